@@ -55,3 +55,15 @@ struct RgbPenSpec {
   int16_t width = 0;
   int16_t style = 0;
 };
+
+inline void SetPenSpec(PenSpec* spec, int16_t color, int16_t width, int16_t style) {
+  spec->color = color;
+  spec->width = width;
+  spec->style = style;
+}
+
+inline void SetRgbPenSpec(RgbPenSpec* spec, uint32_t color, int16_t width, int16_t style) {
+  spec->color = color;
+  spec->width = width;
+  spec->style = style;
+}
