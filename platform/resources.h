@@ -2,7 +2,8 @@
 // string table, icons and data texts (help). They are written as text under
 // resources/ and compiled into tables at build time by tools/kvrc, so a wrong
 // resource file fails the build. Lookups never fail loudly: a missing name
-// gives null, a missing string id gives an empty text.
+// gives null, a missing string id gives an empty text. Names are compared
+// without regard to ASCII case, as resource names always were.
 #pragma once
 
 #include <cstddef>
@@ -44,19 +45,21 @@ struct AccelTableRes {
 struct DialogControlRes {
   std::string kind;   // LTEXT, CTEXT, RTEXT, EDITTEXT, PUSHBUTTON, DEFPUSHBUTTON, AUTOCHECKBOX,
                       // AUTORADIOBUTTON, GROUPBOX, COMBOBOX, LISTBOX, SCROLLBAR, ICON, CONTROL
-  std::string text;
+  std::string text;       // of ICON: the icon's name
+  std::string className;  // of CONTROL: BUTTON, EDIT, STATIC, LISTBOX, COMBOBOX or SCROLLBAR
   int id = -1;
   int x = 0, y = 0, cx = 0, cy = 0;
-  std::vector<std::string> styles;  // style flags as written (ES_PASSWORD, WS_GROUP, ...)
+  std::vector<std::string> styles;  // style flags as written (ES_PASSWORD, WS_GROUP, ...);
+                                    // a removed default flag reads "NOT WS_VISIBLE"
 };
 
 struct DialogRes {
   std::string name;
   int x = 0, y = 0, cx = 0, cy = 0;
   std::string caption;
-  std::string fontFace;
+  std::string fontFace;  // empty without a FONT statement
   int fontPoints = 8;
-  std::vector<std::string> styles;
+  std::vector<std::string> styles;  // as for controls
   std::vector<DialogControlRes> controls;
 };
 
