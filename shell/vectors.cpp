@@ -67,10 +67,16 @@ bool PolarToCartesianVec2(LdVec2& v) {
 
 bool ExtendBoundsVec2(LdVec2& lo, const LdVec2& p, LdVec2& hi) {
   bool changed = false;
-  if (lo.x > p.x) lo.x = p.x, changed = true;
-  if (p.x > hi.x) hi.x = p.x, changed = true;
-  if (lo.y > p.y) lo.y = p.y, changed = true;
-  if (p.y > hi.y) hi.y = p.y, changed = true;
+  auto lower = [&changed](long double& bound, long double v) {
+    if (bound > v) bound = v, changed = true;
+  };
+  auto raise = [&changed](long double& bound, long double v) {
+    if (v > bound) bound = v, changed = true;
+  };
+  lower(lo.x, p.x);
+  raise(hi.x, p.x);
+  lower(lo.y, p.y);
+  raise(hi.y, p.y);
   return changed;
 }
 
