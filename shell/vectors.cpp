@@ -68,10 +68,16 @@ bool PolarToCartesianVec2(LdVec2& v) {
 bool ExtendBoundsVec2(LdVec2& lo, const LdVec2& p, LdVec2& hi) {
   bool changed = false;
   auto lower = [&changed](long double& bound, long double v) {
-    if (bound > v) bound = v, changed = true;
+    if (bound > v) {
+      bound = v;
+      changed = true;
+    }
   };
   auto raise = [&changed](long double& bound, long double v) {
-    if (v > bound) bound = v, changed = true;
+    if (v > bound) {
+      bound = v;
+      changed = true;
+    }
   };
   lower(lo.x, p.x);
   raise(hi.x, p.x);
