@@ -39,9 +39,11 @@ class Interpreter {
   int32_t LookupKeyword(const char* word) const;
   int32_t LookupKeyword(const char* word, int length) const;
 
-  // 0 with the tree left in CompiledTree (the caller takes it over), or an
-  // error code with CompiledTree null.
+  // 0 with the tree left in CompiledTree, or an error code with
+  // CompiledTree null. The caller takes the tree over with TakeCompiledTree;
+  // a tree left there is freed by the next compilation and the destructor.
   int CompileExpression(const char* text);
+  ExprNode* TakeCompiledTree();
 
   // Variable table.
   void SetVariable(int i, long double v);

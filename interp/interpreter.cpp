@@ -1,0 +1,68 @@
+#include "interp/interpreter.h"
+
+#include <cmath>
+
+#include "interp/expr_node.h"
+#include "interp/interpreter_host.h"
+#include "interp/tree_builders.h"
+#include "interp/user_functions.h"
+#include "shell/constants.h"
+
+Interpreter::Interpreter(InterpreterHost* host) : Host(host) {
+  for (int i = 0; i < kVariableCount; ++i) {
+    ParameterLowBounds[i] = Complex(-10.0L);
+    ParameterHighBounds[i] = Complex(10.0L);
+  }
+  VariableTable[NodeCode::LetterE - 64] = Complex(std::exp(1.0L));
+  TokenArray.reserve(64);
+}
+
+Interpreter::~Interpreter() {
+  FreePrebuiltTrees();
+  FreeTree(CompiledTree);
+  FreeUserFunctions(*this);
+}
+
+void Interpreter::Setup() {
+  BuildPrebuiltTrees();
+  InitKeywordTable();
+  BuildTaylorTemplate(*this);
+}
+
+ExprNode* Interpreter::TakeCompiledTree() {
+  ExprNode* t = CompiledTree;
+  CompiledTree = nullptr;
+  return t;
+}
+
+void Interpreter::UserFunctionsChanged() {
+  if (Host) Host->UserFunctionsChanged();
+}
+
+void Interpreter::BuildPrebuiltTrees() {
+  FreePrebuiltTrees();
+  using namespace NodeCode;
+  ExtLeaf = NewCodeNode(ExtensionFirst);
+  LeafR = NewCodeNode(LetterR);
+  LeafT = NewCodeNode(LetterT);
+  LeafU = NewCodeNode(LetterU);
+  LeafX = NewCodeNode(LetterX);
+  LeafY = NewCodeNode(LetterY);
+  LeafZ = NewCodeNode(LetterZ);
+  MinusXTree = NewNode(Minus, NewNumberNode(0), NewCodeNode(LetterX));
+  TenPowerX = NewNode(Power, NewNumberNode(10), NewCodeNode(LetterX));
+  TenPowerY = NewNode(Power, NewNumberNode(10), NewCodeNode(LetterY));
+  // The log-axes code puts a copy of a tree into the empty first child.
+  LogFactorX = NewNode(Times, nullptr,
+                       NewNode(Times, NewNumberNode(InvLn10), NewNode(Power, NewNumberNode(0.1L), NewCodeNode(LetterX))));
+  LogFactorY = NewNode(Times, nullptr,
+                       NewNode(Times, NewNumberNode(InvLn10), NewNode(Power, NewNumberNode(0.1L), NewCodeNode(LetterY))));
+}
+
+void Interpreter::FreePrebuiltTrees() {
+  for (ExprNode** t : {&ExtLeaf, &LeafR, &LeafT, &LeafU, &LeafX, &LeafY, &LeafZ, &MinusXTree, &TaylorTemplate,
+                       &TenPowerX, &TenPowerY, &LogFactorX, &LogFactorY}) {
+    FreeTree(*t);
+    *t = nullptr;
+  }
+}
