@@ -1,0 +1,63 @@
+#include "platform/system.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+int GetSystemMetrics(int index) {
+  const bool gui = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+  switch (index) {
+    case SM_CXSCREEN:
+    case SM_CYSCREEN: {
+      QScreen* screen = gui ? QGuiApplication::primaryScreen() : nullptr;
+      if (!screen) return index == SM_CXSCREEN ? 800 : 600;
+      QRect r = screen->geometry();
+      return index == SM_CXSCREEN ? r.width() : r.height();
+    }
+    case SM_CYCAPTION:
+      return gui ? QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight) : 19;
+    case SM_CYMENU: {
+      if (!gui) return 19;
+      static int height = [] {
+        QMenuBar bar;
+        bar.addMenu(QStringLiteral("&Janela"));
+        return bar.sizeHint().height();
+      }();
+      return height;
+    }
+    default:
+      return 0;
+  }
+}
+
+bool GetSettingsFolder(char* out, size_t cap) {
+  if (cap == 0) return false;
+  out[0] = 0;
+  std::string folder;
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config && config[0] == '/') {
+    folder = config;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/') {
+      const passwd* pw = getpwuid(getuid());
+      home = pw ? pw->pw_dir : nullptr;
+    }
+    if (!home) return false;
+    folder = std::string(home) + "/.config";
+  }
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  folder += "/kurvata/";
+  // A cut folder name would put the settings somewhere else.
+  if (folder.size() + 1 > cap) return false;
+  std::memcpy(out, folder.c_str(), folder.size() + 1);
+  return true;
+}

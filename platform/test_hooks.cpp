@@ -1,0 +1,123 @@
+#include "platform/test_hooks.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
+#include <QWidget>
+
+#include "platform/window.h"
+#include "platform/window_internals.h"
+
+namespace testhooks {
+
+bool SendCommand(TWindow* window, int id) { return window && window->RouteCommand(id); }
+
+MenuItemState GetMenuItemState(TWindow* window, int id) {
+  MenuItemState state;
+  TFrameWindow* frame = window ? window->GetTopFrame() : nullptr;
+  if (!frame) return state;
+  TMenu menu = frame->GetMenu();
+  TMenuItem* item = TWindowAccess::FindItemByCommand(menu.Node(), id);
+  if (!item) return state;
+  TCommandEnabler ce(id);
+  frame->RouteCommandEnable(ce);
+  item->grayed = !ce.IsEnabled();
+  if (ce.GetCheck() >= 0) item->checked = ce.GetCheck() != 0;
+  state.found = true;
+  state.enabled = !item->grayed;
+  state.checked = item->checked;
+  state.text = item->text;
+  return state;
+}
+
+std::vector<std::string> MenuBarTexts(TWindow* window) {
+  std::vector<std::string> texts;
+  TFrameWindow* frame = window ? window->GetTopFrame() : nullptr;
+  QMenuBar* bar = TWindowAccess::MenuBar(frame);
+  if (!bar || bar->isHidden()) return texts;
+  for (QAction* a : bar->actions()) texts.push_back(a->text().toStdString());
+  return texts;
+}
+
+std::vector<WindowInfo> TopLevelWindows() {
+  std::vector<WindowInfo> list;
+  for (TWindow* w : TWindowAccess::AllWindows()) {
+    QWidget* top = TWindowAccess::TopWidget(w);
+    if (!top || !top->isWindow()) continue;
+    WindowInfo info;
+    info.window = w;
+    info.caption = w->GetCaption();
+    info.visible = top->isVisible();
+    info.minimized = top->isMinimized();
+    info.maximized = top->isMaximized();
+    list.push_back(info);
+  }
+  return list;
+}
+
+void PressKey(TWindow* window, int virtualKey, bool ctrl, bool shift, bool alt) {
+  QWidget* target = TWindowAccess::KeyTarget(window);
+  if (!target) return;
+  bool keypad = false;
+  int key = DesktopKeyFromVirtualKey(virtualKey, &keypad);
+  Qt::KeyboardModifiers mods;
+  if (ctrl) mods |= Qt::ControlModifier;
+  if (shift) mods |= Qt::ShiftModifier;
+  if (alt) mods |= Qt::AltModifier;
+  if (keypad) mods |= Qt::KeypadModifier;
+  QString text;
+  if (key >= Qt::Key_A && key <= Qt::Key_Z && !alt)
+    text = ctrl ? QString(QChar(key - Qt::Key_A + 1)) : QString(QChar(shift ? key : key + 32));
+  else if (key >= Qt::Key_0 && key <= Qt::Key_9 && !ctrl && !alt)
+    text = QString(QChar(key));
+  QPointer<QWidget> guard(target);
+  QKeyEvent press(QEvent::KeyPress, key, mods, text);
+  QCoreApplication::sendEvent(target, &press);
+  if (!guard) return;
+  QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+  QCoreApplication::sendEvent(target, &release);
+}
+
+void DropFiles(TWindow* window, const std::vector<std::string>& paths) {
+  QWidget* top = TWindowAccess::TopWidget(window);
+  if (!top) return;
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const std::string& p : paths) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(p)));
+  data.setUrls(urls);
+  // The desktop sends the drop to the widget that accepted the drag.
+  QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(top, &enter);
+  if (!enter.isAccepted()) return;
+  QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(top, &drop);
+}
+
+void RequestClose(TWindow* window) {
+  if (QWidget* top = TWindowAccess::TopWidget(window)) top->close();
+}
+
+void ProcessMessages(int ms) {
+  QElapsedTimer t;
+  t.start();
+  do {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FlushClosedWindows();
+  } while (t.elapsed() < ms);
+}
+
+void PaintNow(TWindow* window) {
+  // A window paints once the desktop has put it on the screen.
+  ProcessMessages();
+  if (QWidget* top = TWindowAccess::TopWidget(window)) top->repaint();
+}
+
+}  // namespace testhooks

@@ -1,0 +1,56 @@
+// Hooks for tests: drive windows as a user would and look at what they show,
+// without a screen. Nothing in the program calls them.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class TWindow;
+
+namespace testhooks {
+
+// While set, message boxes are not shown: the hook gets text and caption and
+// its result is the button pressed. Pass nullptr to show them again.
+using MessageBoxHook = std::function<int(const char* text, const char* caption, unsigned type)>;
+void SetMessageBoxHook(MessageBoxHook hook);
+
+// Sends a command as the window's menu would (through the focus chain of
+// its frame); false when nothing handles it.
+bool SendCommand(TWindow* window, int id);
+
+// The state of the item with that command in the window's menu bar, after
+// its enabler ran as before the menu opens.
+struct MenuItemState {
+  bool found = false;
+  bool enabled = false;
+  bool checked = false;
+  std::string text;
+};
+MenuItemState GetMenuItemState(TWindow* window, int id);
+// The texts of the menu bar's entries as the desktop shows them.
+std::vector<std::string> MenuBarTexts(TWindow* window);
+
+// The created top-level windows, in creation order.
+struct WindowInfo {
+  TWindow* window = nullptr;
+  std::string caption;
+  bool visible = false;
+  bool minimized = false;
+  bool maximized = false;
+};
+std::vector<WindowInfo> TopLevelWindows();
+
+// Presses and releases a key (a virtual-key code of platform/keys.h) in the
+// window, as the desktop would deliver it to the window with the focus.
+void PressKey(TWindow* window, int virtualKey, bool ctrl = false, bool shift = false, bool alt = false);
+// Drops files on the window as the desktop would.
+void DropFiles(TWindow* window, const std::vector<std::string>& paths);
+// Asks the desktop to close the window (its close box).
+void RequestClose(TWindow* window);
+// Runs the message loop for about ms milliseconds (at least one pass).
+void ProcessMessages(int ms = 0);
+// Paints the window now, if it is visible.
+void PaintNow(TWindow* window);
+
+}  // namespace testhooks

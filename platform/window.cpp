@@ -1,0 +1,979 @@
+// Windows on the desktop library: each TWindow owns its widgets, turns their
+// events into TMessages and hands those to DeliverMessage, the one door
+// through which input reaches the handlers (where a queue for busy handlers
+// can later sit without touching the handlers).
+#include "platform/window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFocusEvent>
+#include <QIcon>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPixmap>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QTimer>
+#include <QTimerEvent>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "platform/application.h"
+#include "platform/dc.h"
+#include "platform/resources.h"
+#include "platform/window_internals.h"
+
+namespace {
+
+// Depth of desktop events being handled by our code. A widget is never
+// deleted while it may be inside its own event handler.
+int g_eventDepth = 0;
+struct EventScope {
+  EventScope() { ++g_eventDepth; }
+  ~EventScope() { --g_eventDepth; }
+  EventScope(const EventScope&) = delete;
+  EventScope& operator=(const EventScope&) = delete;
+};
+
+THandle g_nextHandle = 1;
+std::map<THandle, TWindow*>& Handles() {
+  static std::map<THandle, TWindow*> handles;
+  return handles;
+}
+
+std::set<TWindow*>& ClosedWindows() {
+  static std::set<TWindow*> closed;
+  return closed;
+}
+
+void DisposeWidget(QWidget* w) {
+  if (!w) return;
+  w->hide();
+  if (g_eventDepth > 0)
+    w->deleteLater();
+  else
+    delete w;
+}
+
+unsigned KeyFlags(Qt::KeyboardModifiers m) {
+  unsigned f = 0;
+  if (m & Qt::ControlModifier) f |= KF_CONTROL;
+  if (m & Qt::ShiftModifier) f |= KF_SHIFT;
+  if (m & Qt::AltModifier) f |= KF_ALT;
+  return f;
+}
+
+unsigned MouseFlags(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
+  unsigned f = 0;
+  if (b & Qt::LeftButton) f |= MK_LBUTTON;
+  if (b & Qt::RightButton) f |= MK_RBUTTON;
+  if (b & Qt::MiddleButton) f |= MK_MBUTTON;
+  if (m & Qt::ShiftModifier) f |= MK_SHIFT;
+  if (m & Qt::ControlModifier) f |= MK_CONTROL;
+  return f;
+}
+
+unsigned SizeTypeOf(const QWidget* top) {
+  if (!top) return SIZE_RESTORED;
+  if (top->isMinimized()) return SIZE_MINIMIZED;
+  if (top->isMaximized()) return SIZE_MAXIMIZED;
+  return SIZE_RESTORED;
+}
+
+QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+}  // namespace
+
+// ---- the widgets ------------------------------------------------------------
+
+struct TWindow::Impl {
+  TWindow* self = nullptr;
+  QPointer<QWidget> top;   // QMainWindow of a frame, or the area of a child window
+  QPointer<QWidget> area;  // where paint, mouse and keys arrive
+  // What was asked before the desktop window existed.
+  bool placed = false;
+  int x = 0, y = 0, w = 0, h = 0;
+  bool hasBackground = false;
+  TColor background = 0;
+  bool acceptDrops = false;
+  const IconRes* icon = nullptr;
+  std::map<int, unsigned> timerIds;  // desktop timer -> our id
+  bool destroying = false;
+  QPointer<QMenuBar> menuBar;
+};
+
+namespace {
+
+void SendMessageTo(TWindow* w, TMessage msg) {
+  if (!w || !w->GetHandle()) return;
+  msg.window = w->GetHandle();
+  DeliverMessage(msg);
+}
+
+void DeliverKey(TWindow* owner, QKeyEvent* e, bool down) {
+  TMessage m;
+  m.kind = down ? TMessage::KeyDown : TMessage::KeyUp;
+  m.code = VirtualKeyFromDesktopKey(e->key(), (e->modifiers() & Qt::KeypadModifier) != 0);
+  m.flags = KeyFlags(e->modifiers());
+  m.repeat = 1;
+  if (down) {
+    // Delete gives no character here (as on the original platform).
+    QString t = e->text();
+    t.remove(QChar(0x7f));
+    m.text = t.toStdString();
+  }
+  if (m.code == 0 && m.text.empty()) return;
+  SendMessageTo(owner, m);
+}
+
+void DeliverMouse(TWindow* owner, QMouseEvent* e, TMessage::Kind kind) {
+  TMessage m;
+  m.kind = kind;
+  m.flags = MouseFlags(e->buttons(), e->modifiers());
+  QPoint p = e->position().toPoint();
+  m.point = TPoint{p.x(), p.y()};
+  SendMessageTo(owner, m);
+}
+
+bool AcceptFileDrag(QDropEvent* e) {
+  const QMimeData* md = e->mimeData();
+  if (!md || !md->hasUrls()) return false;
+  for (const QUrl& u : md->urls())
+    if (u.isLocalFile()) return true;
+  return false;
+}
+
+void DeliverDrop(TWindow* owner, QDropEvent* e) {
+  auto files = std::make_shared<std::vector<std::string>>();
+  for (const QUrl& u : e->mimeData()->urls())
+    if (u.isLocalFile()) files->push_back(u.toLocalFile().toStdString());
+  if (files->empty()) return;
+  e->acceptProposedAction();
+  TMessage m;
+  m.kind = TMessage::DropFiles;
+  m.files = std::move(files);
+  SendMessageTo(owner, m);
+}
+
+void DeliverTimer(TWindow* owner, QTimerEvent* e) {
+  if (!owner) return;
+  auto it = owner->GetImpl()->timerIds.find(e->timerId());
+  if (it == owner->GetImpl()->timerIds.end()) return;
+  TMessage m;
+  m.kind = TMessage::Timer;
+  m.code = static_cast<int>(it->second);
+  SendMessageTo(owner, m);
+}
+
+void PaintWindow(TWindow* owner, QPaintEvent* e) {
+  TDC dc;
+  QRect r = e->rect();
+  TRect rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+  owner->Paint(dc, true, rect);
+}
+
+// The area of a window: a child window, or the part of a frame below its
+// menu bar.
+class KvArea : public QWidget {
+ public:
+  KvArea(TWindow* owner, QWidget* parent) : QWidget(parent), owner_(owner) {
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+  }
+  void Detach() { owner_ = nullptr; }
+  TWindow* Owner() const { return owner_; }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    EventScope scope;
+    // A frame whose client covers this area paints from its own widget.
+    if (!owner_ || (owner_->GetImpl()->top != this && static_cast<TFrameWindow*>(owner_)->GetClientWindow()))
+      return;
+    PaintWindow(owner_, e);
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    EventScope scope;
+    if (!owner_) return;
+    TMessage m;
+    m.kind = TMessage::Size;
+    m.code = static_cast<int>(SizeTypeOf(window()));
+    m.point = TPoint{e->size().width(), e->size().height()};
+    SendMessageTo(owner_, m);
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    EventScope scope;
+    if (e->button() == Qt::LeftButton) DeliverMouse(owner_, e, TMessage::LButtonDown);
+    else if (e->button() == Qt::RightButton) DeliverMouse(owner_, e, TMessage::RButtonDown);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    EventScope scope;
+    if (e->button() == Qt::LeftButton) DeliverMouse(owner_, e, TMessage::LButtonUp);
+    else if (e->button() == Qt::RightButton) DeliverMouse(owner_, e, TMessage::RButtonUp);
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    EventScope scope;
+    if (e->button() == Qt::LeftButton) DeliverMouse(owner_, e, TMessage::LButtonDblClk);
+    else if (e->button() == Qt::RightButton) DeliverMouse(owner_, e, TMessage::RButtonDown);
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    EventScope scope;
+    DeliverMouse(owner_, e, TMessage::MouseMove);
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    EventScope scope;
+    DeliverKey(owner_, e, true);
+  }
+  void keyReleaseEvent(QKeyEvent* e) override {
+    EventScope scope;
+    DeliverKey(owner_, e, false);
+  }
+  // Tab and Backtab are keys of the window, not focus moves.
+  bool focusNextPrevChild(bool) override { return false; }
+  void focusInEvent(QFocusEvent*) override {
+    EventScope scope;
+    TMessage m;
+    m.kind = TMessage::SetFocus;
+    SendMessageTo(owner_, m);
+  }
+  void focusOutEvent(QFocusEvent*) override {
+    EventScope scope;
+    TMessage m;
+    m.kind = TMessage::KillFocus;
+    SendMessageTo(owner_, m);
+  }
+  void timerEvent(QTimerEvent* e) override {
+    EventScope scope;
+    DeliverTimer(owner_, e);
+  }
+  void dragEnterEvent(QDragEnterEvent* e) override {
+    if (owner_ && AcceptFileDrag(e)) e->acceptProposedAction();
+  }
+  void dropEvent(QDropEvent* e) override {
+    EventScope scope;
+    DeliverDrop(owner_, e);
+  }
+
+ private:
+  TWindow* owner_;
+};
+
+// The outer widget of a frame window.
+class KvFrame : public QMainWindow {
+ public:
+  KvFrame(TWindow* owner, QWidget* parent) : QMainWindow(parent, Qt::Window), owner_(owner) {}
+  void Detach() { owner_ = nullptr; }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    EventScope scope;
+    QMainWindow::paintEvent(e);
+    if (owner_ && static_cast<TFrameWindow*>(owner_)->GetClientWindow()) PaintWindow(owner_, e);
+  }
+  void closeEvent(QCloseEvent* e) override {
+    EventScope scope;
+    e->ignore();  // the window decides, and destroys itself when it agrees
+    TMessage m;
+    m.kind = TMessage::Close;
+    SendMessageTo(owner_, m);
+  }
+  void changeEvent(QEvent* e) override {
+    EventScope scope;
+    QMainWindow::changeEvent(e);
+    if (!owner_) return;
+    if (e->type() == QEvent::ActivationChange) {
+      TMessage m;
+      m.kind = TMessage::Activate;
+      m.code = isActiveWindow() ? 1 : 0;
+      SendMessageTo(owner_, m);
+    } else if (e->type() == QEvent::WindowStateChange) {
+      QWidget* area = owner_->GetImpl()->area;
+      TMessage m;
+      m.kind = TMessage::Size;
+      m.code = static_cast<int>(SizeTypeOf(this));
+      if (area) m.point = TPoint{area->width(), area->height()};
+      SendMessageTo(owner_, m);
+    }
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    EventScope scope;
+    DeliverKey(owner_, e, true);
+  }
+  void keyReleaseEvent(QKeyEvent* e) override {
+    EventScope scope;
+    DeliverKey(owner_, e, false);
+  }
+  void timerEvent(QTimerEvent* e) override {
+    EventScope scope;
+    DeliverTimer(owner_, e);
+  }
+  void dragEnterEvent(QDragEnterEvent* e) override {
+    if (owner_ && AcceptFileDrag(e)) e->acceptProposedAction();
+  }
+  void dropEvent(QDropEvent* e) override {
+    EventScope scope;
+    DeliverDrop(owner_, e);
+  }
+
+ private:
+  TWindow* owner_;
+};
+
+void DetachWidget(QWidget* w) {
+  if (auto* a = dynamic_cast<KvArea*>(w)) a->Detach();
+  if (auto* f = dynamic_cast<KvFrame*>(w)) f->Detach();
+}
+
+// ---- menu bars ----------------------------------------------------------------
+
+void PostCommand(THandle frame, int id) {
+  // The original platform sends a menu's command after the menu has closed;
+  // so here, which also keeps a command that closes the window from deleting
+  // the menu that is still handling the click.
+  QTimer::singleShot(0, qApp, [frame, id] {
+    EventScope scope;
+    TMessage m;
+    m.kind = TMessage::Command;
+    m.window = frame;
+    m.code = id;
+    DeliverMessage(m);
+  });
+}
+
+void FillMenu(QMenu* menu, std::shared_ptr<TMenuNode> node, THandle frame);
+
+void ConnectPopup(QMenu* menu, std::shared_ptr<TMenuNode> node, THandle frame) {
+  QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, node, frame] {
+    EventScope scope;
+    if (auto* f = dynamic_cast<TFrameWindow*>(TWindow::FromHandle(frame)))
+      TWindowAccess::UpdateMenuItems(f, node.get());
+    FillMenu(menu, node, frame);
+  });
+}
+
+void FillMenu(QMenu* menu, std::shared_ptr<TMenuNode> node, THandle frame) {
+  const QList<QMenu*> oldPopups = menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly);
+  menu->clear();
+  for (QMenu* m : oldPopups) m->deleteLater();
+  for (const TMenuItem& item : node->items) {
+    switch (item.kind) {
+      case TMenuItem::Separator:
+        menu->addSeparator();
+        break;
+      case TMenuItem::Popup: {
+        auto* sub = new QMenu(Utf8(item.text), menu);
+        sub->menuAction()->setEnabled(!item.grayed);
+        menu->addMenu(sub);
+        ConnectPopup(sub, item.popup, frame);
+        break;
+      }
+      case TMenuItem::Command: {
+        QAction* a = menu->addAction(Utf8(item.text));
+        a->setEnabled(!item.grayed);
+        if (item.checked) {
+          a->setCheckable(true);
+          a->setChecked(true);
+        }
+        int id = item.id;
+        QObject::connect(a, &QAction::triggered, a, [frame, id] { PostCommand(frame, id); });
+        break;
+      }
+    }
+  }
+}
+
+void BuildMenuBar(TFrameWindow* frame, const TMenu& menu) {
+  auto* main = static_cast<QMainWindow*>(TWindowAccess::TopWidget(frame));
+  if (!main) return;
+  TWindow::Impl* impl = frame->GetImpl();
+  if (!menu.IsValid()) {
+    if (impl->menuBar) impl->menuBar->hide();
+    return;
+  }
+  if (!impl->menuBar) {
+    impl->menuBar = main->menuBar();
+    impl->menuBar->setNativeMenuBar(false);
+  }
+  QMenuBar* bar = impl->menuBar;
+  const QList<QMenu*> oldPopups = bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly);
+  bar->clear();
+  for (QMenu* m : oldPopups) m->deleteLater();
+  THandle handle = frame->GetHandle();
+  for (const TMenuItem& item : menu.Node()->items) {
+    switch (item.kind) {
+      case TMenuItem::Separator:
+        break;
+      case TMenuItem::Popup: {
+        auto* popup = new QMenu(Utf8(item.text), bar);
+        popup->menuAction()->setEnabled(!item.grayed);
+        bar->addMenu(popup);
+        ConnectPopup(popup, item.popup, handle);
+        break;
+      }
+      case TMenuItem::Command: {
+        QAction* a = bar->addAction(Utf8(item.text));
+        a->setEnabled(!item.grayed);
+        int id = item.id;
+        QObject::connect(a, &QAction::triggered, a, [handle, id] { PostCommand(handle, id); });
+        break;
+      }
+    }
+  }
+  bar->show();
+}
+
+QIcon IconOf(const IconRes* res) {
+  QImage img(res->width, res->height, QImage::Format_ARGB32);
+  for (int y = 0; y < res->height; ++y)
+    for (int x = 0; x < res->width; ++x)
+      img.setPixel(x, y, res->pixels[static_cast<size_t>(y) * static_cast<size_t>(res->width) + static_cast<size_t>(x)]);
+  return QIcon(QPixmap::fromImage(img));
+}
+
+void ApplyBackground(QWidget* w, TColor c) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, QColor(static_cast<int>(c & 255), static_cast<int>((c >> 8) & 255),
+                                      static_cast<int>((c >> 16) & 255)));
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+// ---- messages -------------------------------------------------------------------
+
+void DeliverMessage(const TMessage& msg) {
+  TWindow* w = TWindow::FromHandle(msg.window);
+  if (!w) return;
+  if (msg.kind != TMessage::KeyDown) {
+    w->Dispatch(msg);
+    return;
+  }
+  if (TFrameWindow* f = w->GetTopFrame(); f && f->TranslateAccelerator(msg)) return;
+  if (!(w = TWindow::FromHandle(msg.window))) return;
+  w->Dispatch(msg);
+  // The characters the key typed follow it, as the original platform's
+  // message translation gives them.
+  const QString text = QString::fromStdString(msg.text);
+  for (char32_t ch : text.toUcs4()) {
+    if (!(w = TWindow::FromHandle(msg.window))) return;
+    TMessage c;
+    c.kind = TMessage::Char;
+    c.window = msg.window;
+    c.code = static_cast<int>(ch);
+    c.flags = msg.flags;
+    if (TFrameWindow* f = w->GetTopFrame(); f && f->TranslateAccelerator(c)) continue;
+    w->Dispatch(c);
+  }
+}
+
+void TWindow::Dispatch(const TMessage& m) {
+  switch (m.kind) {
+    case TMessage::Command: RouteCommand(m.code); break;
+    case TMessage::KeyDown: EvKeyDown(static_cast<unsigned>(m.code), m.repeat, m.flags); break;
+    case TMessage::KeyUp: EvKeyUp(static_cast<unsigned>(m.code), m.repeat, m.flags); break;
+    case TMessage::Char: EvChar(static_cast<unsigned>(m.code), m.repeat, m.flags); break;
+    case TMessage::LButtonDown: EvLButtonDown(m.flags, m.point); break;
+    case TMessage::LButtonUp: EvLButtonUp(m.flags, m.point); break;
+    case TMessage::LButtonDblClk: EvLButtonDblClk(m.flags, m.point); break;
+    case TMessage::RButtonDown: EvRButtonDown(m.flags, m.point); break;
+    case TMessage::RButtonUp: EvRButtonUp(m.flags, m.point); break;
+    case TMessage::MouseMove: EvMouseMove(m.flags, m.point); break;
+    case TMessage::Timer: EvTimer(static_cast<unsigned>(m.code)); break;
+    case TMessage::Size: EvSize(static_cast<unsigned>(m.code), TSize{m.point.x, m.point.y}); break;
+    case TMessage::Activate: EvActivate(m.code != 0); break;
+    case TMessage::SetFocus: EvSetFocus(); break;
+    case TMessage::KillFocus: EvKillFocus(); break;
+    case TMessage::Close: EvClose(); break;
+    case TMessage::DropFiles: EvDropFiles(TDropInfo(m.files)); break;
+  }
+}
+
+std::string TDropInfo::DragQueryFile(int i) const {
+  if (!files_ || i < 0 || static_cast<size_t>(i) >= files_->size()) return std::string();
+  return (*files_)[static_cast<size_t>(i)];
+}
+
+// ---- TWindow ----------------------------------------------------------------------
+
+TWindow::TWindow(TWindow* parent, const char* title)
+    : parent_(parent), title_(title ? title : ""), impl_(std::make_unique<Impl>()) {
+  impl_->self = this;
+  if (parent_) parent_->children_.push_back(this);
+}
+
+TWindow::~TWindow() {
+  // The children this window still holds go with it, newest first.
+  while (!children_.empty()) delete children_.back();
+  if (handle_) {
+    Handles().erase(handle_);
+    handle_ = 0;
+  }
+  QWidget* top = impl_->top;
+  DetachWidget(top);
+  DetachWidget(impl_->area);
+  DisposeWidget(top);
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  ClosedWindows().erase(this);
+}
+
+TWindow* TWindow::FromHandle(THandle h) {
+  auto it = Handles().find(h);
+  return it == Handles().end() ? nullptr : it->second;
+}
+
+bool TWindow::Create() {
+  if (handle_) return true;
+  if (!qApp) return false;
+  QWidget* parentWidget = nullptr;
+  if (parent_) {
+    if (!parent_->handle_) return false;
+    parentWidget = IsFrame() ? parent_->impl_->top.data() : parent_->impl_->area.data();
+  }
+  if (IsFrame()) {
+    auto* frame = new KvFrame(this, parentWidget);
+    auto* area = new KvArea(this, frame);
+    frame->setCentralWidget(area);
+    impl_->top = frame;
+    impl_->area = area;
+    frame->setWindowTitle(Utf8(title_));
+  } else {
+    auto* area = new KvArea(this, parentWidget);
+    impl_->top = area;
+    impl_->area = area;
+    // A frame's client fills the frame's area.
+    if (parent_ && parent_->IsFrame() && static_cast<TFrameWindow*>(parent_)->client_ == this) {
+      auto* layout = new QVBoxLayout(parentWidget);
+      layout->setContentsMargins(0, 0, 0, 0);
+      layout->addWidget(area);
+    }
+  }
+  QWidget* top = impl_->top;
+  if (impl_->placed) {
+    top->move(impl_->x, impl_->y);
+    top->resize(std::max(impl_->w, 1), std::max(impl_->h, 1));
+  }
+  if (impl_->hasBackground) ApplyBackground(impl_->area, impl_->background);
+  if (impl_->acceptDrops) top->setAcceptDrops(true);
+  if (impl_->icon) top->setWindowIcon(IconOf(impl_->icon));
+  handle_ = g_nextHandle++;
+  Handles()[handle_] = this;
+  if (IsFrame()) BuildMenuBar(static_cast<TFrameWindow*>(this), static_cast<TFrameWindow*>(this)->menu_);
+  if (!IsFrame() && parent_) top->show();
+  SetupWindow();
+  return handle_ != 0;
+}
+
+void TWindow::SetupWindow() {
+  // Children constructed before this window existed are created with it.
+  const std::vector<TWindow*> children = children_;
+  for (TWindow* c : children)
+    if (!c->handle_ && std::find(children_.begin(), children_.end(), c) != children_.end()) c->Create();
+}
+
+void TWindow::Destroy(int retVal) {
+  if (!handle_ || impl_->destroying) return;
+  impl_->destroying = true;
+  const std::vector<TWindow*> children = children_;
+  for (TWindow* c : children)
+    if (std::find(children_.begin(), children_.end(), c) != children_.end() && c->handle_) c->Destroy();
+  CleanupWindow();
+  Handles().erase(handle_);
+  handle_ = 0;
+  QWidget* top = impl_->top;
+  for (const auto& t : impl_->timerIds)
+    if (top) top->killTimer(t.first);
+  impl_->timerIds.clear();
+  DetachWidget(top);
+  DetachWidget(impl_->area);
+  DisposeWidget(top);
+  impl_->top = nullptr;
+  impl_->area = nullptr;
+  impl_->menuBar = nullptr;
+  impl_->destroying = false;
+  if (TApplication* app = TApplication::Current(); app && app->GetMainWindow() == this) app->Quit(retVal);
+}
+
+bool TWindow::CanClose() {
+  const std::vector<TWindow*> children = children_;
+  for (TWindow* c : children)
+    if (c->handle_ && !c->CanClose()) return false;
+  return true;
+}
+
+void TWindow::EvClose() { CloseWindow(); }
+
+void TWindow::CloseWindow(int retVal) {
+  if (CanClose()) ShutDownWindow(retVal);
+}
+
+void TWindow::ShutDownWindow(int retVal) {
+  Destroy(retVal);
+  TApplication* app = TApplication::Current();
+  if (app && app->GetMainWindow() == this) return;  // the application deletes it
+  if (!parent_) return;  // nobody else would; its creator owns it
+  ClosedWindows().insert(this);
+  if (qApp) QTimer::singleShot(0, qApp, [] { FlushClosedWindows(); });
+}
+
+void FlushClosedWindows() {
+  while (!ClosedWindows().empty()) delete *ClosedWindows().begin();
+}
+
+TFrameWindow* TWindow::GetTopFrame() {
+  for (TWindow* w = this; w; w = w->parent_)
+    if (w->IsFrame()) return static_cast<TFrameWindow*>(w);
+  return nullptr;
+}
+
+void TWindow::SetCaption(const char* text) {
+  title_ = text ? text : "";
+  if (impl_->top && IsFrame()) impl_->top->setWindowTitle(Utf8(title_));
+}
+
+bool TWindow::SetIcon(const char* iconName) {
+  const IconRes* res = FindIconResource(iconName ? iconName : "");
+  if (!res || res->width <= 0 || res->height <= 0 ||
+      res->pixels.size() < static_cast<size_t>(res->width) * static_cast<size_t>(res->height))
+    return false;
+  impl_->icon = res;
+  if (impl_->top) impl_->top->setWindowIcon(IconOf(res));
+  return true;
+}
+
+void TWindow::SetBkgndColor(TColor color) {
+  impl_->hasBackground = true;
+  impl_->background = color;
+  if (impl_->area) ApplyBackground(impl_->area, color);
+}
+
+TRect TWindow::GetWindowRect() const {
+  if (QWidget* top = impl_->top) {
+    QPoint p = top->pos();
+    return TRect{p.x(), p.y(), p.x() + top->width(), p.y() + top->height()};
+  }
+  if (impl_->placed) return TRect{impl_->x, impl_->y, impl_->x + impl_->w, impl_->y + impl_->h};
+  return TRect{};
+}
+
+TRect TWindow::GetClientRect() const {
+  if (QWidget* area = impl_->area) return TRect{0, 0, area->width(), area->height()};
+  return TRect{};
+}
+
+void TWindow::MoveWindow(int x, int y, int w, int h, bool repaint) {
+  SetWindowPos(x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (repaint) Invalidate(true);
+}
+
+void TWindow::SetWindowPos(int x, int y, int w, int h, unsigned flags) {
+  TRect old = GetWindowRect();
+  if (flags & SWP_NOMOVE) {
+    x = old.left;
+    y = old.top;
+  }
+  if (flags & SWP_NOSIZE) {
+    w = old.Width();
+    h = old.Height();
+  }
+  impl_->placed = true;
+  impl_->x = x;
+  impl_->y = y;
+  impl_->w = w;
+  impl_->h = h;
+  if (QWidget* top = impl_->top) {
+    top->move(x, y);
+    top->resize(std::max(w, 1), std::max(h, 1));
+    if (flags & SWP_SHOWWINDOW) top->show();
+    if (flags & SWP_HIDEWINDOW) top->hide();
+  }
+}
+
+bool TWindow::Show(int cmdShow) {
+  QWidget* top = impl_->top;
+  if (!top) return false;
+  bool wasVisible = top->isVisible();
+  switch (cmdShow) {
+    case SW_HIDE:
+      top->hide();
+      break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+      top->showMinimized();
+      break;
+    case SW_SHOWMAXIMIZED:
+      top->showMaximized();
+      break;
+    case SW_RESTORE:
+      if (top->isMinimized()) {
+        // Back to the state before the minimise (maximised stays maximised).
+        top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
+        top->show();
+      } else {
+        top->showNormal();
+      }
+      break;
+    case SW_SHOWNORMAL:
+      top->showNormal();
+      break;
+    case SW_SHOWNOACTIVATE:
+      top->setAttribute(Qt::WA_ShowWithoutActivating, true);
+      top->show();
+      top->setAttribute(Qt::WA_ShowWithoutActivating, false);
+      break;
+    default:
+      top->show();
+      break;
+  }
+  if (cmdShow != SW_HIDE && IsFrame() && top->isWindow() && !top->focusWidget()) {
+    TWindow* client = static_cast<TFrameWindow*>(this)->client_;
+    QWidget* target = client && client->impl_->area ? client->impl_->area.data() : impl_->area.data();
+    if (target) target->setFocus();
+  }
+  return wasVisible;
+}
+
+bool TWindow::IsWindowVisible() const { return impl_->top && impl_->top->isVisible(); }
+bool TWindow::IsIconic() const { return impl_->top && impl_->top->isMinimized(); }
+bool TWindow::IsZoomed() const { return impl_->top && impl_->top->isMaximized(); }
+
+void TWindow::BringWindowToTop() {
+  if (QWidget* top = impl_->top) {
+    top->raise();
+    top->activateWindow();
+  }
+}
+
+void TWindow::SetFocus() {
+  if (impl_->area) impl_->area->setFocus();
+}
+
+void TWindow::Invalidate(bool) {
+  if (impl_->top) impl_->top->update();
+}
+
+void TWindow::UpdateWindow() {
+  if (impl_->top) impl_->top->repaint();
+}
+
+void TWindow::DragAcceptFiles(bool accept) {
+  impl_->acceptDrops = accept;
+  if (impl_->top) impl_->top->setAcceptDrops(accept);
+}
+
+bool TWindow::SetTimer(unsigned id, unsigned milliseconds) {
+  QWidget* top = impl_->top;
+  if (!top) return false;
+  KillTimer(id);
+  int t = top->startTimer(static_cast<int>(milliseconds));
+  if (t == 0) return false;
+  impl_->timerIds[t] = id;
+  return true;
+}
+
+bool TWindow::KillTimer(unsigned id) {
+  for (auto it = impl_->timerIds.begin(); it != impl_->timerIds.end(); ++it)
+    if (it->second == id) {
+      if (impl_->top) impl_->top->killTimer(it->first);
+      impl_->timerIds.erase(it);
+      return true;
+    }
+  return false;
+}
+
+TMenu TWindow::GetMenu() const {
+  for (const TWindow* w = this; w; w = w->parent_)
+    if (w->IsFrame()) return static_cast<const TFrameWindow*>(w)->menu_;
+  return TMenu();
+}
+
+void TWindow::DrawMenuBar() {
+  if (TFrameWindow* f = GetTopFrame()) BuildMenuBar(f, f->menu_);
+}
+
+// ---- commands ---------------------------------------------------------------------
+
+std::vector<TWindow*> TWindow::CommandChain() {
+  TFrameWindow* frame = GetTopFrame();
+  TWindow* start = this;
+  // A command that reaches the frame goes first to the window with the focus.
+  if (frame == this && impl_->top) {
+    QWidget* focus = impl_->top->focusWidget();
+    if (focus) {
+      for (QWidget* w = focus; w; w = w->parentWidget()) {
+        auto* area = dynamic_cast<KvArea*>(w);
+        if (area && area->Owner()) {
+          start = area->Owner();
+          break;
+        }
+      }
+    }
+  }
+  std::vector<TWindow*> chain;
+  for (TWindow* w = start; w; w = w->parent_) {
+    chain.push_back(w);
+    if (w == frame) break;
+  }
+  return chain;
+}
+
+bool TWindow::RouteCommand(int id) {
+  for (TWindow* w : CommandChain())
+    if (const TResponseEntry* e = w->GetResponseTable().FindCommand(id)) {
+      e->command(w);
+      return true;
+    }
+  return false;
+}
+
+void TWindow::RouteCommandEnable(TCommandEnabler& ce) {
+  const std::vector<TWindow*> chain = CommandChain();
+  for (TWindow* w : chain)
+    if (const TResponseEntry* e = w->GetResponseTable().FindEnabler(ce.GetId())) {
+      e->enabler(w, ce);
+      if (ce.GetHandled()) return;
+    }
+  // Nobody decided: a command is available when some window handles it.
+  bool handled = false;
+  for (TWindow* w : chain)
+    if (w->GetResponseTable().FindCommand(ce.GetId())) handled = true;
+  ce.Enable(handled);
+}
+
+const TResponseTable& TWindow::StaticResponseTable() {
+  static const TResponseTable table(nullptr, {});
+  return table;
+}
+
+// ---- TFrameWindow -----------------------------------------------------------------
+
+DEFINE_RESPONSE_TABLE(TFrameWindow, TWindow)
+  EV_COMMAND(CM_EXIT, CmExit),
+END_RESPONSE_TABLE;
+
+TFrameWindow::TFrameWindow(TWindow* parent, const char* title, TWindow* client)
+    : TWindow(parent, title), client_(client) {
+  // The client is a child of the frame even when it was made without one.
+  if (client_ && client_->parent_ != this) {
+    if (client_->parent_) {
+      auto& s = client_->parent_->children_;
+      s.erase(std::remove(s.begin(), s.end(), client_), s.end());
+    }
+    client_->parent_ = this;
+    children_.push_back(client_);
+  }
+}
+
+TFrameWindow::~TFrameWindow() = default;
+
+void TFrameWindow::SetupWindow() {
+  TWindow::SetupWindow();
+  if (client_ && !client_->GetHandle()) client_->Create();
+}
+
+bool TFrameWindow::AssignMenu(const char* menuName) {
+  const MenuRes* res = FindMenuResource(menuName ? menuName : "");
+  if (!res) return false;
+  menu_ = TMenu::FromResource(*res);
+  if (GetHandle()) BuildMenuBar(this, menu_);
+  return true;
+}
+
+bool TFrameWindow::LoadAcceleratorTable(const char* name) {
+  accel_ = FindAcceleratorResource(name ? name : "");
+  return accel_ != nullptr;
+}
+
+bool TFrameWindow::TranslateAccelerator(const TMessage& msg) {
+  if (!accel_) return false;
+  for (const AccelRes& a : accel_->entries) {
+    bool match = false;
+    if (msg.kind == TMessage::KeyDown && a.virtKey) {
+      match = a.key == msg.code && a.ctrl == ((msg.flags & KF_CONTROL) != 0) &&
+              a.shift == ((msg.flags & KF_SHIFT) != 0) && a.alt == ((msg.flags & KF_ALT) != 0);
+    } else if (msg.kind == TMessage::Char && !a.virtKey) {
+      match = a.key == msg.code && a.alt == ((msg.flags & KF_ALT) != 0);
+    }
+    if (!match) continue;
+    // A command greyed by its enabler is not run by its key either.
+    THandle self = GetHandle();
+    TCommandEnabler ce(a.command);
+    RouteCommandEnable(ce);
+    if (ce.IsEnabled() && FromHandle(self) == this) RouteCommand(a.command);
+    return true;
+  }
+  return false;
+}
+
+void TFrameWindow::CmExit() {
+  TApplication* app = TApplication::Current();
+  TFrameWindow* main = app ? app->GetMainWindow() : nullptr;
+  (main ? main : this)->CloseWindow();
+}
+
+// ---- access for the layer's other sources -------------------------------------
+
+QWidget* TWindowAccess::TopWidget(const TWindow* w) { return w ? w->impl_->top.data() : nullptr; }
+QWidget* TWindowAccess::AreaWidget(const TWindow* w) { return w ? w->impl_->area.data() : nullptr; }
+
+QWidget* TWindowAccess::KeyTarget(const TWindow* w) {
+  if (!w || !w->impl_->top) return nullptr;
+  QWidget* top = w->impl_->top;
+  if (QWidget* f = top->focusWidget(); f && (f == top || top->isAncestorOf(f))) return f;
+  if (w->IsFrame()) {
+    TWindow* client = static_cast<const TFrameWindow*>(w)->client_;
+    if (client && client->impl_->area) return client->impl_->area;
+  }
+  return w->impl_->area;
+}
+
+QMenuBar* TWindowAccess::MenuBar(const TWindow* w) { return w ? w->impl_->menuBar.data() : nullptr; }
+
+std::vector<TWindow*> TWindowAccess::AllWindows() {
+  std::vector<TWindow*> all;
+  for (const auto& h : Handles()) all.push_back(h.second);
+  return all;
+}
+
+TMenuItem* TWindowAccess::FindItemByCommand(TMenuNode* node, int id) {
+  if (!node) return nullptr;
+  for (TMenuItem& item : node->items) {
+    if (item.kind == TMenuItem::Command && item.id == id) return &item;
+    if (item.kind == TMenuItem::Popup)
+      if (TMenuItem* found = FindItemByCommand(item.popup.get(), id)) return found;
+  }
+  return nullptr;
+}
+
+void TWindowAccess::UpdateMenuItems(TFrameWindow* frame, TMenuNode* node) {
+  if (!frame || !node) return;
+  THandle handle = frame->GetHandle();
+  // Collect the ids first: an enabler may change the menu.
+  std::vector<int> ids;
+  for (const TMenuItem& item : node->items)
+    if (item.kind == TMenuItem::Command) ids.push_back(item.id);
+  for (int id : ids) {
+    if (TWindow::FromHandle(handle) != frame) return;
+    TCommandEnabler ce(id);
+    frame->RouteCommandEnable(ce);
+    for (TMenuItem& item : node->items)
+      if (item.kind == TMenuItem::Command && item.id == id) {
+        item.grayed = !ce.IsEnabled();
+        if (ce.GetCheck() >= 0) item.checked = ce.GetCheck() != 0;
+      }
+  }
+}

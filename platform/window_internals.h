@@ -1,0 +1,33 @@
+// Shared by the platform layer's own sources only (no other library
+// includes it). Desktop classes appear as forward declarations.
+#pragma once
+
+#include <vector>
+
+#include "platform/window.h"
+
+class QWidget;
+class QMenuBar;
+
+struct TWindowAccess {
+  // The window's outer desktop widget, and the one that paints and gets the
+  // mouse and keys (the same for child areas; a frame's client area).
+  static QWidget* TopWidget(const TWindow* w);
+  static QWidget* AreaWidget(const TWindow* w);
+  // Where a key typed into the window goes: the focus widget inside it, else
+  // its area.
+  static QWidget* KeyTarget(const TWindow* w);
+  static QMenuBar* MenuBar(const TWindow* w);
+  // Created windows, in creation order.
+  static std::vector<TWindow*> AllWindows();
+  // Runs the enablers of one menu's command items and stores what they say.
+  static void UpdateMenuItems(TFrameWindow* frame, TMenuNode* node);
+  static TMenuItem* FindItemByCommand(TMenuNode* node, int id);
+};
+
+// Deletes the windows that were closed while a message was being handled.
+void FlushClosedWindows();
+
+// Desktop key code <-> virtual-key code (0 when there is none).
+int VirtualKeyFromDesktopKey(int desktopKey, bool keypad);
+int DesktopKeyFromVirtualKey(int virtualKey, bool* keypad);
