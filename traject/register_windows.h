@@ -1,0 +1,4 @@
+// Makes the trajectory window kinds known to the main frame.
+#pragma once
+
+void RegisterTrajectWindows();

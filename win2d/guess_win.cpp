@@ -1,0 +1,8 @@
+#include "win2d/guess_win.h"
+
+TPlotGWin::TPlotGWin(TWindow* parent, const char* title) : TPlotAWin(parent, title) {
+  CopyBounded(DefaultsFileName, "guess.ini");
+  AssignMenu("GUESSMENU");
+  LoadAcceleratorTable("GUESSMENU");
+  InitFileData("kv2", title);
+}

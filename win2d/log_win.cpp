@@ -1,0 +1,8 @@
+#include "win2d/log_win.h"
+
+TLogWin::TLogWin(TWindow* parent, const char* title, int16_t mode) : TPlotAWin(parent, title), LogAxesMode(mode) {
+  CopyBounded(DefaultsFileName, "kvlog.ini");
+  AssignMenu("LOGMENU");
+  LoadAcceleratorTable("LOGMENU");
+  InitFileData("lkv", title);
+}

@@ -1,0 +1,14 @@
+// The window with logarithmic axes (".lkv").
+#pragma once
+
+#include <cstdint>
+
+#include "win2d/plot_a_win.h"
+
+class TLogWin : public TPlotAWin {
+ public:
+  // mode 1 log x, 2 log y, 3 both.
+  TLogWin(TWindow* parent, const char* title, int16_t mode);
+
+  int16_t LogAxesMode;
+};
