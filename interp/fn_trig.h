@@ -1,0 +1,19 @@
+// SIN, COS, TAN, SEC, CSC and COT. Real mode works on re(z) with the
+// library's extended sine and cosine, refuses |x| > 5e18 and points whose
+// denominator is below 1e-16, and reports the sign of the denominator as the
+// branch index. Complex mode builds them from the guarded exponential and
+// quotient and leaves the branch index alone.
+#pragma once
+
+#include <cstdint>
+
+#include "interp/complex.h"
+
+class Interpreter;
+
+bool ComplexCos(const Interpreter& st, Complex z, Complex* w);
+bool ComplexSin(const Interpreter& st, Complex z, Complex* w);
+bool ComplexTan(const Interpreter& st, Complex z, Complex* w, int32_t* branch);
+bool ComplexSec(const Interpreter& st, Complex z, Complex* w, int32_t* branch);
+bool ComplexCsc(const Interpreter& st, Complex z, Complex* w, int32_t* branch);
+bool ComplexCot(const Interpreter& st, Complex z, Complex* w, int32_t* branch);
