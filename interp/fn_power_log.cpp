@@ -63,7 +63,16 @@ bool ComplexIntegerPower(const Interpreter& st, int32_t n, Complex z, Complex* o
   Complex result(1.0L, 0.0L);
   Complex base = z;
   *out = result;
-  if (n < 0 && !ComplexDivide(st, Complex(1.0L), z, &base)) return false;
+  if (n < 0) {
+    // The reciprocal as '/' forms it in the current mode, so that x^-n and
+    // POWER(-n, x) agree with 1/x^n in real mode.
+    if (IsComplexMode(st)) {
+      if (!ComplexDivide(st, Complex(1.0L), z, &base)) return false;
+    } else {
+      int32_t branch = 0;
+      if (!RealDivide(st, 1.0L, z.re, &base.re, &branch)) return false;
+    }
+  }
   for (int64_t m = std::llabs(static_cast<int64_t>(n)); m > 0;) {
     if (m & 1) {
       if (!ComplexMultiply(st, result, base, &result)) {

@@ -18,7 +18,8 @@ bool ComplexPower(const Interpreter& st, Complex z, Complex w, Complex* out);
 bool RealPowerByLogs(const Interpreter& st, long double x, long double y, long double* out);
 // x^n by squaring; the real multiplications clamp at e^5000.
 bool RealIntegerPower(const Interpreter& st, int32_t n, long double x, long double* out);
-// z^n by squaring with the guarded complex operations.
+// z^n by squaring with the guarded operations of the mode (real mode: the
+// real reciprocal and products on the real part).
 bool ComplexIntegerPower(const Interpreter& st, int32_t n, Complex z, Complex* out);
 // POWER(n, MOD(a, m)): a^n reduced by m after every product, the remainder
 // taking the sign of the product. a and m must be real integers, m >= 2.

@@ -87,6 +87,20 @@ TEST(PowerFailures, ValuesLeftBehind) {
   EXPECT_NEAR(static_cast<double>(w.re), 1e6, 1e-6) << "the partial product before the failing one";
 }
 
+TEST(PowerModes, RealModeNegativeIntegerPowerTakesTheRealReciprocal) {
+  // x^-1 agrees with 1/x and with POWER(-1, x): no complex flushing of the
+  // tiny reciprocal, no complex refusal of the tiny base.
+  Interpreter st;
+  Complex w;
+  long double r = 0;
+  ASSERT_TRUE(ComplexPower(st, Complex(1e17L), Complex(-1), &w));
+  ASSERT_TRUE(RealIntegerPower(st, -1, 1e17L, &r));
+  EXPECT_EQ(w.re, r);
+  EXPECT_NEAR(static_cast<double>(w.re), 1e-17, 1e-32);
+  ASSERT_TRUE(ComplexPower(st, Complex(1e-17L), Complex(-2), &w));
+  EXPECT_NEAR(static_cast<double>(w.re * 1e-34L), 1.0, 1e-15);
+}
+
 TEST(PowerModes, RealModeIntegerPowerClampsAndNonIntegerPowerClearsTheImaginaryPart) {
   Interpreter st;
   Complex w(0, 3);
