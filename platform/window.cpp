@@ -642,7 +642,7 @@ TFrameWindow* TWindow::GetTopFrame() {
 
 void TWindow::SetCaption(const char* text) {
   title_ = text ? text : "";
-  if (impl_->top && IsFrame()) impl_->top->setWindowTitle(Utf8(title_));
+  if (impl_->top && impl_->top->isWindow()) impl_->top->setWindowTitle(Utf8(title_));
 }
 
 bool TWindow::SetIcon(const char* iconName) {
@@ -928,6 +928,30 @@ void TFrameWindow::CmExit() {
 // ---- access for the layer's other sources -------------------------------------
 
 QWidget* TWindowAccess::TopWidget(const TWindow* w) { return w ? w->impl_->top.data() : nullptr; }
+
+void TWindowAccess::Adopt(TWindow* w, QWidget* top, QWidget* area) {
+  if (!w || w->handle_ || !top) return;
+  TWindow::Impl* impl = w->impl_.get();
+  impl->top = top;
+  impl->area = area ? area : top;
+  if (impl->placed) {
+    top->move(impl->x, impl->y);
+    top->resize(std::max(impl->w, 1), std::max(impl->h, 1));
+  }
+  if (impl->hasBackground) ApplyBackground(impl->area, impl->background);
+  if (impl->acceptDrops) top->setAcceptDrops(true);
+  if (impl->icon) top->setWindowIcon(IconOf(impl->icon));
+  if (top->isWindow()) top->setWindowTitle(Utf8(w->title_));
+  w->handle_ = g_nextHandle++;
+  Handles()[w->handle_] = w;
+}
+
+void TWindowAccess::TimerFired(TWindow* w, int desktopTimerId) {
+  if (!w) return;
+  QTimerEvent e(desktopTimerId);
+  DeliverTimer(w, &e);
+}
+
 QWidget* TWindowAccess::AreaWidget(const TWindow* w) { return w ? w->impl_->area.data() : nullptr; }
 
 QWidget* TWindowAccess::KeyTarget(const TWindow* w) {

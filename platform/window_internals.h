@@ -23,6 +23,13 @@ struct TWindowAccess {
   // Runs the enablers of one menu's command items and stores what they say.
   static void UpdateMenuItems(TFrameWindow* frame, TMenuNode* node);
   static TMenuItem* FindItemByCommand(TMenuNode* node, int id);
+  // For windows whose widgets another source of the layer builds (dialogs
+  // and their controls): w gets its handle, and what was asked of it before
+  // (placement, background, drops, icon) is applied. SetupWindow is the
+  // builder's to run.
+  static void Adopt(TWindow* w, QWidget* top, QWidget* area);
+  // A desktop timer of such a widget fired: the window's timer message.
+  static void TimerFired(TWindow* w, int desktopTimerId);
 };
 
 // Deletes the windows that were closed while a message was being handled.
