@@ -1,0 +1,20 @@
+// Hooks for tests of pictures: what a window shows, without a screen.
+// Nothing in the program calls them.
+#pragma once
+
+#include "platform/gdi_objects.h"
+
+class TWindow;
+
+namespace testhooks {
+
+// Runs the window's Paint handler when a paint is due (the window was
+// invalidated, is new or changed size), as the next paint event would, and
+// returns a copy of what its area then shows. Empty for a window without an
+// area or size.
+TBitmap PaintToBitmap(TWindow* window);
+
+// Gives the window's area a client size (in pixels), shown or not.
+void SetClientSize(TWindow* window, int width, int height);
+
+}  // namespace testhooks

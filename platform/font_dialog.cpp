@@ -1,0 +1,145 @@
+#include "platform/font_dialog.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFontComboBox>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/dc.h"
+#include "platform/dc_device.h"
+#include "platform/window.h"
+#include "platform/window_internals.h"
+
+namespace {
+
+testhooks::FontDialogHook& Hook() {
+  static testhooks::FontDialogHook hook;
+  return hook;
+}
+
+QColor QtColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+void ShowColor(QPushButton* button, TColor c) {
+  button->setStyleSheet(QStringLiteral("background-color: %1").arg(QtColor(c).name()));
+}
+
+}  // namespace
+
+void testhooks::SetFontDialogHook(FontDialogHook hook) { Hook() = std::move(hook); }
+
+bool ChooseFontDialog(TWindow* owner, const char* title, bool effects, TFontChoice& choice) {
+  if (Hook()) {
+    TFontChoice c = choice;
+    if (!Hook()(title ? title : "", effects, c)) return false;
+    choice = c;
+    return true;
+  }
+
+  const LOGFONT& start = choice.logFont;
+  QDialog dlg(owner ? TWindowAccess::TopWidget(owner) : nullptr);
+  dlg.setWindowTitle(QString::fromUtf8(title ? title : ""));
+  auto* form = new QFormLayout;
+
+  auto* face = new QFontComboBox;
+  QString startFace = QString::fromUtf8(start.lfFaceName, static_cast<qsizetype>(strnlen(start.lfFaceName, LF_FACESIZE)));
+  // A face the desktop lacks stays on offer, so confirming keeps it.
+  if (!startFace.isEmpty() && !QFontDatabase::hasFamily(startFace)) face->addItem(startFace);
+  face->setEditable(true);
+  face->setCurrentText(startFace);
+  form->addRow(QStringLiteral("Fonte:"), face);
+
+  auto* size = new QDoubleSpinBox;
+  size->setRange(1.0, 999.9);
+  size->setDecimals(1);
+  size->setSingleStep(0.5);
+  size->setValue(choice.pointSizeTenths / 10.0);
+  form->addRow(QStringLiteral("Tamanho:"), size);
+
+  auto* bold = new QCheckBox(QStringLiteral("Negrito"));
+  bold->setChecked(start.lfWeight >= 600);
+  auto* italic = new QCheckBox(QStringLiteral("Itálico"));
+  italic->setChecked(start.lfItalic != 0);
+  form->addRow(bold);
+  form->addRow(italic);
+
+  auto* charset = new QComboBox;
+  charset->addItem(QStringLiteral("Ocidental"), ANSI_CHARSET);
+  charset->addItem(QStringLiteral("Símbolo"), SYMBOL_CHARSET);
+  charset->addItem(QStringLiteral("Grego"), GREEK_CHARSET);
+  int at = charset->findData(static_cast<int>(start.lfCharSet));
+  if (at < 0) {
+    charset->addItem(QString::number(start.lfCharSet), static_cast<int>(start.lfCharSet));
+    at = charset->count() - 1;
+  }
+  charset->setCurrentIndex(at);
+  form->addRow(QStringLiteral("Conjunto de caracteres:"), charset);
+
+  QCheckBox* underline = nullptr;
+  QCheckBox* strike = nullptr;
+  QPushButton* colorButton = nullptr;
+  TColor color = choice.color;
+  if (effects) {
+    underline = new QCheckBox(QStringLiteral("Sublinhado"));
+    underline->setChecked(start.lfUnderline != 0);
+    strike = new QCheckBox(QStringLiteral("Riscado"));
+    strike->setChecked(start.lfStrikeOut != 0);
+    form->addRow(underline);
+    form->addRow(strike);
+    colorButton = new QPushButton;
+    colorButton->setFixedWidth(60);
+    ShowColor(colorButton, color);
+    QObject::connect(colorButton, &QPushButton::clicked, &dlg, [&] {
+      QColor c = QColorDialog::getColor(QtColor(color), &dlg);
+      if (!c.isValid()) return;
+      color = RGB(c.red(), c.green(), c.blue());
+      ShowColor(colorButton, color);
+    });
+    form->addRow(QStringLiteral("Cor:"), colorButton);
+  }
+
+  auto* buttons = new QDialogButtonBox;
+  buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+  auto* layout = new QVBoxLayout(&dlg);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
+
+  if (dlg.exec() != QDialog::Accepted) return false;
+
+  LOGFONT lf = start;
+  QByteArray faceBytes = face->currentText().toUtf8();
+  if (faceBytes != QByteArray(start.lfFaceName)) {
+    SetLogFontFace(&lf, faceBytes.constData());
+    QFont f(face->currentText());
+    bool fixed = QFontDatabase::isFixedPitch(face->currentText());
+    lf.lfPitchAndFamily = static_cast<uint8_t>(fixed ? (FIXED_PITCH | FF_MODERN) : VARIABLE_PITCH);
+    (void)f;
+  }
+  int tenths = static_cast<int>(std::lround(size->value() * 10.0));
+  int dpi = ScreenDeviceCaps(LOGPIXELSY);
+  lf.lfHeight = -static_cast<int32_t>(std::lround(tenths * static_cast<double>(dpi) / 720.0));
+  if (bold->isChecked() != (start.lfWeight >= 600)) lf.lfWeight = bold->isChecked() ? FW_BOLD : FW_NORMAL;
+  lf.lfItalic = italic->isChecked() ? 1 : 0;
+  lf.lfCharSet = static_cast<uint8_t>(charset->currentData().toInt());
+  if (effects) {
+    lf.lfUnderline = underline->isChecked() ? 1 : 0;
+    lf.lfStrikeOut = strike->isChecked() ? 1 : 0;
+  }
+  choice.logFont = lf;
+  choice.pointSizeTenths = tenths;
+  choice.color = effects ? color : choice.color;
+  return true;
+}

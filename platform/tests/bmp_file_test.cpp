@@ -1,0 +1,182 @@
+// Bitmap files and the clipboard.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/bmp_file.h"
+#include "platform/clipboard.h"
+#include "platform/gdi_objects.h"
+
+namespace {
+
+std::string TempPath(const char* name) { return std::string(std::getenv("KURVATA_TEST_HOME")) + "/" + name; }
+
+TBitmap Noise(int w, int h, unsigned seed) {
+  TBitmap b(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      b.SetPixel(x, y, (seed >> 8) & 0xFFFFFFu);
+    }
+  return b;
+}
+
+void Put16(std::vector<uint8_t>& v, unsigned x) {
+  v.push_back(static_cast<uint8_t>(x));
+  v.push_back(static_cast<uint8_t>(x >> 8));
+}
+void Put32(std::vector<uint8_t>& v, uint32_t x) {
+  for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
+}
+
+// A file as other programs write them, built field by field.
+std::vector<uint8_t> Header(int32_t w, int32_t h, int bits, uint32_t compression, uint32_t colors, uint32_t offBits) {
+  std::vector<uint8_t> v = {'B', 'M'};
+  Put32(v, 0);
+  Put32(v, 0);
+  Put32(v, offBits);
+  Put32(v, 40);
+  Put32(v, static_cast<uint32_t>(w));
+  Put32(v, static_cast<uint32_t>(h));
+  Put16(v, 1);
+  Put16(v, static_cast<unsigned>(bits));
+  Put32(v, compression);
+  Put32(v, 0);
+  Put32(v, 0);
+  Put32(v, 0);
+  Put32(v, colors);
+  Put32(v, 0);
+  return v;
+}
+
+TEST(BmpFile, WrittenAndReadBackIsTheSamePicture) {
+  for (int w : {1, 2, 3, 4, 5, 37}) {
+    TBitmap b = Noise(w, 7, static_cast<unsigned>(w));
+    std::string path = TempPath("round.bmp");
+    ASSERT_TRUE(WriteBmpFile(path.c_str(), b));
+    TBitmap back;
+    ASSERT_EQ(ReadBmpFile(path.c_str(), &back), 0);
+    EXPECT_TRUE(back == b) << w;
+  }
+}
+
+TEST(BmpFile, TwentyFourBitLayout) {
+  TBitmap b(3, 2);
+  b.SetPixel(0, 0, RGB(1, 2, 3));    // top left: the last row of the file
+  b.SetPixel(2, 1, RGB(10, 20, 30));  // bottom right: the first row
+  std::vector<uint8_t> v = EncodeBmp(b);
+  ASSERT_EQ(v.size(), 54u + 2 * 12);
+  EXPECT_EQ(v[0], 'B');
+  EXPECT_EQ(v[1], 'M');
+  EXPECT_EQ(v[2] | (v[3] << 8), 54 + 24);
+  EXPECT_EQ(v[10], 54);
+  EXPECT_EQ(v[14], 40);
+  EXPECT_EQ(v[18], 3);
+  EXPECT_EQ(v[22], 2);
+  EXPECT_EQ(v[28], 24);
+  // Row 0 of the file is the bottom row: pixel (2, 1) at bytes 6..8, as B, G, R.
+  EXPECT_EQ(v[54 + 6], 30);
+  EXPECT_EQ(v[54 + 7], 20);
+  EXPECT_EQ(v[54 + 8], 10);
+  EXPECT_EQ(v[54 + 9], 0);  // padding to four bytes
+  EXPECT_EQ(v[54 + 12], 3);
+  EXPECT_EQ(v[54 + 13], 2);
+  EXPECT_EQ(v[54 + 14], 1);
+}
+
+TEST(BmpFile, ReadsPaletteAndTopDownFiles) {
+  // 8 bits, two colours, 3 x 2, bottom-up.
+  std::vector<uint8_t> f = Header(3, 2, 8, 0, 2, 14 + 40 + 8);
+  Put32(f, 0x00FF0000);  // blue, green, red, 0: red is entry 0
+  Put32(f, 0x000000FF);
+  f.insert(f.end(), {1, 0, 1, 0});  // bottom row
+  f.insert(f.end(), {0, 0, 1, 0});  // top row
+  TBitmap b;
+  ASSERT_EQ(DecodeBmp(f.data(), f.size(), &b), 0);
+  EXPECT_EQ(b.GetPixel(0, 0), RGB(255, 0, 0));
+  EXPECT_EQ(b.GetPixel(2, 0), RGB(0, 0, 255));
+  EXPECT_EQ(b.GetPixel(0, 1), RGB(0, 0, 255));
+  EXPECT_EQ(b.GetPixel(1, 1), RGB(255, 0, 0));
+  // 32 bits, top-down (negative height).
+  std::vector<uint8_t> g = Header(2, -2, 32, 0, 0, 54);
+  g.insert(g.end(), {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 10, 11, 12, 0});
+  ASSERT_EQ(DecodeBmp(g.data(), g.size(), &b), 0);
+  EXPECT_EQ(b.GetPixel(0, 0), RGB(3, 2, 1));
+  EXPECT_EQ(b.GetPixel(1, 1), RGB(12, 11, 10));
+  // 1 bit.
+  std::vector<uint8_t> m = Header(9, 1, 1, 0, 0, 14 + 40 + 8);
+  Put32(m, 0);
+  Put32(m, 0x00FFFFFF);
+  m.insert(m.end(), {0xA0, 0x80, 0, 0});
+  ASSERT_EQ(DecodeBmp(m.data(), m.size(), &b), 0);
+  EXPECT_EQ(b.GetPixel(0, 0), RGB(255, 255, 255));
+  EXPECT_EQ(b.GetPixel(1, 0), RGB(0, 0, 0));
+  EXPECT_EQ(b.GetPixel(2, 0), RGB(255, 255, 255));
+  EXPECT_EQ(b.GetPixel(8, 0), RGB(255, 255, 255));
+}
+
+TEST(BmpFile, DamagedOrForeignFilesAreRefused) {
+  std::vector<uint8_t> good = EncodeBmp(Noise(4, 4, 1));
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"empty", {}});
+  cases.push_back({"not a bitmap", {'P', 'K', 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}});
+  cases.push_back({"cut short", std::vector<uint8_t>(good.begin(), good.end() - 5)});
+  cases.push_back({"header only", std::vector<uint8_t>(good.begin(), good.begin() + 54)});
+  auto patched = [&](size_t at, uint32_t value) {
+    std::vector<uint8_t> v = good;
+    for (int i = 0; i < 4; ++i) v[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    return v;
+  };
+  cases.push_back({"huge width", patched(18, 0x7FFFFFFF)});
+  cases.push_back({"zero height", patched(22, 0)});
+  cases.push_back({"run-length", patched(30, 1)});
+  cases.push_back({"odd depth", patched(28, 0x00010007)});
+  cases.push_back({"header size", patched(14, 0xFFFFFFFF)});
+  for (const Case& c : cases) {
+    TBitmap b;
+    EXPECT_EQ(DecodeBmp(c.bytes.data(), c.bytes.size(), &b), 11) << c.what;
+  }
+  TBitmap b;
+  EXPECT_EQ(ReadBmpFile(TempPath("no-such-picture.bmp").c_str(), &b), 2);
+}
+
+TEST(BmpFile, FailedWriteKeepsTheOldFile) {
+  std::string path = TempPath("keep.bmp");
+  TBitmap one = Noise(5, 5, 1);
+  ASSERT_TRUE(WriteBmpFile(path.c_str(), one));
+  EXPECT_FALSE(WriteBmpFile(TempPath("no-such-folder/x.bmp").c_str(), one));
+  EXPECT_FALSE(WriteBmpFile(path.c_str(), TBitmap()));
+  std::string folder = TempPath("locked");
+  mkdir(folder.c_str(), 0500);
+  if (geteuid() != 0) {
+    EXPECT_FALSE(WriteBmpFile((folder + "/x.bmp").c_str(), one));
+  }
+  TBitmap back;
+  ASSERT_EQ(ReadBmpFile(path.c_str(), &back), 0);
+  EXPECT_TRUE(back == one);
+}
+
+TEST(Clipboard, TextAndBitmapsRoundTrip) {
+  ASSERT_TRUE(TClipboard::SetText("ação π"));
+  EXPECT_TRUE(TClipboard::HasText());
+  EXPECT_EQ(TClipboard::GetText(), "ação π");
+  TBitmap b = Noise(6, 4, 9);
+  ASSERT_TRUE(TClipboard::SetBitmap(b));
+  EXPECT_TRUE(TClipboard::HasBitmap());
+  EXPECT_TRUE(TClipboard::GetBitmap() == b);
+  ASSERT_TRUE(TClipboard::SetText("x"));
+  EXPECT_FALSE(TClipboard::HasBitmap());
+  EXPECT_TRUE(TClipboard::GetBitmap().IsNull());
+}
+
+}  // namespace
