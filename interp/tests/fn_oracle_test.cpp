@@ -197,7 +197,9 @@ TEST_P(OracleTable, MatchesReferenceInBothModes) {
     const bool ok = call(st_, r, &out, &branch);
     EXPECT_EQ(ok, r.ok) << Describe(r) << " gave (" << Fmt(out.re) << ", " << Fmt(out.im) << ")";
     if (ok != r.ok) continue;
-    if (r.branch != BRANCH_ANY) EXPECT_EQ(branch, r.branch) << Describe(r);
+    if (r.branch != BRANCH_ANY) {
+      EXPECT_EQ(branch, r.branch) << Describe(r);
+    }
     if (!r.ok || r.rel < 0) continue;
     const long double err = std::hypot(out.re - r.expected.re, out.im - r.expected.im);
     const long double bound = r.rel * std::hypot(r.expected.re, r.expected.im) + r.abs;

@@ -374,7 +374,12 @@ def inverse():
     for fn in ("ARCSIN", "ARCCOS", "ARGSINH", "ARGCOSH", "ARGTANH", "ARGCOTH"):
         row(fn, "R", complex(0.5, 1e-20), None, ok=False, note="real mode refuses a non-zero imaginary part")
 
-    pts = COMPLEX_GRID + [complex(x, 0) for x in (-0.9, -0.3, 0.45, 0.8)] + IMAG_AXIS
+    # Both sides of every cut: the real axis beyond +-1 (ARCSIN, ARCCOS), the
+    # imaginary axis beyond +-i (ARCTAN, ARGSINH), (-inf, 1) (ARGCOSH), [-1, 1]
+    # (ARGCOTH) and the real axis beyond +-1 (ARGTANH).
+    near_cuts = [complex(x, s * 1e-12) for x in (-2.5, -0.5, 0.5, 2.5) for s in (1, -1)]
+    near_cuts += [complex(s * 1e-12, y) for y in (-2.5, 2.5) for s in (1, -1)]
+    pts = COMPLEX_GRID + [complex(x, 0) for x in (-0.9, -0.3, 0.45, 0.8)] + IMAG_AXIS + near_cuts
     why = "double pi in the polar angle"
     for z in pts:
         zz = inp(z)
@@ -532,6 +537,7 @@ def guarded():
 # Powers, roots and logarithms
 
 def powers():
+    near_cut = [complex(-2, 1e-12), complex(-2, -1e-12)]
     # '^' with a non-integer exponent, real mode.
     for x in (0.3, 1, 2, 7.25, 123.5, 1e-5):
         for y in (0.5, -1.3, 2.75, 1e-3, -40.5):
@@ -595,7 +601,7 @@ def powers():
     row("ROOT", "R", 0, None, ok=False, b=8, note="order 0")
     row("ROOT", "R", -1, None, ok=False, b=0, note="negative order of 0")
     for n in (2, 3, -3, 5):
-        for z in COMPLEX_GRID[::4] + [complex(-4, 0), complex(0, -1)]:
+        for z in COMPLEX_GRID[::4] + near_cut + [complex(-4, 0), complex(0, -1)]:
             zz = inp(z)
             row("ROOT", "C", n, mp.exp(mp.log(zz) / n), b=z, rel=1e-17, abs_=1e-19, model=root_d(n, zz),
                 why="double pi in the polar angle")
@@ -607,7 +613,7 @@ def powers():
         row("SQRT", "R", x, mp.sqrt(re_(x)), rel=1e-19, abs_=0)
     for x in (-4, -1e-20):
         row("SQRT", "R", x, None, ok=False, note="negative argument")
-    for z in COMPLEX_GRID + IMAG_AXIS + [complex(-4, 0), complex(-1, 0), complex(1e-17, 0)]:
+    for z in COMPLEX_GRID + IMAG_AXIS + near_cut + [complex(-4, 0), complex(-1, 0), complex(1e-17, 0)]:
         zz = inp(z)
         if abs(zz) ** 2 < 1e-31:
             row("SQRT", "C", z, 0, rel=0, abs_=0, note="documented: |z|^2 below 1e-31 counts as 0")
@@ -621,7 +627,7 @@ def powers():
         row("LOG", "R", x, None, ok=False, note="below 1e-16")
     row("LN", "R", complex(2, 1e-30), None, ok=False, note="real mode refuses a non-zero imaginary part")
     row("LOG", "R", 100, 2, rel=1e-18)
-    for z in COMPLEX_GRID + IMAG_AXIS + [complex(-1, 0), complex(-2.5, 0), complex(1e-7, 0)]:
+    for z in COMPLEX_GRID + IMAG_AXIS + near_cut + [complex(-1, 0), complex(-2.5, 0), complex(1e-7, 0)]:
         zz = inp(z)
         row("LN", "C", z, mp.log(zz), rel=1e-18, abs_=1e-19, model=ln_d(zz), why="double pi in the polar angle")
         row("LOG", "C", z, mp.log10(zz), rel=1e-18, abs_=1e-19, model=ln_d(zz) / mp.log(10),
