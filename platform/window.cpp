@@ -34,6 +34,7 @@
 #include "platform/dc.h"
 #include "platform/resources.h"
 #include "platform/window_internals.h"
+#include "platform/window_surface.h"
 
 namespace {
 
@@ -177,12 +178,8 @@ void DeliverTimer(TWindow* owner, QTimerEvent* e) {
   SendMessageTo(owner, m);
 }
 
-void PaintWindow(TWindow* owner, QPaintEvent* e) {
-  TDC dc;
-  QRect r = e->rect();
-  TRect rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
-  owner->Paint(dc, true, rect);
-}
+// The window's Paint handler draws on its surface (platform/window_surface.h).
+void PaintWindow(TWindow* owner, QWidget* widget, QPaintEvent* e) { PaintWindowSurface(owner, widget, e->rect()); }
 
 // The area of a window: a child window, or the part of a frame below its
 // menu bar.
@@ -201,7 +198,7 @@ class KvArea : public QWidget {
     // A frame whose client covers this area paints from its own widget.
     if (!owner_ || (owner_->GetImpl()->top != this && static_cast<TFrameWindow*>(owner_)->GetClientWindow()))
       return;
-    PaintWindow(owner_, e);
+    PaintWindow(owner_, this, e);
   }
   void resizeEvent(QResizeEvent* e) override {
     EventScope scope;
@@ -279,7 +276,7 @@ class KvFrame : public QMainWindow {
   void paintEvent(QPaintEvent* e) override {
     EventScope scope;
     QMainWindow::paintEvent(e);
-    if (owner_ && static_cast<TFrameWindow*>(owner_)->GetClientWindow()) PaintWindow(owner_, e);
+    if (owner_ && static_cast<TFrameWindow*>(owner_)->GetClientWindow()) PaintWindow(owner_, this, e);
   }
   void closeEvent(QCloseEvent* e) override {
     EventScope scope;
@@ -762,7 +759,9 @@ void TWindow::SetFocus() {
   if (impl_->area) impl_->area->setFocus();
 }
 
-void TWindow::Invalidate(bool) {
+void TWindow::Invalidate(bool erase) {
+  NoteWindowInvalidated(impl_->area, erase);
+  if (impl_->top != impl_->area) NoteWindowInvalidated(impl_->top, erase);
   if (impl_->top) impl_->top->update();
 }
 
