@@ -433,8 +433,14 @@ void Compiler::ReadNumberTokens() {
     while (j < static_cast<int>(tok_.size()) && isNumberChar(tok_[j].code)) run += static_cast<char>(tok_[j++].code);
     // Stops at the first character that cannot continue a number: 1.2.3 is 1.2.
     long double v = 0.0L;
-    if (std::from_chars(run.data(), run.data() + run.size(), v, std::chars_format::fixed).ec != std::errc())
-      v = 0.0L;
+    const std::from_chars_result r = std::from_chars(run.data(), run.data() + run.size(), v, std::chars_format::fixed);
+    if (r.ec == std::errc::result_out_of_range) {
+      // As the standard conversion: too large is infinite, too small is 0.
+      const bool large = run.find_first_of("123456789") < run.find('.');
+      v = large ? HUGE_VALL : 0.0L;
+    } else if (r.ec != std::errc()) {
+      v = 0.0L;  // a lone "."
+    }
     tok_[i].code = Number;
     tok_[i].value = Complex(v);
     if (j > i + 1) ShiftTokens(i + 1, j - i - 1);

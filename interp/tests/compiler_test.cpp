@@ -247,6 +247,11 @@ TEST_F(CompilerTest, WorkingTextLimit) {
   EXPECT_EQ(Compile(chi), "error 17");
 }
 
+TEST_F(CompilerTest, NumbersBeyondTheRangeAsTheStandardConversion) {
+  EXPECT_EQ(Compile(std::string(4940, '9')), "inf");
+  EXPECT_EQ(Compile("0." + std::string(4960, '0') + "1"), "0");
+}
+
 TEST_F(CompilerTest, DeepNestingCompiles) {
   std::string text;
   for (int i = 0; i < 2000; ++i) text += "(";
