@@ -1,0 +1,427 @@
+#include "interp/evaluator.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "interp/expr_node.h"
+#include "interp/fn_agm.h"
+#include "interp/fn_binom_minmax.h"
+#include "interp/fn_erf_gamma.h"
+#include "interp/fn_hyperbolic.h"
+#include "interp/fn_inverse_trig.h"
+#include "interp/fn_lambert.h"
+#include "interp/fn_polygamma.h"
+#include "interp/fn_power_log.h"
+#include "interp/fn_rounding.h"
+#include "interp/fn_support.h"
+#include "interp/fn_trig.h"
+#include "interp/guarded_arith.h"
+#include "interp/integral_nodes.h"
+#include "interp/interpreter.h"
+#include "interp/riemann_zeta.h"
+#include "interp/value_predicates.h"
+#include "interp/wave_shapes.h"
+#include "shell/helpers.h"
+#include "shell/polar_angle.h"
+
+namespace {
+
+using namespace NodeCode;
+
+constexpr int kIndexX = LetterX - LetterAt;
+constexpr int kIndexT = LetterT - LetterAt;
+// A real denominator this close to 0 makes a sign change a pole crossing.
+constexpr long double kPoleNeighbourhood = 0.001L;
+constexpr long double kFunctionTolerance = 1e-13L;  // EIF, EIS, AGM
+
+// The children's values, copied before the rule runs: A of the first child,
+// B of the second, T of the third.
+struct Operands {
+  Complex a, b, t;
+  bool aOk = true, bOk = true, tOk = true;
+};
+
+inline Complex ValueOf(const ExprNode* n) { return n ? n->value : Complex(); }
+
+inline void NoteBranch(Interpreter& in, int32_t before, int32_t after) {
+  if (before != after && in.BranchTracking != 0) in.BranchChanged = 1;
+}
+
+// A function whose branch index is tracked in both modes.
+template <typename F>
+bool Tracked(Interpreter& in, ExprNode* n, F call) {
+  const int32_t before = n->param;
+  const bool ok = call(&n->param);
+  NoteBranch(in, before, n->param);
+  return ok;
+}
+
+// Tracked in real mode only ("TAN", "SGN", ...): in complex mode the index
+// is still kept, but a change means nothing.
+template <typename F>
+bool TrackedInRealMode(Interpreter& in, ExprNode* n, F call) {
+  const int32_t before = n->param;
+  const bool ok = call(&n->param);
+  if (!IsComplexMode(in)) NoteBranch(in, before, n->param);
+  return ok;
+}
+
+// "GAMMA" and "PSI": only the poles' side, an index below 1, is a jump.
+template <typename F>
+bool TrackedBelowOne(Interpreter& in, ExprNode* n, F call) {
+  const int32_t before = n->param;
+  const bool ok = call(&n->param);
+  if (!IsComplexMode(in) && n->param < 1) NoteBranch(in, before, n->param);
+  return ok;
+}
+
+// "IFPOS" and the piecewise node: the chosen child must succeed, the
+// other may fail.
+bool Choose(Interpreter& in, ExprNode* n, const Operands& op, bool first) {
+  if (first) {
+    if (!op.aOk) return false;
+    if (n->aux > 0 && in.BranchTracking != 0) in.BranchChanged = 1;
+    n->value = op.a;
+    n->aux = 0;
+  } else {
+    if (!op.bOk) return false;
+    if (n->aux < 1 && in.BranchTracking != 0) in.BranchChanged = 1;
+    n->value = op.b;
+    n->aux = 1;
+  }
+  return true;
+}
+
+bool Conditional(Interpreter& in, ExprNode* n, const Operands& op) {
+  if (!op.tOk) return false;
+  if (n->code == IfPos) return Choose(in, n, op, op.t.re > 0.0L);
+  // Piecewise: f for x <= c; an x that does not compare goes on.
+  ExprNode* variable = n->child[3];
+  if (!EvaluateTree(in, variable)) return false;
+  const long double x = ValueOf(variable).re;
+  return Choose(in, n, op, op.t.re >= x);
+}
+
+bool SumOrProduct(Interpreter& in, ExprNode* n, bool product) {
+  if (product) n->value = Complex(1.0L);
+  const ExprNode* marker = n->child[0];
+  const ExprNode* range = n->child[1];
+  if (!marker || !range || !marker->child[1]) return false;
+  int32_t lo = 0, hi = 0;
+  if (!IsRealInteger(ValueOf(range->child[0]), &lo) || !IsRealInteger(ValueOf(range->child[1]), &hi)) return false;
+  if (hi < lo) return false;
+  const int index = marker->child[1]->code - LetterAt;
+  if (index < 1 || index >= kVariableCount) return false;
+  ExprNode* term = marker->child[0];
+  for (int64_t k = lo; k <= hi; ++k) {
+    in.VariableTable[index] = Complex(static_cast<long double>(k));
+    if (!EvaluateTree(in, term)) return false;
+    const Complex t = ValueOf(term);
+    if (product) {
+      if (!ComplexMultiply(in, n->value, t, &n->value)) return false;
+    } else {
+      n->value.re += t.re;
+      n->value.im += t.im;
+    }
+  }
+  // Jumps inside the terms are not jumps of the sum.
+  in.BranchChanged = 0;
+  return true;
+}
+
+// "ITER"(n, f): f applied n times in X; B already holds f(x).
+bool Iterate(Interpreter& in, ExprNode* n, const Operands& op) {
+  Complex& x = in.VariableTable[kIndexX];
+  const int32_t count = RoundToInt(op.a.re);
+  if (count < 1) {
+    n->value = x;
+    return true;
+  }
+  const Complex saved = x;
+  ExprNode* f = n->child[1];
+  Complex b = op.b;
+  for (int32_t i = 1; i < count; ++i) {
+    x = b;
+    if (!EvaluateTree(in, f)) {
+      x = saved;
+      return false;
+    }
+    b = ValueOf(f);
+  }
+  n->value = b;
+  x = saved;
+  return true;
+}
+
+// Derivative of ITER(n, g): the product of g'(g^k(x)), k = 0 .. n-1, with
+// g' the first child, g the second and n the third.
+bool IterationChainProduct(Interpreter& in, ExprNode* n, const Operands& op) {
+  if (!op.tOk) return false;
+  const int32_t count = RoundToInt(op.t.re);
+  if (count < 1) {
+    n->value = Complex(1.0L);
+    return true;
+  }
+  Complex& x = in.VariableTable[kIndexX];
+  const Complex saved = x;
+  ExprNode* derivative = n->child[0];
+  ExprNode* g = n->child[1];
+  Complex a = op.a;
+  Complex b = op.b;
+  for (int32_t i = 1; i < count; ++i) {
+    x = b;
+    if (!EvaluateTree(in, derivative) || !EvaluateTree(in, g) || !ComplexMultiply(in, a, ValueOf(derivative), &a)) {
+      x = saved;
+      return false;
+    }
+    b = ValueOf(g);
+  }
+  n->value = a;
+  x = saved;
+  return true;
+}
+
+// f repeated with period p from a: first child a, second f, third p.
+bool PeriodicExtension(Interpreter& in, ExprNode* n, const Operands& op) {
+  Complex& x = in.VariableTable[kIndexX];
+  const Complex saved = x;
+  if (std::fabs(op.t.re) < kJumpTolerance) return false;
+  const long double k = std::floor((x.re - op.a.re) / op.t.re);
+  const int32_t before = n->param;
+  n->param = BranchIndexOf(k);
+  NoteBranch(in, before, n->param);
+  x.re -= k * op.t.re;
+  ExprNode* f = n->child[1];
+  if (!EvaluateTree(in, f)) {
+    x = saved;
+    return false;
+  }
+  n->value = ValueOf(f);
+  x = saved;
+  return true;
+}
+
+bool GcdRule(Interpreter& in, ExprNode* n, const Operands& op) {
+  const long double a = op.a.re, b = op.b.re;
+  if (!(std::fabs(a) <= 2147483647.0L) || !(std::fabs(b) <= 2147483647.0L)) return false;
+  long double g = 0.0L;
+  if (std::fabs(a) >= 0.5L && std::fabs(b) >= 0.5L) g = ::Gcd(RoundToInt(a), RoundToInt(b));
+  n->value = Complex(g);
+  const int32_t before = n->param;
+  n->param = static_cast<int32_t>(g);
+  NoteBranch(in, before, n->param);
+  return true;
+}
+
+// One step of the 3n + 1 sequence.
+long double HailStep(long double x) {
+  const long double m = std::trunc(x);
+  const long double half = 0.5L * m;
+  const long double whole = std::trunc(half);
+  return std::fabs(half - whole) <= 0.1L ? whole : 3.0L * m + 1.0L;
+}
+
+bool RealDivision(Interpreter& in, ExprNode* n, const Operands& op) {
+  const int32_t before = n->param;
+  const bool ok = RealDivide(in, op.a.re, op.b.re, &n->value.re, &n->param);
+  if (std::fabs(op.b.re) < kPoleNeighbourhood) NoteBranch(in, before, n->param);
+  return ok;
+}
+
+bool IntegerOperandRule(Interpreter& in, ExprNode* n, const Operands& op) {
+  int32_t k = 0;
+  Complex* v = &n->value;
+  switch (n->code) {
+    case Root:
+      if (!IsRealInteger(op.a, &k)) return false;
+      return ComplexRoot(in, k, op.b, v);
+    case Pow:
+      if (!IsRealInteger(op.a, &k)) return false;
+      if (n->child[1] && n->child[1]->code == Mod) return ModularPower(in, k, *n->child[1], v);
+      if (IsComplexMode(in)) return ComplexIntegerPower(in, k, op.b, v);
+      return RealIntegerPower(in, k, op.b.re, &v->re);
+    case Binom:
+      if (!IsRealInteger(op.b, &k)) return false;
+      return BinomValue(in, Complex(op.a.re), k, v);
+    case Xdot:
+      if (!IsRealInteger(op.b, &k) || k < 0 || k > in.XdotLimit || k >= kXdotCount) return false;
+      *v = Complex(in.XdotValues[k]);
+      return true;
+    default:
+      return true;
+  }
+}
+
+bool ApplyRule(Interpreter& in, ExprNode* n, const Operands& op) {
+  const uint16_t code = n->code;
+  // The conditionals decide before a failed child counts.
+  if (code == IfPos || code == Join) return Conditional(in, n, op);
+  if (!op.bOk) return false;
+  if (!op.aOk && code != FirstThatSucceeds) return false;
+
+  const Complex& A = op.a;
+  const Complex& B = op.b;
+  Complex* v = &n->value;
+  int32_t* branch = &n->param;
+  const Complex realB(B.re);
+
+  if (code >= LetterAt && code <= LetterZ) {
+    *v = in.VariableTable[code - LetterAt];
+    return true;
+  }
+  if (code >= CoefficientFirst && code <= CoefficientLast) {
+    *v = Complex(in.CoefficientTable[code - CoefficientFirst]);
+    return true;
+  }
+  if (code >= ExtensionFirst && code <= ExtensionLast) {
+    *v = in.ExtensionVariables[code - ExtensionFirst];
+    return true;
+  }
+  if (code >= WaveFirst && code <= WaveLast) {
+    WaveValue(code, in.VariableTable[kIndexT].re, n->param, &v->re);
+    return true;
+  }
+
+  switch (code) {
+    // Arithmetic.
+    case Plus: *v = Complex(A.re + B.re, A.im + B.im); return true;
+    case Minus: *v = Complex(A.re - B.re, A.im - B.im); return true;
+    case Times: return ComplexMultiply(in, A, B, v);
+    case Square: return ComplexMultiply(in, B, B, v);
+    case Divide: return IsComplexMode(in) ? ComplexDivide(in, A, B, v) : RealDivision(in, n, op);
+    case Power: return ComplexPower(in, A, B, v);
+
+    // Functions of one complex argument.
+    case ArcTan: return ComplexArctan(in, B, v);
+    case Cos: return ComplexCos(in, B, v);
+    case Exp: return ComplexExp(in, B, v);
+    case Sinh: return ComplexSinh(in, B, v);
+    case Cosh: return ComplexCosh(in, B, v);
+    case Tanh: return ComplexTanh(in, B, v);
+    case ArcCos: return ComplexArccos(in, B, v);
+    case Ln: return ComplexLn(in, B, v);
+    case ArcSin: return ComplexArcsin(in, B, v);
+    case Sin: return ComplexSin(in, B, v);
+    case Log: return ComplexLog(in, B, v);
+    case Sech: return ComplexSech(in, B, v);
+    case Cis: return ComplexCis(in, B, v);
+    case ArgSinh: return ComplexArgsinh(in, B, v);
+    case ArgCosh: return ComplexArgcosh(in, B, v);
+    case ArgTanh: return ComplexArgtanh(in, B, v);
+    case ArgCoth: return ComplexArgcoth(in, B, v);
+    case ArcCot: return ComplexArccot(in, B, v);
+    case Sqrt: return ComplexSqrt(in, B, v);
+    case Eif: return EifValue(in, B, v, kFunctionTolerance);
+    case Eis: return EisValue(in, B, v, kFunctionTolerance);
+    case Tan: return TrackedInRealMode(in, n, [&](int32_t* p) { return ComplexTan(in, B, v, p); });
+    case Sec: return TrackedInRealMode(in, n, [&](int32_t* p) { return ComplexSec(in, B, v, p); });
+    case Csc: return TrackedInRealMode(in, n, [&](int32_t* p) { return ComplexCsc(in, B, v, p); });
+    case Cot: return TrackedInRealMode(in, n, [&](int32_t* p) { return ComplexCot(in, B, v, p); });
+    case Coth: return TrackedInRealMode(in, n, [&](int32_t* p) { return ComplexCoth(in, B, v, p); });
+    case Csch: return TrackedInRealMode(in, n, [&](int32_t* p) { return ComplexCsch(in, B, v, p); });
+    case Gamma: return TrackedBelowOne(in, n, [&](int32_t* p) { return GammaValue(in, B, v, p); });
+
+    // Parts of complex values.
+    case Abs: {
+      const long double r2 = B.re * B.re + B.im * B.im;
+      *v = Complex(r2 < kZeroSquared ? 0.0L : std::sqrt(r2));
+      return true;
+    }
+    case Abs2:
+      *v = Complex(std::fabs(B.re) < kZeroTolerance ? std::fabs(A.re) : std::sqrt(A.re * A.re + B.re * B.re));
+      return true;
+    case Arg: *v = Complex(PolarAngle(B.AsVec2())); return true;
+    case Arg2: *v = Complex(Atan2(A.re, B.re)); return true;
+    case Re: *v = Complex(B.re); return true;
+    case Im: *v = Complex(B.im); return true;
+    case Conj: *v = Complex(B.re, -B.im); return true;
+    case LimitsPair: *v = Complex(A.re, B.re); return true;
+
+    // Real and step functions; the rounding ones cannot fail.
+    case IntPart: Tracked(in, n, [&](int32_t* p) { return IntValue(in, realB, v, p); }); return true;
+    case Frac: Tracked(in, n, [&](int32_t* p) { return FracValue(in, realB, v, p); }); return true;
+    case Hvs: Tracked(in, n, [&](int32_t* p) { return HvsValue(in, realB, v, p); }); return true;
+    case Floor: Tracked(in, n, [&](int32_t* p) { return FloorValue(in, realB, v, p); }); return true;
+    case Ceil: Tracked(in, n, [&](int32_t* p) { return CeilValue(in, realB, v, p); }); return true;
+    case Sgn: TrackedInRealMode(in, n, [&](int32_t* p) { return SgnValue(in, B, v, p); }); return true;
+    case Gauss: GaussValue(in, realB, v); return true;
+    case Erf: return ErfValue(in, realB, v);
+    case Zeta: return ZetaValue(in, B, v);
+    case Mod: return Tracked(in, n, [&](int32_t* p) { return ModValue(in, Complex(A.re), realB, v, p); });
+    case NodeCode::StepDerivative: return ::StepDerivative(in, realB, n->origin, v);
+    case Max: *v = Complex(LargerOf(in, A.re, B.re)); return true;
+    case Min: *v = Complex(SmallerOf(in, A.re, B.re)); return true;
+    case NodeCode::Gcd: return GcdRule(in, n, op);
+    case Hail: *v = Complex(HailStep(B.re)); return true;
+    case Rand: *v = Complex((2.0L * RandomBetween(0.0L, 1.0L) - 1.0L) * B.re); return true;
+
+    // Integer and second operands.
+    case Root:
+    case Pow:
+    case Binom:
+    case Xdot: return IntegerOperandRule(in, n, op);
+    case Agm: return AgmValue(in, A, B, v, kFunctionTolerance);
+    case Lamb: return LambValue(in, B, A, v);
+    case Psi: return TrackedBelowOne(in, n, [&](int32_t* p) { return PolygammaValue(in, B, A, v, p); });
+
+    // Structured nodes.
+    case Sum: return SumOrProduct(in, n, false);
+    case Prod: return SumOrProduct(in, n, true);
+    case Iter: return Iterate(in, n, op);
+    case IterProduct: return IterationChainProduct(in, n, op);
+    case FirstThatSucceeds: *v = op.aOk ? A : B; return true;
+    case RestrictToInterval:
+      if (A.re > op.t.re || op.t.re > B.re) return false;
+      *v = op.t;
+      return true;
+    case MaxDerivative:
+    case MinDerivative: {
+      if (!op.tOk) return false;
+      const bool aWins = op.t.re >= 0.0L;
+      *v = (aWins == (code == MaxDerivative)) ? A : B;
+      const int32_t before = *branch;
+      *branch = aWins ? 1 : -1;
+      NoteBranch(in, before, *branch);
+      return true;
+    }
+    case PeriodicInX: return PeriodicExtension(in, n, op);
+    case Integral: return EvaluateIntegralNode(in, n);
+    default: return true;  // no rule: 0 + 0i
+  }
+}
+
+}  // namespace
+
+bool EvaluateTree(Interpreter& in, ExprNode* n) {
+  if (!n) return true;
+  const uint16_t code = n->code;
+  // The marker between a summand or integrand and its letter: the sum and
+  // integral rules evaluate its children themselves.
+  if (code == IndexPair) return true;
+  if (code == Number) return !IsTaggedConstant(*n) || EvaluateConstantNode(in, n);
+  if (code >= LetterAt && code <= LetterZ && !n->child[0] && !n->child[1] && !n->child[2]) {
+    n->value = in.VariableTable[code - LetterAt];
+    return true;
+  }
+  n->value = Complex();
+  Operands op;
+  if (ExprNode* c = n->child[0]) {
+    op.aOk = EvaluateTree(in, c);
+    op.a = c->value;
+  }
+  // An integral's third child is its cache; the periodic extension
+  // evaluates its function itself, at the moved X.
+  if (code != Integral) {
+    if (ExprNode* c = n->child[2]) {
+      op.tOk = EvaluateTree(in, c);
+      op.t = c->value;
+    }
+  }
+  if (code != PeriodicInX) {
+    if (ExprNode* c = n->child[1]) {
+      op.bOk = EvaluateTree(in, c);
+      op.b = c->value;
+    }
+  }
+  return ApplyRule(in, n, op);
+}
