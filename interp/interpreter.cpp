@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "interp/expr_node.h"
+#include "interp/fn_polygamma.h"
 #include "interp/interpreter_host.h"
 #include "interp/tree_builders.h"
 #include "interp/user_functions.h"
@@ -26,7 +27,8 @@ Interpreter::~Interpreter() {
 void Interpreter::Setup() {
   BuildPrebuiltTrees();
   InitKeywordTable();
-  BuildTaylorTemplate(*this);
+  BuildTaylorTemplate(*this);  // compiles a formula: after the keyword table
+  InitBernoulliTables(*this);
 }
 
 ExprNode* Interpreter::TakeCompiledTree() {

@@ -110,6 +110,7 @@ TEST(InterpreterState, InitialValuesAndSetUp) {
   ASSERT_NE(in.LogFactorX, nullptr);
   EXPECT_EQ(in.LogFactorX->child[0], nullptr);
   EXPECT_EQ(in.MinusXTree->code, '-');
+  EXPECT_NE(in.PolygammaCoefficients[0][1], 0.0L);  // filled at set-up
 }
 
 }  // namespace
