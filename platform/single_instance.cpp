@@ -51,6 +51,14 @@ int ConnectTo(const std::string& path) {
     close(fd);
     return -1;
   }
+  // Only an instance of the same user gets the name (outside the user's
+  // runtime folder someone else could have put a socket at that path).
+  ucred peer{};
+  socklen_t len = sizeof peer;
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &len) != 0 || peer.uid != getuid()) {
+    close(fd);
+    return -1;
+  }
   return fd;
 }
 
