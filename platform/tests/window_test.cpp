@@ -135,6 +135,32 @@ TEST_F(WindowTest, MenuChecksByCommandIgnoreUnknownIds) {
   EXPECT_EQ(menu.CheckMenuItem(9999, MF_CHECKED), -1);
   EXPECT_TRUE(testhooks::GetMenuItemState(&frame, 48).checked);
   EXPECT_EQ(testhooks::MenuBarTexts(&frame), (std::vector<std::string>{"Janela", "Ajuda"}));
+  // The bar shows a change once it is redrawn.
+  ASSERT_TRUE(menu.InsertMenu(1, MF_BYPOSITION, 357, "&Fechar"));
+  EXPECT_EQ(testhooks::MenuBarTexts(&frame), (std::vector<std::string>{"Janela", "Ajuda"}));
+  frame.DrawMenuBar();
+  EXPECT_EQ(testhooks::MenuBarTexts(&frame), (std::vector<std::string>{"Janela", "&Fechar", "Ajuda"}));
+  frame.Destroy();
+}
+
+class TimerFrame : public TFrameWindow {
+ public:
+  TimerFrame() : TFrameWindow(nullptr, "t") {}
+  void EvTimer(unsigned id) override {
+    fired.push_back(id);
+    if (fired.size() == 3) KillTimer(id);
+  }
+  std::vector<unsigned> fired;
+};
+
+TEST_F(WindowTest, TimersFireByTheirIdUntilKilled) {
+  TimerFrame frame;
+  ASSERT_TRUE(frame.Create());
+  ASSERT_TRUE(frame.SetTimer(7, 5));
+  for (int i = 0; i < 200 && frame.fired.size() < 3; ++i) testhooks::ProcessMessages(5);
+  testhooks::ProcessMessages(50);
+  EXPECT_EQ(frame.fired, (std::vector<unsigned>{7, 7, 7}));
+  EXPECT_FALSE(frame.KillTimer(7));
   frame.Destroy();
 }
 
