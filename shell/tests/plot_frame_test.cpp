@@ -195,6 +195,11 @@ TEST_F(FrameTest, TheFirstPaintMaximisesAndOpensTheCommandLinesFile) {
   EXPECT_EQ(DocCaptions(), (std::vector<std::string>{"/tmp/Meus Documentos/grafico.kv2"}));
   testhooks::PaintNow(frame);
   EXPECT_EQ(DocWindows().size(), 1u);
+  CloseFrame();
+  std::ifstream in(IniPath(), std::ios::binary);
+  std::vector<unsigned char> written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(written.size(), 20u);
+  EXPECT_EQ(written[16], 1);  // still maximised when it closed
 }
 
 TEST_F(FrameTest, OpenLastFileAndUseDefaultExcludeEachOther) {
