@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <clocale>
 #include <memory>
 
 #include "platform/window.h"
@@ -18,6 +19,9 @@ struct TApplication::Impl {
 
 TApplication::TApplication(int& argc, char** argv) : impl_(new Impl) {
   if (!qApp) impl_->app = std::make_unique<QApplication>(argc, argv);
+  // Qt adopts the user's locale; numbers in formulas, tables and files are
+  // always written and read with a decimal point.
+  std::setlocale(LC_NUMERIC, "C");
   // The loop ends with the main window, not with the last visible window
   // (hidden helper windows and owned windows must not keep or end it).
   QApplication::setQuitOnLastWindowClosed(false);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <memory>
 
@@ -23,5 +24,6 @@ int main(int argc, char** argv) {
 
   testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");  // as the program does
   return RUN_ALL_TESTS();
 }
