@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "interp/expr_node.h"
 #include "interp/fn_agm.h"
@@ -34,10 +35,16 @@ constexpr int kIndexT = LetterT - LetterAt;
 constexpr long double kPoleNeighbourhood = 0.001L;
 constexpr long double kFunctionTolerance = 1e-13L;  // EIF, EIS, AGM
 
-// The children's values, copied before the rule runs: A of the first child,
-// B of the second, T of the third.
+constexpr Complex kZero{};
+
+// The children's values as the rule finds them: A of the first child, B of
+// the second, T of the third (0 + 0i for an absent child). Rules that
+// evaluate a child again copy the value they start from first. Pointers, not
+// copies: moving 80-bit values through the x87 unit is what a node costs.
 struct Operands {
-  Complex a, b, t;
+  const Complex* a = &kZero;
+  const Complex* b = &kZero;
+  const Complex* t = &kZero;
   bool aOk = true, bOk = true, tOk = true;
 };
 
@@ -81,12 +88,12 @@ bool Choose(Interpreter& in, ExprNode* n, const Operands& op, bool first) {
   if (first) {
     if (!op.aOk) return false;
     if (n->aux > 0 && in.BranchTracking != 0) in.BranchChanged = 1;
-    n->value = op.a;
+    n->value = *op.a;
     n->aux = 0;
   } else {
     if (!op.bOk) return false;
     if (n->aux < 1 && in.BranchTracking != 0) in.BranchChanged = 1;
-    n->value = op.b;
+    n->value = *op.b;
     n->aux = 1;
   }
   return true;
@@ -94,12 +101,12 @@ bool Choose(Interpreter& in, ExprNode* n, const Operands& op, bool first) {
 
 bool Conditional(Interpreter& in, ExprNode* n, const Operands& op) {
   if (!op.tOk) return false;
-  if (n->code == IfPos) return Choose(in, n, op, op.t.re > 0.0L);
+  if (n->code == IfPos) return Choose(in, n, op, op.t->re > 0.0L);
   // Piecewise: f for x <= c; an x that does not compare goes on.
   ExprNode* variable = n->child[3];
   if (!EvaluateTree(in, variable)) return false;
   const long double x = ValueOf(variable).re;
-  return Choose(in, n, op, op.t.re >= x);
+  return Choose(in, n, op, op.t->re >= x);
 }
 
 bool SumOrProduct(Interpreter& in, ExprNode* n, bool product) {
@@ -132,14 +139,14 @@ bool SumOrProduct(Interpreter& in, ExprNode* n, bool product) {
 // "ITER"(n, f): f applied n times in X; B already holds f(x).
 bool Iterate(Interpreter& in, ExprNode* n, const Operands& op) {
   Complex& x = in.VariableTable[kIndexX];
-  const int32_t count = RoundToInt(op.a.re);
+  const int32_t count = RoundToInt(op.a->re);
   if (count < 1) {
     n->value = x;
     return true;
   }
   const Complex saved = x;
   ExprNode* f = n->child[1];
-  Complex b = op.b;
+  Complex b = *op.b;
   for (int32_t i = 1; i < count; ++i) {
     x = b;
     if (!EvaluateTree(in, f)) {
@@ -157,7 +164,7 @@ bool Iterate(Interpreter& in, ExprNode* n, const Operands& op) {
 // g' the first child, g the second and n the third.
 bool IterationChainProduct(Interpreter& in, ExprNode* n, const Operands& op) {
   if (!op.tOk) return false;
-  const int32_t count = RoundToInt(op.t.re);
+  const int32_t count = RoundToInt(op.t->re);
   if (count < 1) {
     n->value = Complex(1.0L);
     return true;
@@ -166,8 +173,8 @@ bool IterationChainProduct(Interpreter& in, ExprNode* n, const Operands& op) {
   const Complex saved = x;
   ExprNode* derivative = n->child[0];
   ExprNode* g = n->child[1];
-  Complex a = op.a;
-  Complex b = op.b;
+  Complex a = *op.a;
+  Complex b = *op.b;
   for (int32_t i = 1; i < count; ++i) {
     x = b;
     if (!EvaluateTree(in, derivative) || !EvaluateTree(in, g) || !ComplexMultiply(in, a, ValueOf(derivative), &a)) {
@@ -185,12 +192,13 @@ bool IterationChainProduct(Interpreter& in, ExprNode* n, const Operands& op) {
 bool PeriodicExtension(Interpreter& in, ExprNode* n, const Operands& op) {
   Complex& x = in.VariableTable[kIndexX];
   const Complex saved = x;
-  if (std::fabs(op.t.re) < kJumpTolerance) return false;
-  const long double k = std::floor((x.re - op.a.re) / op.t.re);
+  const long double a = op.a->re, p = op.t->re;
+  if (std::fabs(p) < kJumpTolerance) return false;
+  const long double k = std::floor((x.re - a) / p);
   const int32_t before = n->param;
   n->param = BranchIndexOf(k);
   NoteBranch(in, before, n->param);
-  x.re -= k * op.t.re;
+  x.re -= k * p;
   ExprNode* f = n->child[1];
   if (!EvaluateTree(in, f)) {
     x = saved;
@@ -202,7 +210,7 @@ bool PeriodicExtension(Interpreter& in, ExprNode* n, const Operands& op) {
 }
 
 bool GcdRule(Interpreter& in, ExprNode* n, const Operands& op) {
-  const long double a = op.a.re, b = op.b.re;
+  const long double a = op.a->re, b = op.b->re;
   if (!(std::fabs(a) <= 2147483647.0L) || !(std::fabs(b) <= 2147483647.0L)) return false;
   long double g = 0.0L;
   if (std::fabs(a) >= 0.5L && std::fabs(b) >= 0.5L) g = ::Gcd(RoundToInt(a), RoundToInt(b));
@@ -223,28 +231,31 @@ long double HailStep(long double x) {
 
 bool RealDivision(Interpreter& in, ExprNode* n, const Operands& op) {
   const int32_t before = n->param;
-  const bool ok = RealDivide(in, op.a.re, op.b.re, &n->value.re, &n->param);
-  if (std::fabs(op.b.re) < kPoleNeighbourhood) NoteBranch(in, before, n->param);
+  const long double b = op.b->re;
+  const bool ok = RealDivide(in, op.a->re, b, &n->value.re, &n->param);
+  if (std::fabs(b) < kPoleNeighbourhood) NoteBranch(in, before, n->param);
   return ok;
 }
 
 bool IntegerOperandRule(Interpreter& in, ExprNode* n, const Operands& op) {
+  const Complex& A = *op.a;
+  const Complex& B = *op.b;
   int32_t k = 0;
   Complex* v = &n->value;
   switch (n->code) {
     case Root:
-      if (!IsRealInteger(op.a, &k)) return false;
-      return ComplexRoot(in, k, op.b, v);
+      if (!IsRealInteger(A, &k)) return false;
+      return ComplexRoot(in, k, B, v);
     case Pow:
-      if (!IsRealInteger(op.a, &k)) return false;
+      if (!IsRealInteger(A, &k)) return false;
       if (n->child[1] && n->child[1]->code == Mod) return ModularPower(in, k, *n->child[1], v);
-      if (IsComplexMode(in)) return ComplexIntegerPower(in, k, op.b, v);
-      return RealIntegerPower(in, k, op.b.re, &v->re);
+      if (IsComplexMode(in)) return ComplexIntegerPower(in, k, B, v);
+      return RealIntegerPower(in, k, B.re, &v->re);
     case Binom:
-      if (!IsRealInteger(op.b, &k)) return false;
-      return BinomValue(in, Complex(op.a.re), k, v);
+      if (!IsRealInteger(B, &k)) return false;
+      return BinomValue(in, Complex(A.re), k, v);
     case Xdot:
-      if (!IsRealInteger(op.b, &k) || k < 0 || k > in.XdotLimit || k >= kXdotCount) return false;
+      if (!IsRealInteger(B, &k) || k < 0 || k > in.XdotLimit || k >= kXdotCount) return false;
       *v = Complex(in.XdotValues[k]);
       return true;
     default:
@@ -259,11 +270,11 @@ bool ApplyRule(Interpreter& in, ExprNode* n, const Operands& op) {
   if (!op.bOk) return false;
   if (!op.aOk && code != FirstThatSucceeds) return false;
 
-  const Complex& A = op.a;
-  const Complex& B = op.b;
+  const Complex& A = *op.a;
+  const Complex& B = *op.b;
+  const Complex& T = *op.t;
   Complex* v = &n->value;
   int32_t* branch = &n->param;
-  const Complex realB(B.re);
 
   if (code >= LetterAt && code <= LetterZ) {
     *v = in.VariableTable[code - LetterAt];
@@ -338,17 +349,17 @@ bool ApplyRule(Interpreter& in, ExprNode* n, const Operands& op) {
     case LimitsPair: *v = Complex(A.re, B.re); return true;
 
     // Real and step functions; the rounding ones cannot fail.
-    case IntPart: Tracked(in, n, [&](int32_t* p) { return IntValue(in, realB, v, p); }); return true;
-    case Frac: Tracked(in, n, [&](int32_t* p) { return FracValue(in, realB, v, p); }); return true;
-    case Hvs: Tracked(in, n, [&](int32_t* p) { return HvsValue(in, realB, v, p); }); return true;
-    case Floor: Tracked(in, n, [&](int32_t* p) { return FloorValue(in, realB, v, p); }); return true;
-    case Ceil: Tracked(in, n, [&](int32_t* p) { return CeilValue(in, realB, v, p); }); return true;
+    case IntPart: Tracked(in, n, [&](int32_t* p) { return IntValue(in, Complex(B.re), v, p); }); return true;
+    case Frac: Tracked(in, n, [&](int32_t* p) { return FracValue(in, Complex(B.re), v, p); }); return true;
+    case Hvs: Tracked(in, n, [&](int32_t* p) { return HvsValue(in, Complex(B.re), v, p); }); return true;
+    case Floor: Tracked(in, n, [&](int32_t* p) { return FloorValue(in, Complex(B.re), v, p); }); return true;
+    case Ceil: Tracked(in, n, [&](int32_t* p) { return CeilValue(in, Complex(B.re), v, p); }); return true;
     case Sgn: TrackedInRealMode(in, n, [&](int32_t* p) { return SgnValue(in, B, v, p); }); return true;
-    case Gauss: GaussValue(in, realB, v); return true;
-    case Erf: return ErfValue(in, realB, v);
+    case Gauss: GaussValue(in, Complex(B.re), v); return true;
+    case Erf: return ErfValue(in, Complex(B.re), v);
     case Zeta: return ZetaValue(in, B, v);
-    case Mod: return Tracked(in, n, [&](int32_t* p) { return ModValue(in, Complex(A.re), realB, v, p); });
-    case NodeCode::StepDerivative: return ::StepDerivative(in, realB, n->origin, v);
+    case Mod: return Tracked(in, n, [&](int32_t* p) { return ModValue(in, Complex(A.re), Complex(B.re), v, p); });
+    case NodeCode::StepDerivative: return ::StepDerivative(in, Complex(B.re), n->origin, v);
     case Max: *v = Complex(LargerOf(in, A.re, B.re)); return true;
     case Min: *v = Complex(SmallerOf(in, A.re, B.re)); return true;
     case NodeCode::Gcd: return GcdRule(in, n, op);
@@ -371,13 +382,13 @@ bool ApplyRule(Interpreter& in, ExprNode* n, const Operands& op) {
     case IterProduct: return IterationChainProduct(in, n, op);
     case FirstThatSucceeds: *v = op.aOk ? A : B; return true;
     case RestrictToInterval:
-      if (A.re > op.t.re || op.t.re > B.re) return false;
-      *v = op.t;
+      if (A.re > T.re || T.re > B.re) return false;
+      *v = T;
       return true;
     case MaxDerivative:
     case MinDerivative: {
       if (!op.tOk) return false;
-      const bool aWins = op.t.re >= 0.0L;
+      const bool aWins = T.re >= 0.0L;
       *v = (aWins == (code == MaxDerivative)) ? A : B;
       const int32_t before = *branch;
       *branch = aWins ? 1 : -1;
@@ -403,24 +414,26 @@ bool EvaluateTree(Interpreter& in, ExprNode* n) {
     n->value = in.VariableTable[code - LetterAt];
     return true;
   }
-  n->value = Complex();
+  // 0 + 0i without the x87 unit: a rule may leave the value, or its
+  // imaginary part, as it finds it.
+  std::memset(static_cast<void*>(&n->value), 0, sizeof n->value);
   Operands op;
   if (ExprNode* c = n->child[0]) {
     op.aOk = EvaluateTree(in, c);
-    op.a = c->value;
+    op.a = &c->value;
   }
   // An integral's third child is its cache; the periodic extension
   // evaluates its function itself, at the moved X.
   if (code != Integral) {
     if (ExprNode* c = n->child[2]) {
       op.tOk = EvaluateTree(in, c);
-      op.t = c->value;
+      op.t = &c->value;
     }
   }
   if (code != PeriodicInX) {
     if (ExprNode* c = n->child[1]) {
       op.bOk = EvaluateTree(in, c);
-      op.b = c->value;
+      op.b = &c->value;
     }
   }
   return ApplyRule(in, n, op);
