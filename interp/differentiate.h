@@ -1,10 +1,26 @@
-// Symbolic differentiation.
+// Symbolic differentiation: a new tree that is the derivative of a compiled
+// tree by one letter. Nothing is evaluated; the result is evaluated later
+// like any compiled formula.
+//
+// The source is only read: every part of it that reappears in the result is
+// a deep copy, so source and result are freed separately. Differentiation
+// never fails; a node without a rule differentiates to the constant 0.
 #pragma once
 
 class Interpreter;
 struct ExprNode;
 
-// The n-th derivative of tree by in.DifferentiationLetter, built into node
-// (an allocated node whose old contents are overwritten, not freed). The
-// source is only read.
+// Stores letter (a character code 'A'..'Z') in in.DifferentiationLetter and
+// puts the new tree in *out; the result is simplified when
+// in.SimplifyAfterCompile is set. The caller owns *out. The source must be a
+// finished tree (not null, no codes that only the compiler knows).
+bool Differentiate(Interpreter& in, const ExprNode* tree, int letter, ExprNode** out);
+
+// The n-th derivative of tree by in.DifferentiationLetter (set by the
+// caller), built into node: an allocated node whose old contents are
+// overwritten, not freed. Each step differentiates the unsimplified result
+// of the previous one; n <= 0 gives a copy. No simplification.
 bool NthDerivative(Interpreter& in, int n, const ExprNode* tree, ExprNode* node);
+
+// One derivative of source into dest (overwritten, not freed).
+bool DerivativeOf(Interpreter& in, const ExprNode* source, ExprNode* dest);

@@ -8,6 +8,7 @@
 // Single-threaded; one compilation at a time.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -49,6 +50,8 @@ class Interpreter {
   void SetVariable(int i, long double v);
   void AddToVariable(int i, long double d);
   long double GetVariable(int i) const;
+  // Saves nest: each restore puts back the table of the save it pairs
+  // with. A restore without a pending save puts back VariableBackup.
   void SaveVariables();
   void RestoreVariables();
 
@@ -80,7 +83,8 @@ class Interpreter {
   Complex ParameterLowBounds[kVariableCount];
   Complex VariableTable[kVariableCount];
   Complex ParameterHighBounds[kVariableCount];
-  Complex VariableBackup[kVariableCount];
+  Complex VariableBackup[kVariableCount];  // the innermost (or last) saved table
+  std::vector<std::array<Complex, kVariableCount>> VariableSaves;  // pending saves, innermost last
   Complex ExtensionVariables[kExtensionCount];
   long double CoefficientTable[kCoefficientCount] = {};
   long double XdotValues[kXdotCount] = {};

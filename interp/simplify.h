@@ -1,9 +1,23 @@
-// Simplification and constant folding of trees, in place.
+// Simplification and constant folding of trees, in place. Folding computes
+// nothing itself: the tree is evaluated once at a point where it is defined
+// and each constant subtree takes the value stored in its root there.
 #pragma once
 
 class Interpreter;
 struct ExprNode;
 
-// True when a test point was found and the rewrites ran; the variable table
-// is the same before and after.
+// True when a test point (X, Y, Z drawn in (-5, 5), with imaginary parts in
+// complex syntax) was found among 100 and the rewrites ran; false leaves the
+// tree as it was, apart from MakeImaginaryUnits. The variable table and
+// BranchChanged are the same before and after.
 bool SimplifyTree(Interpreter& in, ExprNode* tree);
+
+// Every I (code 73) becomes the constant 0 + 1i.
+void MakeImaginaryUnits(ExprNode* tree);
+// x ^ 0 and 1 ^ x become 1; x ^ k with an integer constant k becomes POW(k, x).
+void RewritePowers(ExprNode* tree);
+// a / SIN(u) becomes a * CSC(u), and so for each reciprocal pair.
+void RewriteReciprocalFunctions(ExprNode* tree);
+// Constant subtrees become numbers (from the values the last evaluation
+// stored), neutral terms and factors go, x / c becomes (1 / c) * x.
+void FoldConstants(Interpreter& in, ExprNode* tree);

@@ -11,8 +11,9 @@ TEST(VariableTable, NewWindowHoldsEAndZeros) {
   Interpreter in;
   EXPECT_EQ(in.GetVariable(5), std::exp(1.0L));
   EXPECT_NEAR(static_cast<double>(in.GetVariable(5)), 2.718281828459045, 1e-15);
-  for (int i = 0; i < kVariableCount; ++i)
+  for (int i = 0; i < kVariableCount; ++i) {
     if (i != 5) EXPECT_EQ(in.VariableTable[i], Complex()) << i;
+  }
 }
 
 TEST(VariableTable, SetVariableClearsTheImaginaryPart) {
@@ -48,15 +49,35 @@ TEST(VariableTable, SaveAndRestoreRoundTrip) {
   EXPECT_EQ(in.ExtensionVariables[2], Complex(129));  // not part of the backup
 }
 
-TEST(VariableTable, OneBackupSlotDoesNotNest) {
+// A caller's save survives a save and restore made by code it calls.
+TEST(VariableTable, SavesNestAndEachRestoreUndoesItsOwnSave) {
   Interpreter in;
   in.SetVariable(1, 1);
   in.SaveVariables();
   in.SetVariable(1, 2);
-  in.SaveVariables();  // overwrites the first copy
+  in.SaveVariables();
   in.SetVariable(1, 3);
   in.RestoreVariables();
   EXPECT_EQ(in.GetVariable(1), 2);
+  in.SetVariable(1, 4);
+  in.RestoreVariables();
+  EXPECT_EQ(in.GetVariable(1), 1);
+  EXPECT_TRUE(in.VariableSaves.empty());
+}
+
+// A restore with no save pending puts back the copy last saved or restored,
+// as the single backup did.
+TEST(VariableTable, UnpairedRestoreRepeatsTheLastCopy) {
+  Interpreter in;
+  in.SetVariable(1, 1);
+  in.SaveVariables();
+  in.SetVariable(1, 2);
+  in.RestoreVariables();
+  in.SetVariable(1, 5);
+  in.RestoreVariables();
+  EXPECT_EQ(in.GetVariable(1), 1);
+  for (int i = 0; i < 1000; ++i) in.SaveVariables();  // never restored
+  EXPECT_LE(in.VariableSaves.size(), 256u);
 }
 
 TEST(VariableTable, TwoInterpretersAreIndependent) {

@@ -1,0 +1,310 @@
+// Derivatives are built by recursion over the source tree: a few shortcuts
+// first (leaves, constant operands, sums with a constant term, the parts of
+// complex values, sums and products of terms, k * POW(u, n), integrals),
+// then one rule per node code. Chain-rule functions become u' * F'(u), the
+// inverse functions u' / (denominator).
+#include "interp/differentiate.h"
+
+#include "interp/expr_node.h"
+#include "interp/interpreter.h"
+#include "interp/simplify.h"
+#include "interp/tree_builders.h"
+#include "interp/value_predicates.h"
+#include "shell/constants.h"
+
+using namespace NodeCode;
+
+namespace {
+
+ExprNode* Num(long double v) { return NewNumberNode(v); }
+ExprNode* Op(uint16_t code, ExprNode* a, ExprNode* b) { return NewNode(code, a, b); }
+ExprNode* Fn(uint16_t code, ExprNode* arg) { return NewNode(code, nullptr, arg); }
+ExprNode* Cp(const ExprNode* t) { return CopyTree(t); }
+ExprNode* Sq(ExprNode* u) { return Fn(Square, u); }
+ExprNode* ImaginaryUnit() {
+  ExprNode* n = NewNumberNode(0);
+  n->value = Complex(0, 1);
+  return n;
+}
+
+class Differentiator {
+ public:
+  explicit Differentiator(Interpreter& in) : in_(in) {}
+
+  // A new tree: the derivative of s.
+  ExprNode* Build(const ExprNode* s) {
+    if (!s) return Num(0);
+    if (ExprNode* r = SpecialCase(s)) return r;
+    return ByRule(s);
+  }
+
+ private:
+  bool InClass(const uint8_t* table, uint16_t code) const { return code < 256 && table[code] != 0; }
+  bool Constant(const ExprNode* n) const { return n && IsConstantFor(in_, n->code); }
+  bool ComplexMode() const { return in_.ComplexArithmetic != 0; }
+
+  // copy(a) * F(copy(b)), or sq(F(copy(b))) without a; -1 * (...) in front
+  // for the functions whose derivative carries a minus.
+  ExprNode* FunctionFactor(uint16_t code, const ExprNode* a, const ExprNode* b) {
+    ExprNode* f = Fn(code, Cp(b));
+    ExprNode* r = a ? Op(Times, Cp(a), f) : Sq(f);
+    if (code == Tanh || code == Csc || code == Cot || code == Coth || code == Csch) r = Op(Times, Num(-1), r);
+    return r;
+  }
+
+  ExprNode* SqrtOneMinusSquare(const ExprNode* u) {
+    ExprNode* n = Num(0);
+    MakeSqrtOneMinusSquare(n, u);
+    return n;
+  }
+
+  // The derivative node of a step function: evaluates to 0 (1 for FRAC)
+  // and fails at the jumps.
+  ExprNode* StepDerivativeOf(uint16_t code, const ExprNode* u) {
+    ExprNode* d = Fn(StepDerivative, Cp(u));
+    d->origin = code;
+    return d;
+  }
+
+  ExprNode* SpecialCase(const ExprNode* s);
+  ExprNode* ByRule(const ExprNode* s);
+  ExprNode* ChainFactor(const ExprNode* s);
+  ExprNode* InverseDenominator(const ExprNode* s);
+  ExprNode* IntegralDerivative(const ExprNode* s);
+
+  Interpreter& in_;
+};
+
+ExprNode* Differentiator::SpecialCase(const ExprNode* s) {
+  const uint16_t code = s->code;
+  const ExprNode* a = s->child[0];
+  const ExprNode* b = s->child[1];
+
+  if (InClass(in_.LeafClass, code)) {
+    if (code == in_.DifferentiationLetter) return Num(1);
+    // z = x + iy.
+    if (ComplexMode() && code == LetterZ) {
+      if (in_.DifferentiationLetter == LetterX) return Num(1);
+      if (in_.DifferentiationLetter == LetterY) return ImaginaryUnit();
+    }
+    return Num(0);
+  }
+  if (InClass(in_.BinaryOperatorClass, code) && Constant(a) && Constant(b)) return Num(0);
+  if ((code == Plus || code == Minus) && Constant(b)) return Build(a);
+  if (code == Plus && Constant(a)) return Build(b);
+
+  switch (code) {
+    case Re:
+    case Im:
+    case Conj: return Fn(code, Build(b));
+    case Sum: {
+      if (!a) return nullptr;
+      ExprNode* marker = Cp(a);  // 220(summand, index)
+      FreeTree(marker->child[0]);
+      marker->child[0] = Build(a->child[0]);
+      return Op(Sum, marker, Cp(b));
+    }
+    case Prod: {
+      // PROD(f) * SUM(f' / f).
+      if (!a) return nullptr;
+      const ExprNode* f = a->child[0];
+      ExprNode* marker = Op(IndexPair, Op(Divide, Build(f), Cp(f)), Cp(a->child[1]));
+      return Op(Times, Cp(s), Op(Sum, marker, Cp(b)));
+    }
+    case Times:
+      if (a && a->code == Number && b && b->code == Pow && b->child[0] && b->child[0]->code == Number) {
+        const long double k = a->value.re;
+        const long double n = b->child[0]->value.re;
+        ExprNode* lowered = Cp(b);
+        FreeTree(lowered->child[0]);
+        lowered->child[0] = Num(n - 1);
+        return Op(Times, Op(Times, Num(n * k), lowered), Build(b->child[1]));
+      }
+      return nullptr;
+    case Integral: return IntegralDerivative(s);
+    default: return nullptr;
+  }
+}
+
+// Leibniz rule: f(b) b' - f(a) a', plus the integral of f' when the
+// integration letter is not the one differentiated by.
+ExprNode* Differentiator::IntegralDerivative(const ExprNode* s) {
+  const ExprNode* marker = s->child[0];
+  const ExprNode* limits = s->child[1];
+  if (!marker || !limits || !marker->child[0] || !marker->child[1] || !limits->child[0] || !limits->child[1])
+    return nullptr;
+  const ExprNode* f = marker->child[0];
+  const int t = marker->child[1]->code;
+  const ExprNode* lo = limits->child[0];
+  const ExprNode* hi = limits->child[1];
+  ExprNode* boundary = Op(Minus, Op(Times, CopyWithSubstitution(f, t, hi), Build(hi)),
+                          Op(Times, CopyWithSubstitution(f, t, lo), Build(lo)));
+  if (t == in_.DifferentiationLetter) return boundary;
+  ExprNode* inner = Cp(s);  // keeps the cache children; ResetIntegralCaches clears them
+  FreeTree(inner->child[0]->child[0]);
+  inner->child[0]->child[0] = Build(f);
+  return Op(Plus, boundary, inner);
+}
+
+// F'(u) of a chain-rule function s = F(u): the factor after u'.
+ExprNode* Differentiator::ChainFactor(const ExprNode* s) {
+  const ExprNode* u = s->child[1];
+  switch (s->code) {
+    case Tan: return FunctionFactor(Sec, nullptr, u);
+    case Cos: return Fn(Sin, Cp(u));  // negated by the caller
+    case Exp: return Cp(s);
+    case Sinh: return Fn(Cosh, Cp(u));
+    case Cosh: return Fn(Sinh, Cp(u));
+    case Tanh: return FunctionFactor(Sech, nullptr, u);
+    case Ln: return Op(Pow, Num(-1), Cp(u));
+    case Abs: return Fn(Sgn, Cp(u));
+    case Sin: return Fn(Cos, Cp(u));
+    case Sec: return FunctionFactor(Tan, s, u);
+    case Csc: return FunctionFactor(Cot, s, u);
+    case Cot: return FunctionFactor(Csc, nullptr, u);
+    case Sgn:
+    case Frac:
+    case Hvs:
+    case Floor:
+    case Ceil: return StepDerivativeOf(s->code, u);
+    case Root: {
+      ExprNode* denominator = Cp(s);  // n * u
+      denominator->code = Times;
+      return Op(Divide, Cp(s), denominator);
+    }
+    case Sech: return FunctionFactor(Tanh, s, u);
+    case Coth: return FunctionFactor(Csch, nullptr, u);
+    case Csch: return FunctionFactor(Coth, s, u);
+    case Pow: {
+      const ExprNode* n = s->child[0];  // treated as constant
+      return Op(Times, Cp(n), Op(Pow, Op(Minus, Cp(n), Num(1)), Cp(u)));
+    }
+    case Erf: return Op(Times, Num(TwoOverSqrtPi), Fn(Exp, Op(Times, Num(-1), Sq(Cp(u)))));
+    case Gamma: return Op(Times, Op(Psi, Num(0), Cp(u)), Cp(s));
+    case Cis: return Op(Times, ImaginaryUnit(), Cp(s));
+    case Gauss: return Op(Times, Num(-1), Op(Times, Cp(u), Cp(s)));
+    case Lamb: return Op(Divide, Cp(s), Op(Times, Cp(u), Op(Plus, Num(1), Cp(s))));
+    case Psi: {
+      const long double order = s->child[0] ? s->child[0]->value.re : 0.0L;
+      return Op(Psi, Num(order + 1), Cp(u));
+    }
+    case Square: return Op(Times, Num(2), Cp(u));
+    default: return nullptr;
+  }
+}
+
+// The denominator under u' of the inverse functions, LOG and SQRT.
+ExprNode* Differentiator::InverseDenominator(const ExprNode* s) {
+  const ExprNode* u = s->child[1];
+  switch (s->code) {
+    case ArcTan:
+    case ArcCot: return Op(Plus, Num(1), Sq(Cp(u)));
+    case ArcSin:
+    case ArcCos: return SqrtOneMinusSquare(u);
+    case Log: return Op(Times, Num(Ln10), Cp(u));
+    case Sqrt: return Op(Times, Num(2), Cp(s));
+    case ArgSinh: return Fn(Sqrt, Op(Plus, Sq(Cp(u)), Num(1)));
+    case ArgCosh: return Op(Times, Fn(Sqrt, Op(Minus, Cp(u), Num(1))), Fn(Sqrt, Op(Plus, Cp(u), Num(1))));
+    case ArgTanh: return Sq(SqrtOneMinusSquare(u));
+    case ArgCoth: return Op(Times, Num(-1), Sq(Fn(Sqrt, Op(Minus, Sq(Cp(u)), Num(1)))));
+    default: return nullptr;
+  }
+}
+
+ExprNode* Differentiator::ByRule(const ExprNode* s) {
+  const uint16_t code = s->code;
+  const ExprNode* a = s->child[0];
+  const ExprNode* b = s->child[1];
+  const ExprNode* u = b;
+  ExprNode* r = nullptr;
+
+  switch (code) {
+    case Plus:
+    case Minus:
+    case Join:
+    case IfPos:
+      r = Op(code, Build(a), Build(b));
+      r->child[2] = Cp(s->child[2]);
+      r->child[3] = Cp(s->child[3]);
+      if (code != IfPos) r->param = s->param;
+      return r;
+    case Times: return Op(Plus, Op(Times, Cp(a), Build(b)), Op(Times, Cp(b), Build(a)));
+    case Divide:
+      return Op(Divide, Op(Minus, Op(Times, Cp(b), Build(a)), Op(Times, Cp(a), Build(b))), Sq(Cp(b)));
+    case Power:
+      // The general rule for every exponent.
+      return Op(Times, Cp(s),
+                Op(Plus, Op(Times, Build(b), Fn(Ln, Cp(a))), Op(Times, Cp(b), Op(Divide, Build(a), Cp(a)))));
+    case Abs:
+      if (!ComplexMode()) break;
+      // d|u| = (Re u Re u' + Im u Im u') / |u|.
+      return Op(Divide,
+                Op(Plus, Op(Times, Fn(Re, Cp(u)), Fn(Re, Build(u))), Op(Times, Fn(Im, Cp(u)), Fn(Im, Build(u)))),
+                Cp(s));
+    case Arg:
+      return Op(Divide,
+                Op(Minus, Op(Times, Fn(Re, Cp(u)), Fn(Im, Build(u))), Op(Times, Fn(Im, Cp(u)), Fn(Re, Build(u)))),
+                Sq(Fn(Abs, Cp(u))));
+    case Iter:
+      r = NewCodeNode(IterProduct);
+      r->child[0] = Build(b);
+      r->child[1] = Cp(b);
+      r->child[2] = Cp(a);
+      return r;
+    case Max:
+    case Min:
+      r = Op(code == Max ? MaxDerivative : MinDerivative, Build(a), Build(b));
+      r->child[2] = Op(Minus, Cp(a), Cp(b));
+      return r;
+    case Abs2: return Op(Divide, Op(Plus, Op(Times, Cp(a), Build(a)), Op(Times, Cp(b), Build(b))), Cp(s));
+    case Arg2:
+      return Op(Divide, Op(Minus, Op(Times, Cp(a), Build(b)), Op(Times, Cp(b), Build(a))),
+                Op(Plus, Sq(Cp(a)), Sq(Cp(b))));
+    case PeriodicInX:
+      r = Op(PeriodicInX, Cp(a), Build(b));
+      r->child[2] = Cp(s->child[2]);
+      return r;
+    default: break;
+  }
+
+  if (InClass(in_.ChainRuleClass, code)) {
+    if (ExprNode* q = ChainFactor(s)) r = Op(Times, Build(u), q);
+  } else if (ExprNode* q = InverseDenominator(s)) {
+    r = Op(Divide, Build(u), q);
+  }
+  if (!r) return Num(0);  // no rule: INT, BINOM, RAND, ZETA, AGM, MOD, GCD, HAIL, XDOT, EIF, EIS, waves, ...
+  if (code == Cos || code == ArcCos || code == ArcCot) NegateTreeInPlace(r);
+  return r;
+}
+
+}  // namespace
+
+bool DerivativeOf(Interpreter& in, const ExprNode* source, ExprNode* dest) {
+  TakeOverNode(dest, Differentiator(in).Build(source));
+  return true;
+}
+
+bool NthDerivative(Interpreter& in, int n, const ExprNode* tree, ExprNode* node) {
+  if (!tree) {
+    NodeInit(node, Number, 0.0L);
+    return true;
+  }
+  Differentiator d(in);
+  ExprNode* current = CopyTree(tree);
+  for (int i = 0; i < n; ++i) {
+    ExprNode* next = d.Build(current);
+    FreeTree(current);
+    current = next;
+  }
+  TakeOverNode(node, current);
+  return true;
+}
+
+bool Differentiate(Interpreter& in, const ExprNode* tree, int letter, ExprNode** out) {
+  in.DifferentiationLetter = static_cast<int16_t>(letter);
+  ExprNode* root = NewNumberNode(0);
+  *out = root;
+  DerivativeOf(in, tree, root);
+  if (in.SimplifyAfterCompile) SimplifyTree(in, root);
+  return true;
+}
