@@ -897,8 +897,8 @@ bool TFrameWindow::LoadAcceleratorTable(const char* name) {
   return accel_ != nullptr;
 }
 
-bool TFrameWindow::TranslateAccelerator(const TMessage& msg) {
-  if (!accel_) return false;
+int TFrameWindow::FindAccelerator(const TMessage& msg) const {
+  if (!accel_) return 0;
   for (const AccelRes& a : accel_->entries) {
     bool match = false;
     if (msg.kind == TMessage::KeyDown && a.virtKey) {
@@ -907,15 +907,20 @@ bool TFrameWindow::TranslateAccelerator(const TMessage& msg) {
     } else if (msg.kind == TMessage::Char && !a.virtKey) {
       match = a.key == msg.code && a.alt == ((msg.flags & KF_ALT) != 0);
     }
-    if (!match) continue;
-    // A command greyed by its enabler is not run by its key either.
-    THandle self = GetHandle();
-    TCommandEnabler ce(a.command);
-    RouteCommandEnable(ce);
-    if (ce.IsEnabled() && FromHandle(self) == this) RouteCommand(a.command);
-    return true;
+    if (match) return a.command;
   }
-  return false;
+  return 0;
+}
+
+bool TFrameWindow::TranslateAccelerator(const TMessage& msg) {
+  int command = FindAccelerator(msg);
+  if (command == 0) return false;
+  // A command greyed by its enabler is not run by its key either.
+  THandle self = GetHandle();
+  TCommandEnabler ce(command);
+  RouteCommandEnable(ce);
+  if (ce.IsEnabled() && FromHandle(self) == this) RouteCommand(command);
+  return true;
 }
 
 void TFrameWindow::CmExit() {

@@ -194,6 +194,9 @@ class TFrameWindow : public TWindow {
   // Runs the accelerator that the key or character message matches (after
   // its enabler); true when it matched.
   bool TranslateAccelerator(const TMessage& msg);
+  // The command of the accelerator that the message matches, without
+  // running it; 0 when none does.
+  int FindAccelerator(const TMessage& msg) const;
 
   void SetupWindow() override;
 
