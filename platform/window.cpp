@@ -271,6 +271,7 @@ class KvFrame : public QMainWindow {
  public:
   KvFrame(TWindow* owner, QWidget* parent) : QMainWindow(parent, Qt::Window), owner_(owner) {}
   void Detach() { owner_ = nullptr; }
+  TWindow* Owner() const { return owner_; }
 
  protected:
   void paintEvent(QPaintEvent* e) override {
@@ -957,6 +958,12 @@ void TWindowAccess::TimerFired(TWindow* w, int desktopTimerId) {
 }
 
 QWidget* TWindowAccess::AreaWidget(const TWindow* w) { return w ? w->impl_->area.data() : nullptr; }
+
+TWindow* TWindowAccess::MessageOwner(const QObject* widget) {
+  if (auto* a = dynamic_cast<const KvArea*>(widget)) return a->Owner();
+  if (auto* f = dynamic_cast<const KvFrame*>(widget)) return f->Owner();
+  return nullptr;
+}
 
 QWidget* TWindowAccess::KeyTarget(const TWindow* w) {
   if (!w || !w->impl_->top) return nullptr;

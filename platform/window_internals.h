@@ -8,6 +8,7 @@
 
 class QWidget;
 class QMenuBar;
+class QObject;
 
 struct TWindowAccess {
   // The window's outer desktop widget, and the one that paints and gets the
@@ -30,6 +31,9 @@ struct TWindowAccess {
   static void Adopt(TWindow* w, QWidget* top, QWidget* area);
   // A desktop timer of such a widget fired: the window's timer message.
   static void TimerFired(TWindow* w, int desktopTimerId);
+  // The window whose messages the widget's events become (its area or
+  // frame widget); null for any other widget, adopted ones included.
+  static TWindow* MessageOwner(const QObject* widget);
 };
 
 // Deletes the windows that were closed while a message was being handled.
