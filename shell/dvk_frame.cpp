@@ -7,6 +7,7 @@
 #include "platform/system.h"
 #include "shell/binary_io.h"
 #include "shell/program.h"
+#include "shell/tips_dialog.h"
 
 char WindowsDirectory[256];
 
@@ -16,6 +17,8 @@ DEFINE_RESPONSE_TABLE(TDvkFrame, TFrameWindow)
   EV_COMMAND(48, CmOpenLastFile),
   EV_COMMAND(49, CmUseDefault),
   EV_COMMAND(390, CmShowRecentFiles),
+  EV_COMMAND(80, CmTips),
+  EV_COMMAND(355, CmAbout),
 END_RESPONSE_TABLE;
 
 TDvkFrame::TDvkFrame(TWindow* parent, const char* title, const char* menuName, const char* baseName)
@@ -83,9 +86,10 @@ void TDvkFrame::SetupWindow() {
     std::fclose(f);
   }
   if (showTips == 0) LastTipId = -LastTipId;
-  // TIPS DIALOG HOOK: the tips dialog ("TIPS", FirstTipId .. LastTipId, the
-  // tip file's path, TipsPosition, a random first tip and step) is built and
-  // created modeless here once the dialogs exist; shown when showTips is 1.
+  TipsDialog = new TTipsDlg(this, "TIPS", FirstTipId, LastTipId, WindowsDirectory[0] ? path : "", TipsPosition, -1, 0);
+  TipsDialog->Create();
+  if (showTips == 1) TipsDialog->Show(SW_SHOW);
+  else TipsDialog->DialogHidden = 1;
 }
 
 void TDvkFrame::Destroy(int retVal) {
@@ -117,7 +121,7 @@ void TDvkFrame::Paint(TDC&, bool, TRect&) {
     StartFileName[0] = 0;
     OpenFileByExtension(name);
   }
-  // The tips dialog is activated here at the first paint when it is shown.
+  if (FirstPaint && TipsDialog && !TipsDialog->DialogHidden) TipsDialog->BringWindowToTop();
   FirstPaint = 0;
 }
 

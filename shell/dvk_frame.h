@@ -40,6 +40,9 @@ class TDvkFrame : public TFrameWindow {
   void CmOpenLastFile();
   void CmUseDefault();
   void CmShowRecentFiles();
+  // Shows the tips dialog with its next tip; the about box.
+  void CmTips();
+  void CmAbout();
 
   Placement FramePlacement;
   uint8_t MaximizeAtFirstPaint = 0;

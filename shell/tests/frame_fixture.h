@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialog.h"
 #include "platform/system.h"
 #include "platform/test_hooks.h"
 #include "shell/dvk_win.h"
@@ -75,11 +76,12 @@ class FrameTest : public ::testing::Test {
     testhooks::ProcessMessages();
   }
 
-  // The visible document windows, in the order they were opened.
+  // The visible document windows, in the order they were opened (the tips
+  // dialog is no document window).
   std::vector<TWindow*> DocWindows() {
     std::vector<TWindow*> docs;
     for (const testhooks::WindowInfo& w : testhooks::TopLevelWindows())
-      if (w.window != frame && w.visible) docs.push_back(w.window);
+      if (w.window != frame && w.visible && !dynamic_cast<TDialog*>(w.window)) docs.push_back(w.window);
     return docs;
   }
 
