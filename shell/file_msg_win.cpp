@@ -1,5 +1,10 @@
 #include "shell/file_msg_win.h"
 
+#include <cstdlib>
+#include <cstring>
+
+#include "shell/binary_io.h"
+
 #include "platform/message_box.h"
 #include "platform/resources.h"
 #include "platform/system.h"
@@ -54,3 +59,53 @@ void TFileMsgWin::InitFileData(const char* defExt, const char* fileName) {
 // The save prompt comes with the document commands; until then nothing
 // marks a document modified.
 bool TFileMsgWin::CanDiscardChanges() { return true; }
+
+bool TFileMsgWin::SaveDocument() {
+  if (!WriteDocument()) {
+    ErrorBox(12);
+    return false;
+  }
+  Named = 1;
+  ClearModified();
+  return true;
+}
+
+void TFileMsgWin::HideWindow() {
+  Show(SW_HIDE);
+  Hidden = 1;
+}
+
+// The system's message box stands in for the message dialogs until their
+// templates exist.
+int TFileMsgWin::MessageDlg(const char* caption, const char* text, int kind) {
+  unsigned type = kind == 0 ? MB_OK : kind == 1 ? MB_YESNO : MB_YESNOCANCEL;
+  return MessageBox(this, text ? text : "", caption ? caption : "", type | MB_ICONQUESTION);
+}
+
+int TFileMsgWin::InputInteger(int, int, int, int, int*, bool) { return -12; }
+
+bool TFileMsgWin::WriteCountedString(const char* s) {
+  if (!DocFile) return false;
+  if (!s) s = "";
+  size_t n = Utf8PrefixLength(s, 65534);
+  return WriteInt16LE(DocFile, static_cast<int16_t>(static_cast<uint16_t>(n + 1))) && WriteBytes(DocFile, s, n) &&
+         WriteUInt8(DocFile, 0);
+}
+
+bool TFileMsgWin::ReadCountedString(char* buffer, size_t cap) {
+  if (cap > 0) buffer[0] = 0;
+  if (!DocFile) return false;
+  int16_t raw;
+  if (!ReadInt16LE(DocFile, &raw)) return false;
+  size_t length = static_cast<uint16_t>(raw);
+  size_t keep = cap == 0 ? 0 : (length < cap ? length : cap - 1);
+  if (!ReadBytes(DocFile, buffer, keep)) {
+    if (cap > 0) buffer[0] = 0;
+    return false;
+  }
+  if (cap > 0) {
+    buffer[keep] = 0;
+    buffer[Utf8PrefixLength(buffer, std::strlen(buffer))] = 0;
+  }
+  return SkipBytes(DocFile, static_cast<long>(length - keep));
+}

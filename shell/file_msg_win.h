@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 
 #include "platform/file_dialog.h"
@@ -11,6 +12,17 @@
 
 class TPlotFrame;
 struct RecentList;
+
+// Where and how a window's picture is printed, in inches. Exactly one of
+// PrintWidth and PrintInterval is negative: the positive one is in force.
+struct TPrintLayout {
+  long double PrintWidth = 3.0L;
+  long double PrintLeft = 1.0L;
+  long double PrintTop = 1.0L;
+  long double PrintInterval = -1.0L / 2.54L;
+  uint8_t PrintFrame = 0;
+  uint8_t ColourPrinter = 0;
+};
 
 class TFileMsgWin : public TFrameWindow {
  public:
@@ -33,6 +45,35 @@ class TFileMsgWin : public TFrameWindow {
   // document's name.
   void InitFileData(const char* defExt, const char* fileName);
 
+  // ---- what the drawing and plot-window layers use of the document life
+  // cycle; the open, save and caption commands complete it ----
+  // Reads the document named by FileData; 0 or an error code.
+  virtual int ReadDocument() { return 0; }
+  // Writes it; true on success.
+  virtual bool WriteDocument() { return false; }
+  // Writes the document; error 12 when that fails.
+  virtual bool SaveDocument();
+  virtual int LoadDocument() { return 0; }
+  virtual void ClearModified() { Modified = 0; }
+  // Hides the window; overrides hide their companions first.
+  virtual void HideWindow();
+  // A modal question: kind 0 OK, 1 Yes/No, other Yes/No/Cancel; 1 ok,
+  // 2 cancel, 6 yes, 7 no.
+  int MessageDlg(const char* caption, const char* text, int kind);
+  // 0 with *value in min..max, 17 outside (stored all the same), -12 when
+  // cancelled (so far always: the input dialog comes with the generic
+  // dialogs).
+  int InputInteger(int captionId, int promptId, int min, int max, int* value, bool showRange);
+  // Whether the protection grants access of the given kind (so far no
+  // document is protected).
+  virtual bool AskPassword(int kind) { return true; }
+  // A 16-bit length counting the terminator, then the bytes and the zero.
+  bool WriteCountedString(const char* s);
+  // Reads one into buffer (capacity cap), cut to fit at a character
+  // boundary; the rest of a longer string is skipped. False when the file
+  // ends first.
+  bool ReadCountedString(char* buffer, size_t cap);
+
   TWindow* ParentWin;             // activated when this window goes
   TPlotFrame* Frame = nullptr;    // the main frame, when it made the window
   std::unique_ptr<TOpenSaveData> FileData;  // set by the window class; its file name is the document's
@@ -53,4 +94,16 @@ class TFileMsgWin : public TFrameWindow {
   uint8_t TopLevel = 0;           // set by the frame on the windows it opens itself
   char DocName[256] = "";         // the document to read at set-up
   RecentList* KindRecentList = nullptr;  // the frame's list of the window's kind
+
+  std::FILE* DocFile = nullptr;   // the document file while it is read or written
+  int32_t FileFormatVersion = 0;  // of the document being read
+  int32_t SettingsRevision = 2;   // settings-block revision written into files
+  int32_t FileSettingsRevision = 0;  // read from the last header
+  uint8_t Loading = 0;            // while the initial document is read
+  uint8_t Named = 0;              // the user has chosen the document's name
+  uint8_t Hidden = 0;
+  uint8_t NoAskOverwrite = 0;     // replace files without asking
+  TPrintLayout PrintLayout;
+  int16_t Decimals = 5;
+  int16_t FieldWidth = 7;
 };
