@@ -1,0 +1,269 @@
+// The input queue: while a poll lets the desktop's loop run, an application
+// event filter keeps every event away from the program's handlers. Events
+// of our windows still go to their widgets, which turn them into messages;
+// DeliverMessage hands those to HoldMessageForPolls, which keeps them here.
+// The input of other widgets (dialog controls, the menu bar) is copied and
+// kept, repaints are dropped and remembered. Once no handler is in
+// progress, everything kept is delivered in arrival order and the
+// remembered widgets are repainted.
+#include "platform/input_queue.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <time.h>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "platform/input_queue_internals.h"
+#include "platform/window.h"
+#include "platform/window_internals.h"
+
+namespace {
+
+struct HeldItem {
+  enum Kind : unsigned char { Message, DesktopEvent, AcceleratorCommand };
+  Kind kind = Message;
+  TMessage msg;  // Message; AcceleratorCommand: window = the frame, code = the command
+  QPointer<QObject> receiver;       // DesktopEvent
+  std::unique_ptr<QEvent> event;    // DesktopEvent
+};
+
+struct QueueState {
+  std::deque<HeldItem> items;
+  std::vector<QPointer<QWidget>> withheldPaints;
+  bool pumping = false;
+  bool draining = false;
+  bool drainScheduled = false;
+  bool drainWanted = false;  // asked for while it could not run
+  int dispatchDepth = 0;
+  long long lastPumpMs = -1000000;
+  QPointer<QObject> filter;  // owned by the application object
+};
+
+QueueState& State() {
+  static QueueState state;
+  return state;
+}
+
+// Milliseconds of a clock that is cheap to read (a few nanoseconds, a few
+// milliseconds of resolution), which is all the pump's interval needs.
+long long CoarseMilliseconds() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+bool IsHeldInputEvent(QEvent::Type type) {
+  switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::Close:
+    case QEvent::ContextMenu:
+    case QEvent::Shortcut:
+    case QEvent::InputMethod:
+      return true;
+    default:
+      return false;
+  }
+}
+
+class PollFilter : public QObject {
+ public:
+  explicit PollFilter(QObject* parent) : QObject(parent) {}
+  bool eventFilter(QObject* obj, QEvent* e) override {
+    QueueState& s = State();
+    if (!s.pumping || !obj->isWidgetType()) return false;
+    if (e->type() == QEvent::Paint) {
+      auto* w = static_cast<QWidget*>(obj);
+      bool known = false;
+      for (const QPointer<QWidget>& p : s.withheldPaints)
+        if (p == w) known = true;
+      if (!known) s.withheldPaints.emplace_back(w);
+      return true;
+    }
+    if (!IsHeldInputEvent(e->type())) return false;
+    // Our windows' widgets make messages of it, which the queue keeps.
+    if (TWindowAccess::MessageOwner(obj)) return false;
+    HeldItem item;
+    item.kind = HeldItem::DesktopEvent;
+    item.receiver = obj;
+    item.event.reset(e->clone());
+    s.items.push_back(std::move(item));
+    return true;
+  }
+};
+
+void Drain();
+
+void ScheduleDrain(int delayMs = 0) {
+  QueueState& s = State();
+  if (s.drainScheduled || !qApp) return;
+  s.drainScheduled = true;
+  QTimer::singleShot(delayMs, qApp, [] {
+    State().drainScheduled = false;
+    Drain();
+  });
+}
+
+// Lets the desktop's loop run once with every handler kept away. What it
+// keeps is delivered from the loop (never from inside a handler), once no
+// handler is in progress.
+void Pump() {
+  QueueState& s = State();
+  if (s.pumping || !qApp) return;
+  if (!s.filter) {
+    s.filter = new PollFilter(qApp);
+    qApp->installEventFilter(s.filter);
+  }
+  s.pumping = true;
+  // A later start of the program handing over a file waits too.
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::ExcludeSocketNotifiers);
+  s.pumping = false;
+  s.lastPumpMs = CoarseMilliseconds();
+  if (s.drainWanted || !s.items.empty() || !s.withheldPaints.empty()) {
+    s.drainWanted = false;
+    ScheduleDrain();
+  }
+}
+
+void PumpWhenDue() {
+  if (CoarseMilliseconds() - State().lastPumpMs >= kPollPumpIntervalMs) Pump();
+}
+
+bool AddressedTo(THandle target, const TWindow* window) {
+  if (target == window->GetHandle()) return true;
+  for (TWindow* w = TWindow::FromHandle(target); w; w = w->GetParent())
+    if (w == window) return true;
+  return false;
+}
+
+void RunAcceleratorCommand(THandle frameHandle, int command) {
+  auto* frame = dynamic_cast<TFrameWindow*>(TWindow::FromHandle(frameHandle));
+  if (!frame) return;
+  TDispatchScope scope;
+  TCommandEnabler ce(command);
+  frame->RouteCommandEnable(ce);
+  if (ce.IsEnabled() && TWindow::FromHandle(frameHandle) == frame) frame->RouteCommand(command);
+}
+
+void Drain() {
+  QueueState& s = State();
+  if (s.draining) return;
+  if (s.pumping) {
+    s.drainWanted = true;
+    return;
+  }
+  if (s.dispatchDepth > 0) {
+    // A handler runs a loop of its own (a modal dialog): wait for it.
+    ScheduleDrain(10);
+    return;
+  }
+  s.draining = true;
+  while (!s.items.empty()) {
+    HeldItem item = std::move(s.items.front());
+    s.items.pop_front();
+    switch (item.kind) {
+      case HeldItem::Message:
+        DeliverMessage(item.msg);
+        break;
+      case HeldItem::AcceleratorCommand:
+        RunAcceleratorCommand(item.msg.window, item.msg.code);
+        break;
+      case HeldItem::DesktopEvent:
+        if (item.receiver) QCoreApplication::sendEvent(item.receiver, item.event.get());
+        break;
+    }
+  }
+  std::vector<QPointer<QWidget>> paints;
+  paints.swap(s.withheldPaints);
+  for (const QPointer<QWidget>& w : paints)
+    if (w) w->update();
+  s.draining = false;
+}
+
+}  // namespace
+
+bool HoldMessageForPolls(const TMessage& msg) {
+  QueueState& s = State();
+  if (s.pumping) {
+    HeldItem item;
+    item.msg = msg;
+    s.items.push_back(std::move(item));
+    return true;
+  }
+  // Older messages wait: this one goes behind them, in order.
+  if (!s.items.empty() && !s.draining) {
+    HeldItem item;
+    item.msg = msg;
+    s.items.push_back(std::move(item));
+    ScheduleDrain();
+    return true;
+  }
+  return false;
+}
+
+TDispatchScope::TDispatchScope() { ++State().dispatchDepth; }
+TDispatchScope::~TDispatchScope() { --State().dispatchDepth; }
+
+bool PeekWindowMessage(TWindow* window, unsigned kinds, TMessage* msg, bool remove) {
+  if (!window || !window->GetHandle()) return false;
+  PumpWhenDue();
+  QueueState& s = State();
+  if (s.items.empty()) return false;
+  for (auto it = s.items.begin(); it != s.items.end(); ++it) {
+    if (it->kind != HeldItem::Message || !(kinds & MessageKindBit(it->msg.kind))) continue;
+    if (!AddressedTo(it->msg.window, window)) continue;
+    if (msg) *msg = it->msg;
+    if (remove) s.items.erase(it);
+    return true;
+  }
+  return false;
+}
+
+bool TakeKeyMessage(TWindow* window, TMessage* key, int* command) {
+  *command = 0;
+  if (!window || !window->GetHandle()) return false;
+  PumpWhenDue();
+  QueueState& s = State();
+  if (s.items.empty()) return false;
+  for (auto it = s.items.begin(); it != s.items.end(); ++it) {
+    if (it->kind != HeldItem::Message || it->msg.kind != TMessage::KeyDown) continue;
+    if (!AddressedTo(it->msg.window, window)) continue;
+    *key = it->msg;
+    TWindow* target = TWindow::FromHandle(it->msg.window);
+    TFrameWindow* frame = target ? target->GetTopFrame() : nullptr;
+    if (frame && (*command = frame->FindAccelerator(it->msg)) != 0) {
+      it->kind = HeldItem::AcceleratorCommand;
+      it->msg = TMessage();
+      it->msg.kind = TMessage::Command;
+      it->msg.window = frame->GetHandle();
+      it->msg.code = *command;
+    } else {
+      s.items.erase(it);
+    }
+    return true;
+  }
+  return false;
+}
+
+bool InputQueueHoldsMessages() {
+  const QueueState& s = State();
+  return !s.items.empty() || !s.withheldPaints.empty();
+}
+
+namespace kvinputqueue {
+// For the test hooks: the next poll fetches desktop events whatever the
+// interval.
+void PumpAtNextPoll() { State().lastPumpMs = -1000000; }
+}  // namespace kvinputqueue

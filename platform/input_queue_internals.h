@@ -1,0 +1,19 @@
+// Shared by the platform layer's own sources only: how the window layer's
+// message door works with the input queue (platform/input_queue.h).
+#pragma once
+
+#include "platform/message.h"
+
+// Asked by DeliverMessage before anything else: true when the message was
+// taken into the queue (a poll is fetching desktop events, or older held
+// messages have not been delivered yet).
+bool HoldMessageForPolls(const TMessage& msg);
+
+// Marks a handler in progress; held messages wait until none is.
+class TDispatchScope {
+ public:
+  TDispatchScope();
+  ~TDispatchScope();
+  TDispatchScope(const TDispatchScope&) = delete;
+  TDispatchScope& operator=(const TDispatchScope&) = delete;
+};

@@ -1,0 +1,68 @@
+#include "platform/input_test_hooks.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "platform/window.h"
+#include "platform/window_internals.h"
+
+namespace kvinputqueue {
+void PumpAtNextPoll();
+}
+
+namespace testhooks {
+
+void PostKey(TWindow* window, int virtualKey, bool ctrl, bool shift, bool alt) {
+  QWidget* target = TWindowAccess::KeyTarget(window);
+  if (!target) return;
+  bool keypad = false;
+  int key = DesktopKeyFromVirtualKey(virtualKey, &keypad);
+  Qt::KeyboardModifiers mods;
+  if (ctrl) mods |= Qt::ControlModifier;
+  if (shift) mods |= Qt::ShiftModifier;
+  if (alt) mods |= Qt::AltModifier;
+  if (keypad) mods |= Qt::KeypadModifier;
+  QString text;
+  if (key >= Qt::Key_A && key <= Qt::Key_Z && !alt)
+    text = ctrl ? QString(QChar(key - Qt::Key_A + 1)) : QString(QChar(shift ? key : key + 32));
+  else if (key >= Qt::Key_0 && key <= Qt::Key_9 && !ctrl && !alt)
+    text = QString(QChar(key));
+  else if (key == Qt::Key_Space && !ctrl && !alt)
+    text = QStringLiteral(" ");
+  QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, mods, text));
+  QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, mods, text));
+}
+
+void PostMouse(TWindow* window, TMessage::Kind kind, int x, int y, unsigned buttons) {
+  QWidget* target = TWindowAccess::AreaWidget(window);
+  if (!target) return;
+  QEvent::Type type = QEvent::MouseMove;
+  Qt::MouseButton button = Qt::NoButton;
+  switch (kind) {
+    case TMessage::LButtonDown: type = QEvent::MouseButtonPress; button = Qt::LeftButton; break;
+    case TMessage::LButtonUp: type = QEvent::MouseButtonRelease; button = Qt::LeftButton; break;
+    case TMessage::LButtonDblClk: type = QEvent::MouseButtonDblClick; button = Qt::LeftButton; break;
+    case TMessage::RButtonDown: type = QEvent::MouseButtonPress; button = Qt::RightButton; break;
+    case TMessage::RButtonUp: type = QEvent::MouseButtonRelease; button = Qt::RightButton; break;
+    case TMessage::MouseMove: break;
+    default: return;
+  }
+  Qt::MouseButtons held;
+  if (buttons & MK_LBUTTON) held |= Qt::LeftButton;
+  if (buttons & MK_RBUTTON) held |= Qt::RightButton;
+  if (buttons & MK_MBUTTON) held |= Qt::MiddleButton;
+  QPointF local(x, y);
+  QPointF global = target->mapToGlobal(local);
+  QCoreApplication::postEvent(target, new QMouseEvent(type, local, global, button, held, Qt::NoModifier));
+}
+
+void PostClose(TWindow* window) {
+  if (QWidget* top = TWindowAccess::TopWidget(window)) QCoreApplication::postEvent(top, new QCloseEvent);
+}
+
+void PumpAtNextPoll() { kvinputqueue::PumpAtNextPoll(); }
+
+}  // namespace testhooks
