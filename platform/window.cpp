@@ -32,6 +32,7 @@
 
 #include "platform/application.h"
 #include "platform/dc.h"
+#include "platform/input_queue_internals.h"
 #include "platform/resources.h"
 #include "platform/window_internals.h"
 #include "platform/window_surface.h"
@@ -452,6 +453,9 @@ void ApplyBackground(QWidget* w, TColor c) {
 // ---- messages -------------------------------------------------------------------
 
 void DeliverMessage(const TMessage& msg) {
+  // A busy handler's polls may want it: it waits in the input queue.
+  if (HoldMessageForPolls(msg)) return;
+  TDispatchScope scope;
   TWindow* w = TWindow::FromHandle(msg.window);
   if (!w) return;
   if (msg.kind != TMessage::KeyDown) {
@@ -832,6 +836,7 @@ std::vector<TWindow*> TWindow::CommandChain() {
 }
 
 bool TWindow::RouteCommand(int id) {
+  TDispatchScope scope;
   for (TWindow* w : CommandChain())
     if (const TResponseEntry* e = w->GetResponseTable().FindCommand(id)) {
       e->command(w);
