@@ -37,6 +37,7 @@
 
 #include "platform/controls.h"
 #include "platform/dialog_internals.h"
+#include "platform/input_queue_internals.h"
 #include "platform/window_internals.h"
 
 namespace {
@@ -124,6 +125,8 @@ void Post(const Notification& n) {
 void Deliver(const Notification& n) {
   auto* dialog = dynamic_cast<TDialog*>(TWindow::FromHandle(n.dialog));
   if (!dialog) return;
+  // A handler in progress: messages that busy polls hold wait for it.
+  TDispatchScope scope;
   switch (n.kind) {
     case Notification::Close:
       dialog->EvClose();
@@ -609,7 +612,7 @@ QWidget* MakeControl(ControlSlot& slot, QWidget* parent, THandle dialog, TDialog
       Qt::Alignment v = st.Has("SS_CENTERIMAGE") ? Qt::AlignVCenter : Qt::AlignTop;
       l->setAlignment(TextAlignment(st) | v);
       l->setWordWrap(!st.Has("SS_LEFTNOWORDWRAP") && !st.Has("SS_SIMPLE"));
-      if (st.Has("SS_SUNKEN") || st.Has("WS_BORDER")) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      if (st.Has("SS_SUNKEN") || st.Has("WS_BORDER")) l->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
       w = l;
       break;
     }
@@ -627,7 +630,7 @@ QWidget* MakeControl(ControlSlot& slot, QWidget* parent, THandle dialog, TDialog
         QColor col = st.Has("SS_BLACKRECT") ? QColor(0, 0, 0) : st.Has("SS_GRAYRECT") ? QColor(128, 128, 128) : QColor(255, 255, 255);
         p.setColor(QPalette::Window, col);
         f->setAutoFillBackground(true);
-        if (st.Has("SS_SUNKEN")) f->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (st.Has("SS_SUNKEN")) f->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
       }
       f->setPalette(p);
       f->setAttribute(Qt::WA_TransparentForMouseEvents);
