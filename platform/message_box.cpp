@@ -1,6 +1,7 @@
 #include "platform/message_box.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -26,6 +27,17 @@ int MessageBox(TWindow* owner, const char* text, const char* caption, unsigned t
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
     std::fprintf(stderr, "%s: %s\n", caption, text);
     return IDOK;
+  }
+  // Headless, nobody could ever press a button: the box gives its
+  // cancelling answer (ok for an ok box) instead of waiting for ever.
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+    std::fprintf(stderr, "kurvata: message box \"%s\" has no answer\n", text);
+    switch (type & 0x0F) {
+      case MB_OKCANCEL:
+      case MB_YESNOCANCEL: return IDCANCEL;
+      case MB_YESNO: return IDNO;
+      default: return IDOK;
+    }
   }
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   switch (type & 0xF0) {

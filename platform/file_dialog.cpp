@@ -1,0 +1,146 @@
+#include "platform/file_dialog.h"
+
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QStringList>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/message_box.h"
+#include "platform/window.h"
+#include "platform/window_internals.h"
+
+namespace {
+
+testhooks::FileDialogHook& Hook() {
+  static testhooks::FileDialogHook hook;
+  return hook;
+}
+
+testhooks::FileDialogCall g_lastCall;
+int g_dialogCount = 0;
+
+// "Bitmap (*.BMP)|*.bmp" -> "Bitmap (*.BMP) (*.bmp *.BMP)".
+QString QtFilter(const char* filter) {
+  QStringList parts = QString::fromUtf8(filter ? filter : "").split(QLatin1Char('|'));
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QStringList patterns;
+    for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+      patterns << p.trimmed().toLower();
+      if (p.trimmed().toUpper() != p.trimmed().toLower()) patterns << p.trimmed().toUpper();
+    }
+    out << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+  }
+  return out.join(QStringLiteral(";;"));
+}
+
+bool IsExistingFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool RunDialog(TWindow* owner, bool save, const char* filter, const char* defExt, char* name, size_t cap) {
+  if (!name || cap == 0) return false;
+  if (!filter) filter = "";
+  if (!defExt) defExt = "";
+  const std::string initial = name;
+  g_lastCall = testhooks::FileDialogCall{save, filter, defExt, initial};
+  ++g_dialogCount;
+
+  std::string typed = initial;
+  if (Hook()) {
+    if (!Hook()(typed)) return false;
+  } else if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+    std::fprintf(stderr, "kurvata: file dialog has no answer; cancelled\n");
+    return false;
+  } else {
+    QFileDialog dlg(TWindowAccess::TopWidget(owner));
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // Replacing a file is asked by the document window.
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (QString f = QtFilter(filter); !f.isEmpty()) dlg.setNameFilter(f);
+    if (*defExt) dlg.setDefaultSuffix(QString::fromUtf8(defExt));
+    QString start = QString::fromUtf8(name);
+    if (int slash = start.lastIndexOf(QLatin1Char('/')); slash >= 0) {
+      dlg.setDirectory(start.left(slash + 1));
+      start = start.mid(slash + 1);
+    }
+    if (!start.isEmpty()) dlg.selectFile(start);
+    dlg.setWindowModality(Qt::ApplicationModal);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
+    typed = dlg.selectedFiles().first().toStdString();
+  }
+  char full[4096];
+  if (!CompleteDialogFileName(typed.c_str(), initial.c_str(), defExt, !save, full, sizeof full)) {
+    if (Hook() && !save && !typed.empty()) std::fprintf(stderr, "kurvata: open dialog given no existing file\n");
+    return false;
+  }
+  size_t n = std::strlen(full);
+  if (n + 1 > cap) return false;  // a name that does not fit is no name
+  std::memcpy(name, full, n + 1);
+  return true;
+}
+
+}  // namespace
+
+bool CompleteDialogFileName(const char* typed, const char* initialName, const char* defExt, bool mustExist,
+                            char* out, size_t cap) {
+  if (!typed || !*typed || !out || cap == 0) return false;
+  std::string path;
+  if (typed[0] == '/') {
+    path = typed;
+  } else {
+    std::string initial = initialName ? initialName : "";
+    size_t slash = initial.rfind('/');
+    if (slash != std::string::npos) {
+      path = initial.substr(0, slash + 1);
+    } else {
+      char cwd[4096];
+      if (!getcwd(cwd, sizeof cwd)) return false;
+      path = cwd;
+      path += '/';
+    }
+    path += typed;
+  }
+  size_t slash = path.rfind('/');
+  std::string own = path.substr(slash + 1);
+  if (own.empty()) return false;  // a folder
+  if (own.find('.') == std::string::npos && defExt && *defExt) {
+    path += '.';
+    path += defExt;
+  }
+  if (mustExist && !IsExistingFile(path)) return false;
+  if (path.size() + 1 > cap) return false;
+  std::memcpy(out, path.c_str(), path.size() + 1);
+  return true;
+}
+
+int TFileOpenDialog::Execute() {
+  return RunDialog(owner_, false, data_.Filter.c_str(), data_.DefExt.c_str(), data_.FileName, sizeof data_.FileName)
+             ? IDOK
+             : IDCANCEL;
+}
+
+int TFileSaveDialog::Execute() {
+  return RunDialog(owner_, true, data_.Filter.c_str(), data_.DefExt.c_str(), data_.FileName, sizeof data_.FileName)
+             ? IDOK
+             : IDCANCEL;
+}
+
+bool FileOpenDialog(TWindow* owner, const char* filter, const char* defExt, char* name, size_t cap) {
+  return RunDialog(owner, false, filter, defExt, name, cap);
+}
+
+bool FileSaveDialog(TWindow* owner, const char* filter, const char* defExt, char* name, size_t cap) {
+  return RunDialog(owner, true, filter, defExt, name, cap);
+}
+
+void testhooks::SetFileDialogHook(FileDialogHook hook) { Hook() = std::move(hook); }
+testhooks::FileDialogCall testhooks::LastFileDialog() { return g_lastCall; }
+int testhooks::FileDialogCount() { return g_dialogCount; }
