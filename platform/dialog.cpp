@@ -459,7 +459,6 @@ struct TDialog::DlgImpl {
 
 namespace kvdialog {
 
-std::vector<ControlSlot>* ControlSlots(const TDialog* dialog) { return dialog ? &dialog->GetDlgImpl()->controlSlots : nullptr; }
 
 ControlSlot* FindSlot(const TDialog* dialog, int id) {
   if (!dialog || id == -1) return nullptr;

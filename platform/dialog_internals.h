@@ -50,7 +50,6 @@ struct ControlSlot {
 // The slot of control id in a created dialog; null when none.
 ControlSlot* FindSlot(const TDialog* dialog, int id);
 ControlSlot* FindSlotOfWidget(const TDialog* dialog, const QWidget* widget);
-std::vector<ControlSlot>* ControlSlots(const TDialog* dialog);
 QWidget* DialogWidget(const TDialog* dialog);
 
 // Queues the notification of a control to its dialog, delivered from the

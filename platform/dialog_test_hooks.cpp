@@ -278,6 +278,8 @@ void DialogDriver::Scroll(int id, int code, int thumbPos) {
 void DialogDriver::Focus(int id) {
   QWidget* w = ControlWidget(*this, id);
   if (!w) return;
+  // The user's focus lies in the active window; the focus events follow.
+  if (QWidget* top = w->window(); !top->isActiveWindow()) QApplication::setActiveWindow(top);
   w->setFocus(Qt::TabFocusReason);
   if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
   kvdialog::FlushNotifications();

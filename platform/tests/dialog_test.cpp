@@ -125,6 +125,7 @@ class AllDlg : public TDialog {
   void ComboChanged() { events.push_back("combo " + std::to_string(combo->GetSelIndex())); }
   void BoxClicked() { events.push_back("box"); }
   void EditChanged() { events.push_back("edit"); }
+  void EditLeft() { events.push_back("left"); }
 
   TEdit* edit;
   TEdit* multi;
@@ -152,6 +153,7 @@ DEFINE_RESPONSE_TABLE(AllDlg, TDialog)
   EV_LBN_DBLCLK(293, ListDoubled),
   EV_CBN_SELCHANGE(295, ComboChanged),
   EV_EN_CHANGE(211, EditChanged),
+  EV_EN_KILLFOCUS(211, EditLeft),
 END_RESPONSE_TABLE;
 
 class DialogTest : public ::testing::Test {
@@ -566,6 +568,9 @@ TEST_F(DialogTest, TextChangesNotifyAndHandlersRunFromTheLoop) {
     dlg.events.clear();
     d.Type(211, "abc");
     EXPECT_EQ(dlg.events, (std::vector<std::string>{"edit"}));
+    d.Focus(211);
+    d.Focus(212);
+    EXPECT_EQ(dlg.events, (std::vector<std::string>{"edit", "left"}));
     d.Click(2);
   });
 }
