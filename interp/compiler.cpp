@@ -784,6 +784,11 @@ int Compiler::ExpandDerivative(ExprNode* n) {
   const ExprNode* pair = n->child[0];
   ExprNode* expr = n->child[1];
   if (!pair || pair->code != RangePair || !pair->child[0] || !pair->child[1] || !expr) return Inconsistent;
+  // The later passes would come too late for the derivative: a factorial
+  // must be GAMMA, and a four-argument integral must hold its count in the
+  // limit pair, before the rules see them.
+  FactorialToGamma(expr);
+  if (int e = CheckIntegralNodes(expr)) return e;
   SimplifyTree(in_, expr);
   const int32_t order = RoundToInt(pair->child[0]->value.re);
   const int32_t letter = RoundToInt(pair->child[1]->value.re);

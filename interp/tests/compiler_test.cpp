@@ -276,12 +276,33 @@ TEST_F(CompilerTest, SourceTextIsUnchangedAndEachCallIsIndependent) {
   EXPECT_EQ(in.LastTokenIndex, -1);
 }
 
-TEST_F(CompilerTest, DerivativeOrderAndLetterAreRead) {
-  // Until differentiation exists the expansion reports failure; the
-  // syntax around it is checked here already.
-  EXPECT_EQ(Compile("DERX(10,X)"), "error 1");
-  EXPECT_EQ(Compile("DERX(A,X)"), "error 1");
-  EXPECT_EQ(Compile("DERX(2X)"), "error 1");
+// DER expands innermost first; its expression is simplified before it is
+// differentiated, whatever the switch says.
+TEST_F(CompilerTest, DerivativesExpandIntoTheFormula) {
+  static const Case kCases[] = {
+      {"DERX(1,X^2)", "(* 1 (* 2 (POW (- 2 1) X)))"},
+      {"DERX(0,SIN(X))", "(SIN _ X)"},
+      {"DERY(1,X*Y)", "(+ (* X 1) (* Y 0))"},
+      {"2+DERX(1,X)", "(+ 2 1)"},
+      {"DERT(1,DERT(1,T*T))", "(+ 1 1)"},  // the inner result is simplified as an expression
+      {"DERX(1,2*3)", "0"},
+      {"DERX(10,X)", "error 1"},
+      {"DERX(A,X)", "error 1"},
+      {"DERX(2X)", "error 1"},
+  };
+  RunTable(this, std::begin(kCases), std::end(kCases));
+  EXPECT_EQ(in.DifferentiationLetter, 'X');
+}
+
+TEST_F(CompilerTest, SimplifiesWhenTheSwitchIsOn) {
+  in.SimplifyAfterCompile = 1;
+  AppendUserFunction(in, "SQ", "X^2", 1);
+  static const Case kCases[] = {
+      {"2*3+X", "(+ 6 X)"},
+      {"SQ(X)/2", "(*#1 0.5 (POW 2 X))"},  // the quotient's branch index stays
+      {"DERX(2,X^3)", "(* 3 (* 2 (POW 1 X)))"},
+  };
+  RunTable(this, std::begin(kCases), std::end(kCases));
 }
 
 }  // namespace
