@@ -459,7 +459,6 @@ struct TDialog::DlgImpl {
 
 namespace kvdialog {
 
-
 ControlSlot* FindSlot(const TDialog* dialog, int id) {
   if (!dialog || id == -1) return nullptr;
   for (ControlSlot& s : dialog->GetDlgImpl()->controlSlots)
