@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ class FrameTest : public ::testing::Test {
     RegisterWin3dWindows();
     std::memset(WindowSlotTable, 0, sizeof WindowSlotTable);
     StartFileName[0] = 0;
+    // Each test starts as a first start: no settings left by the one before.
+    char folder[256];
+    if (GetSettingsFolder(folder, sizeof folder)) std::filesystem::remove_all(folder);
     testhooks::SetMessageBoxHook([this](const char* text, const char* caption, unsigned) {
       boxes.push_back({text, caption});
       return 1;
