@@ -13,4 +13,6 @@ class InterpreterHost {
   // The user-function list changed: the base window marks the document
   // modified; plot windows also rebuild protected words and recompile.
   virtual void UserFunctionsChanged() = 0;
+  // The document changed (a user function was stored or deleted).
+  virtual void MarkDocumentModified() {}
 };

@@ -98,6 +98,7 @@ const Case kRealCases[] = {
     {"DERX", "DERX(1,SIN(X)^2)", -3, 3},
     {"DERA", "DERA(1,A*X^3)", -2, 2},
     {"INTT", "INTT(T^2*X,0,X)", -2, 2},
+    {"INTT", "INTT(T^3-T*X,0,X,50)", -2, 2},  // the count in the limit pair
     {"INTX", "X+INTX(X^2,0,A)", -2, 2},
     {"UDFNX UDFNY UDFNZ", "CUBE(COS(X))+DIFF(X,X^2)+MIX(X,2,X)", -2, 2},
     {"^", "(X^2+1)^(X/3)", -2, 2},
