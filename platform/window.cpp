@@ -705,6 +705,10 @@ void TWindow::SetWindowPos(int x, int y, int w, int h, unsigned flags) {
   }
 }
 
+void TWindow::SetMinClientSize(int width, int height) {
+  if (QWidget* area = impl_->area) area->setMinimumSize(std::max(width, 0), std::max(height, 0));
+}
+
 bool TWindow::Show(int cmdShow) {
   QWidget* top = impl_->top;
   if (!top) return false;

@@ -112,6 +112,9 @@ class TWindow {
   void MoveWindow(int x, int y, int w, int h, bool repaint = false);
   // Never changes the stacking order; works while the window is hidden.
   void SetWindowPos(int x, int y, int w, int h, unsigned flags);
+  // The client area is never made smaller than this, by the user or by
+  // SetWindowPos (the window grows to keep it). After Create.
+  void SetMinClientSize(int width, int height);
   bool Show(int cmdShow);
   bool IsWindowVisible() const;
   bool IsIconic() const;
