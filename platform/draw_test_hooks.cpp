@@ -1,6 +1,7 @@
 #include "platform/draw_test_hooks.h"
 
 #include <QImage>
+#include <QLayout>
 #include <QWidget>
 
 #include "platform/dc_device.h"
@@ -17,9 +18,17 @@ void testhooks::SetClientSize(TWindow* window, int width, int height) {
   QWidget* area = TWindowAccess::AreaWidget(window);
   QWidget* top = TWindowAccess::TopWidget(window);
   if (!area || !top) return;
-  // The outer window grows or shrinks by what the area lacks.
+  if (top == area) {
+    top->resize(width, height);
+    return;
+  }
+  // The outer window grows or shrinks by what the area lacks; its layout is
+  // brought up to date first, shown or not.
+  if (QLayout* layout = top->layout()) layout->activate();
   QSize extra = top->size() - area->size();
-  if (top == area) extra = QSize(0, 0);
   top->resize(width + extra.width(), height + extra.height());
-  if (area->size() != QSize(width, height) && top != area) area->resize(width, height);
+  if (QLayout* layout = top->layout()) layout->activate();
+  // A hidden window lays its area out only when shown: the area takes the
+  // size now (within its least size), as the layout will give it.
+  if (!top->isVisible()) area->resize(width, height);
 }

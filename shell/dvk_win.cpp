@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/message_box.h"
 #include "platform/resources.h"
@@ -309,8 +310,9 @@ void TDvkWin::WriteNotebook() {
 
 void TDvkWin::ReadNotebook() {
   if (!Notebook) {
-    char skipped[2];
-    ReadCountedString(skipped, sizeof skipped);
+    // Read past it all the same, so the document stays aligned.
+    std::vector<char> skipped(kMaxTextLength + 1);
+    ReadCountedString(skipped.data(), skipped.size());
     return;
   }
   ReadCountedString(Notebook->Text, sizeof Notebook->Text);

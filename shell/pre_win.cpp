@@ -35,6 +35,9 @@ void TPreWin::SetupWindow() {
   PaletteDevice = (ScreenDeviceCaps(RASTERCAPS) & RC_PALETTE) != 0;
   SetBkgndColor(BackgroundColor());
   DrawRegion = CreateDrawRegion();
+  // The desktop keeps the client at its least height; EvSize below is the
+  // same rule for sizes that reach the window all the same.
+  SetMinClientSize(0, kMinClientHeight);
 }
 
 // ---- palette ---------------------------------------------------------------------------
