@@ -89,9 +89,56 @@ void TPlotFrame::OpenFileByExtension(const char* name) {
     OpenLogWindow(name, 1);
 }
 
-// The recent-file lists fill these in.
-void TPlotFrame::AddRecentFile(int, const char*, bool) {}
-void TPlotFrame::RefreshRecentMenus() {}
+namespace {
+
+// The recent list of a window-kind code, -1 for a kind without one.
+int RecentListOfKind(int32_t kind) {
+  switch (kind) {
+    case kSlotKind2D: return kList2D;
+    case kSlotKind3D: return kList3D;
+    case kSlotKindMapperXY: return kListMapperXY;
+    case kSlotKindMapperZ: return kListMapperZ;
+    case kSlotKindLog: return kListLog;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+void TPlotFrame::AddRecentFile(int slot, const char* name, bool atSetup) {
+  if (slot < 0 || slot >= kWindowSlotCount) return;
+  const int32_t kind = WindowSlotTable[slot];
+  const int k = RecentListOfKind(kind);
+  if (k < 0) return;
+  if (!name || !name[0]) {
+    RebuildRecentMenu(DocWindows[slot], false, RecentMenuPosition, RecentLists[k], RecentCounts[k], ShowRecentFiles);
+    return;
+  }
+  int count = RecentCounts[k];
+  InsertRecent(RecentLists[k], name, &count);
+  RecentCounts[k] = count;
+  // Every open window of the kind shows the same block.
+  for (int j = 0; j < kWindowSlotCount; ++j)
+    if (j != slot && WindowSlotTable[j] == kind)
+      RebuildRecentMenu(DocWindows[j], RecentShown[k], RecentMenuPosition, RecentLists[k], RecentCounts[k],
+                        ShowRecentFiles);
+  // A window being set up has no block in its menu yet.
+  bool hadEntries = atSetup ? false : RecentShown[k] != 0;
+  RebuildRecentMenu(DocWindows[slot], hadEntries, RecentMenuPosition, RecentLists[k], RecentCounts[k],
+                    ShowRecentFiles);
+  RecentShown[k] = RecentCounts[k] >= 1;
+}
+
+void TPlotFrame::RefreshRecentMenus() {
+  // RecentShown stays: turning the option on again deletes nothing and
+  // inserts the blocks anew.
+  for (int j = 0; j < kWindowSlotCount; ++j) {
+    const int k = WindowSlotTable[j] > 0 ? RecentListOfKind(WindowSlotTable[j]) : -1;
+    if (k < 0) continue;
+    RebuildRecentMenu(DocWindows[j], RecentShown[k], RecentMenuPosition, RecentLists[k], RecentCounts[k],
+                      ShowRecentFiles);
+  }
+}
 
 int TPlotFrame::AllocWindowSlot(char* name, const char* ext, int extra, int captionId, int captionSize) {
   if (CountFreeWindowSlots() < extra + 1) {
