@@ -30,7 +30,18 @@ int EvaluateInRange(Interpreter& in, char* text, Int min, Int max, Int* value) {
 }  // namespace
 
 bool EvaluateTreeAt(Interpreter& in, ExprNode* tree, int i, long double v, long double* result) {
-  in.SetVariable(i, v);
+  // As SetVariable, stored here: handing v on by value costs more than the
+  // store itself, and the zero imaginary part is stored as bytes, without
+  // the x87 unit.
+  Complex* slot = nullptr;
+  if (i >= 0 && i < kVariableCount)
+    slot = &in.VariableTable[i];
+  else if (i >= kVariableCount && i < kVariableCount + kExtensionCount)
+    slot = &in.ExtensionVariables[i - kVariableCount];
+  if (slot) {
+    slot->re = v;
+    std::memset(static_cast<void*>(&slot->im), 0, sizeof slot->im);
+  }
   if (!tree) {
     *result = 0.0L;
     return false;

@@ -401,6 +401,238 @@ bool ApplyRule(Interpreter& in, ExprNode* n, const Operands& op) {
   }
 }
 
+// The real path: the nodes of ordinary plotting formulas in real
+// arithmetic (+ - * /, squares, powers, SIN, COS, EXP, LN, SQRT),
+// taken straight from their children's real parts. It gives what ApplyRule
+// gives: the same children in the same order, the same value left on
+// failure, the same guards and library calls. What it saves is the moving of
+// 80-bit values, which is most of what a node costs: operands are not copied
+// into the by-value calling form, a node's real part is handed to its parent
+// in the x87 register as well as stored (the parent need not wait to load
+// it back), letters are read from the variable table, and the guards are
+// skipped where the operands show that they cannot act.
+
+// A real-path result: 1 success, 0 failure, or kNotOnRealPath when the node
+// is not one of the path's (then nothing has been evaluated).
+constexpr int kNotOnRealPath = -1;
+
+inline void ClearValue(ExprNode* n) { std::memset(static_cast<void*>(&n->value), 0, sizeof n->value); }
+
+inline bool IsLetterLeaf(const ExprNode* n) {
+  return n->code >= LetterAt && n->code <= LetterZ && !n->child[0] && !n->child[1] && !n->child[2];
+}
+
+// A letter leaf's value: a copy of its variable, made whole (its readers on
+// the real path take the variable from the table).
+inline void CopyVariable(const Interpreter& in, ExprNode* n) {
+  std::memcpy(static_cast<void*>(&n->value), &in.VariableTable[n->code - LetterAt], sizeof n->value);
+}
+
+// An evaluated operand's value as the real path reads it: a letter leaf's
+// from the variable table, which it equals.
+inline const Complex& OperandValue(const Interpreter& in, const ExprNode* c) {
+  return IsLetterLeaf(c) ? in.VariableTable[c->code - LetterAt] : c->value;
+}
+
+// An extended value's 10 bytes: the 64-bit significand and the sign and
+// exponent word.
+inline uint64_t SignificandOf(const long double& v) {
+  uint64_t m;
+  std::memcpy(&m, &v, sizeof m);
+  return m;
+}
+
+inline uint16_t SignExponentOf(const long double& v) {
+  uint16_t w;
+  std::memcpy(&w, reinterpret_cast<const char*>(&v) + 8, sizeof w);
+  return w;
+}
+
+inline bool IsPositiveZero(const long double& v) { return SignificandOf(v) == 0 && SignExponentOf(v) == 0; }
+
+// z is exactly the real integer *k, 0 <= k <= 64, with an imaginary part of
+// +-0; IsRealInteger then holds with the same k.
+inline bool IsSmallWholeNumber(const Complex& z, int32_t* k) {
+  if (SignificandOf(z.im) != 0 || (SignExponentOf(z.im) & 0x7FFF) != 0) return false;
+  const uint64_t m = SignificandOf(z.re);
+  const uint16_t w = SignExponentOf(z.re);
+  if ((w & 0x7FFF) == 0) {
+    if (m != 0) return false;
+    *k = 0;
+    return true;
+  }
+  const int e = static_cast<int>(w) - 16383;  // a set sign makes e far out of range
+  if (e < 0 || e > 6 || !(m >> 63)) return false;
+  if (m << (e + 1) != 0) return false;  // a fraction
+  *k = static_cast<int32_t>(m >> (63 - e));
+  return *k <= 64;
+}
+
+long double RealNode(Interpreter& in, ExprNode* n, int* status);
+
+// EvaluateTree of an operand in real arithmetic, returning its real part.
+inline long double RealOperand(Interpreter& in, ExprNode* c, bool* ok) {
+  if (c->code == Number && c->param == 0) {  // an untagged constant
+    *ok = true;
+    return c->value.re;
+  }
+  if (IsLetterLeaf(c)) {
+    CopyVariable(in, c);
+    *ok = true;
+    return in.VariableTable[c->code - LetterAt].re;
+  }
+  int status;
+  const long double v = RealNode(in, c, &status);
+  if (status != kNotOnRealPath) {
+    *ok = status != 0;
+    return v;
+  }
+  *ok = EvaluateTree(in, c);
+  return c->value.re;
+}
+
+// The value a node of the path stores on success, returned as well.
+inline long double Stored(ExprNode* n, long double v, int* status) {
+  n->value.re = v;
+  *status = 1;
+  return v;
+}
+
+// After a guarded rule: its success, and the real part it left.
+inline long double Guarded(const ExprNode* n, bool ok, int* status) {
+  *status = ok ? 1 : 0;
+  return n->value.re;
+}
+
+long double RealBinary(Interpreter& in, ExprNode* n, ExprNode* left, ExprNode* right, int* status) {
+  ClearValue(n);
+  bool leftOk, rightOk;
+  RealOperand(in, left, &leftOk);  // its value is read below, long stored by then
+  const long double b = RealOperand(in, right, &rightOk);
+  if (!rightOk || !leftOk) {
+    *status = 0;
+    return 0.0L;
+  }
+  const Complex& A = OperandValue(in, left);
+  const long double a = A.re;
+  switch (n->code) {
+    case Plus:
+    case Minus: {
+      const bool plus = n->code == Plus;
+      const Complex& B = OperandValue(in, right);
+      if (!IsPositiveZero(A.im) || !IsPositiveZero(B.im)) n->value.im = plus ? A.im + B.im : A.im - B.im;
+      return Stored(n, plus ? a + b : a - b, status);
+    }
+    case Times:
+      if (IsPlainProduct(a, b)) return Stored(n, a * b, status);
+      return Guarded(n, RealMultiply(in, a, b, &n->value.re), status);
+    default: {  // Divide
+      const int32_t before = n->param;
+      long double q;
+      bool ok = true;
+      if (IsPlainQuotient(a, b)) {
+        n->param = ((a < 0.0L) == (b < 0.0L)) ? 1 : -1;
+        q = Stored(n, a / b, status);
+      } else {
+        ok = RealDivide(in, a, b, &n->value.re, &n->param);
+        q = Guarded(n, ok, status);
+      }
+      if (std::fabs(b) < kPoleNeighbourhood) NoteBranch(in, before, n->param);
+      return q;
+    }
+  }
+}
+
+long double RealFunction(Interpreter& in, ExprNode* n, ExprNode* argument, int* status) {
+  ClearValue(n);
+  bool ok;
+  const long double x = RealOperand(in, argument, &ok);
+  if (!ok) {
+    *status = 0;
+    return 0.0L;
+  }
+  long double* v = &n->value.re;
+  switch (n->code) {
+    case Square:
+      if (IsPlainProduct(x, x)) return Stored(n, x * x, status);
+      return Guarded(n, RealMultiply(in, x, x, v), status);
+    case Sin: return Guarded(n, RealSin(x, v), status);
+    case Cos: return Guarded(n, RealCos(x, v), status);
+    case Exp: return Guarded(n, RealExp(x, v), status);
+    case Ln: return Guarded(n, RealLn(x, OperandValue(in, argument).im, v), status);
+    default: return Guarded(n, RealSqrt(x, &n->value), status);  // Sqrt
+  }
+}
+
+// POWER(k, x), also x^k for a constant k.
+long double RealIntegerPowerNode(Interpreter& in, ExprNode* n, ExprNode* exponent, ExprNode* base, int* status) {
+  ClearValue(n);
+  bool exponentOk, baseOk;
+  RealOperand(in, exponent, &exponentOk);
+  const long double x = RealOperand(in, base, &baseOk);
+  int32_t k = 0;
+  const Complex& e = OperandValue(in, exponent);
+  if (!baseOk || !exponentOk || (!IsSmallWholeNumber(e, &k) && !IsRealInteger(e, &k))) {
+    *status = 0;
+    return 0.0L;
+  }
+  long double p;
+  if (PlainIntegerPower(k, x, &p)) return Stored(n, p, status);
+  return Guarded(n, RealIntegerPower(in, k, x, &n->value.re), status);
+}
+
+// x^y: an integer y as in POWER, any other by logarithms.
+long double RealPowerNode(Interpreter& in, ExprNode* n, ExprNode* base, ExprNode* exponent, int* status) {
+  ClearValue(n);
+  bool baseOk, exponentOk;
+  RealOperand(in, base, &baseOk);
+  const long double y = RealOperand(in, exponent, &exponentOk);
+  if (!exponentOk || !baseOk) {
+    *status = 0;
+    return 0.0L;
+  }
+  const long double x = OperandValue(in, base).re;
+  const Complex& e = OperandValue(in, exponent);
+  int32_t k = 0;
+  if (IsSmallWholeNumber(e, &k) || IsRealInteger(e, &k)) {
+    long double p;
+    if (PlainIntegerPower(k, x, &p)) return Stored(n, p, status);
+    return Guarded(n, RealIntegerPower(in, k, x, &n->value.re), status);
+  }
+  return Guarded(n, RealPowerByLogs(in, x, y, &n->value.re), status);
+}
+
+// A node of the path evaluated in real arithmetic; *status as above.
+long double RealNode(Interpreter& in, ExprNode* n, int* status) {
+  ExprNode* const first = n->child[0];
+  ExprNode* const second = n->child[1];
+  *status = kNotOnRealPath;
+  if (n->child[2] || !second) return 0.0L;
+  switch (n->code) {
+    case Plus:
+    case Minus:
+    case Times:
+    case Divide:
+      if (!first) return 0.0L;
+      return RealBinary(in, n, first, second, status);
+    case Square:
+    case Sin:
+    case Cos:
+    case Exp:
+    case Ln:
+    case Sqrt:
+      if (first) return 0.0L;
+      return RealFunction(in, n, second, status);
+    case Pow:
+      if (!first || second->code == Mod) return 0.0L;
+      return RealIntegerPowerNode(in, n, first, second, status);
+    case Power:
+      if (!first) return 0.0L;
+      return RealPowerNode(in, n, first, second, status);
+    default: return 0.0L;
+  }
+}
+
 }  // namespace
 
 bool EvaluateTree(Interpreter& in, ExprNode* n) {
@@ -410,13 +642,18 @@ bool EvaluateTree(Interpreter& in, ExprNode* n) {
   // integral rules evaluate its children themselves.
   if (code == IndexPair) return true;
   if (code == Number) return !IsTaggedConstant(*n) || EvaluateConstantNode(in, n);
-  if (code >= LetterAt && code <= LetterZ && !n->child[0] && !n->child[1] && !n->child[2]) {
-    n->value = in.VariableTable[code - LetterAt];
+  if (IsLetterLeaf(n)) {
+    CopyVariable(in, n);
     return true;
+  }
+  if (!IsComplexMode(in)) {
+    int status;
+    RealNode(in, n, &status);
+    if (status != kNotOnRealPath) return status != 0;
   }
   // 0 + 0i without the x87 unit: a rule may leave the value, or its
   // imaginary part, as it finds it.
-  std::memset(static_cast<void*>(&n->value), 0, sizeof n->value);
+  ClearValue(n);
   Operands op;
   if (ExprNode* c = n->child[0]) {
     op.aOk = EvaluateTree(in, c);

@@ -151,14 +151,7 @@ bool ComplexRoot(const Interpreter& st, int32_t n, Complex z, Complex* out) {
 }
 
 bool ComplexSqrt(const Interpreter& st, Complex z, Complex* out) {
-  if (!IsComplexMode(st)) {
-    if (z.re < 0.0L) {
-      *out = Complex(-Exp42, 0.0L);
-      return false;
-    }
-    out->re = std::sqrt(z.re);
-    return true;
-  }
+  if (!IsComplexMode(st)) return RealSqrt(z.re, out);
   const long double r2 = z.re * z.re + z.im * z.im;
   const long double r = r2 < kZeroSquared ? 0.0L : std::sqrt(r2);
   CosSinPair(st, PolarAngle(z.AsVec2()) / 2, out);
@@ -170,11 +163,7 @@ bool ComplexSqrt(const Interpreter& st, Complex z, Complex* out) {
 
 bool ComplexLn(const Interpreter& st, Complex z, Complex* out) {
   *out = Complex();
-  if (!IsComplexMode(st)) {
-    if (z.im != 0.0L || !(z.re >= kZeroTolerance)) return false;
-    out->re = std::log(z.re);
-    return true;
-  }
+  if (!IsComplexMode(st)) return RealLn(z.re, z.im, &out->re);
   const long double r2 = z.re * z.re + z.im * z.im;
   if (!(r2 >= kZeroTolerance)) return false;
   *out = Complex(0.5L * std::log(r2), PolarAngle(z.AsVec2()));

@@ -4,12 +4,51 @@
 // (the value from above the cut).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "interp/complex.h"
+#include "interp/fn_support.h"
+#include "shell/constants.h"
 
 class Interpreter;
 struct ExprNode;
+
+// The real modes of LN and SQRT, also the evaluator's real path. LN: *out
+// must hold 0 and is left so on failure. SQRT: a negative x fails with
+// -e^42 + 0i; otherwise only the real part is written.
+inline bool RealLn(long double re, long double im, long double* out) {
+  if (im != 0.0L || !(re >= kZeroTolerance)) return false;
+  *out = std::log(re);
+  return true;
+}
+
+inline bool RealSqrt(long double x, Complex* out) {
+  if (x < 0.0L) {
+    *out = Complex(-Exp42, 0.0L);
+    return false;
+  }
+  out->re = std::sqrt(x);
+  return true;
+}
+
+// RealIntegerPower's steps without its guards, for 0 <= n <= 64 and
+// 2^-15 <= |x| <= 2^15: every partial product then lies within 2^+-960,
+// where each guarded product is the plain one, so the value is the same.
+// False, writing nothing, outside that range.
+inline bool PlainIntegerPower(int32_t n, long double x, long double* out) {
+  const long double f = std::fabs(x);
+  if (n < 0 || n > 64 || !(f >= 0x1p-15L && f <= 0x1p15L)) return false;
+  long double result = 1.0L;
+  long double base = x;
+  for (int32_t m = n; m > 0;) {
+    if (m & 1) result *= base;
+    m /= 2;
+    if (m > 0) base *= base;
+  }
+  *out = result;
+  return true;
+}
 
 // z^w. An integer exponent goes to ComplexIntegerPower in both modes; real
 // mode otherwise uses RealPowerByLogs, complex mode exp(w ln z).

@@ -8,9 +8,6 @@
 
 namespace {
 
-// Beyond this a real argument has lost every digit of its turn.
-constexpr long double kArgumentLimit = 5e18;
-
 inline Complex TimesI(Complex z) { return Complex(-z.im, z.re); }
 inline Complex TimesMinusI(Complex z) { return Complex(z.im, -z.re); }
 
@@ -28,11 +25,7 @@ bool Reciprocal(const Interpreter& st, Complex v, Complex* w) {
 
 bool ComplexCos(const Interpreter& st, Complex z, Complex* w) {
   *w = Complex();
-  if (!IsComplexMode(st)) {
-    if (std::fabs(z.re) > kArgumentLimit) return false;
-    w->re = std::cos(z.re);
-    return true;
-  }
+  if (!IsComplexMode(st)) return RealCos(z.re, &w->re);
   Complex e, f;
   if (!ExpIzPair(st, z, &e, &f)) return false;
   *w = Complex((e.re + f.re) / 2, (e.im + f.im) / 2);
@@ -41,11 +34,7 @@ bool ComplexCos(const Interpreter& st, Complex z, Complex* w) {
 
 bool ComplexSin(const Interpreter& st, Complex z, Complex* w) {
   *w = Complex();
-  if (!IsComplexMode(st)) {
-    if (std::fabs(z.re) > kArgumentLimit) return false;
-    w->re = std::sin(z.re);
-    return true;
-  }
+  if (!IsComplexMode(st)) return RealSin(z.re, &w->re);
   Complex e, f;
   if (!ExpIzPair(st, z, &e, &f)) return false;
   *w = TimesMinusI(Complex((e.re - f.re) / 2, (e.im - f.im) / 2));
@@ -56,7 +45,7 @@ bool ComplexTan(const Interpreter& st, Complex z, Complex* w, int32_t* branch) {
   *w = Complex();
   if (!IsComplexMode(st)) {
     const long double x = z.re;
-    if (std::fabs(x) > kArgumentLimit) return false;
+    if (std::fabs(x) > kTrigArgumentLimit) return false;
     const long double c = std::cos(x);
     if (std::fabs(c) < kZeroTolerance) return false;
     *branch = c < 0 ? -1 : 1;
@@ -73,7 +62,7 @@ bool ComplexSec(const Interpreter& st, Complex z, Complex* w, int32_t* branch) {
   *w = Complex();
   if (!IsComplexMode(st)) {
     const long double x = z.re;
-    if (std::fabs(x) > kArgumentLimit) return false;
+    if (std::fabs(x) > kTrigArgumentLimit) return false;
     const long double c = std::cos(x);
     if (std::fabs(c) < kZeroTolerance) return false;
     *branch = c < 0 ? -1 : 1;
@@ -89,7 +78,7 @@ bool ComplexCsc(const Interpreter& st, Complex z, Complex* w, int32_t* branch) {
   *w = Complex();
   if (!IsComplexMode(st)) {
     const long double x = z.re;
-    if (std::fabs(x) > kArgumentLimit) return false;
+    if (std::fabs(x) > kTrigArgumentLimit) return false;
     const long double s = std::sin(x);
     if (std::fabs(s) < kZeroTolerance) return false;
     *branch = s < 0 ? -1 : 1;
@@ -105,7 +94,7 @@ bool ComplexCot(const Interpreter& st, Complex z, Complex* w, int32_t* branch) {
   *w = Complex();
   if (!IsComplexMode(st)) {
     const long double x = z.re;
-    if (std::fabs(x) > kArgumentLimit) return false;
+    if (std::fabs(x) > kTrigArgumentLimit) return false;
     const long double s = std::sin(x);
     if (std::fabs(s) < kZeroTolerance) return false;
     *branch = s < 0 ? -1 : 1;

@@ -5,11 +5,28 @@
 // quotient and leaves the branch index alone.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "interp/complex.h"
 
 class Interpreter;
+
+// Beyond this a real argument has lost every digit of its turn.
+inline constexpr long double kTrigArgumentLimit = 5e18;
+
+// The real modes of SIN and COS on x, also the evaluator's real path.
+inline bool RealSin(long double x, long double* w) {
+  if (std::fabs(x) > kTrigArgumentLimit) return false;
+  *w = std::sin(x);
+  return true;
+}
+
+inline bool RealCos(long double x, long double* w) {
+  if (std::fabs(x) > kTrigArgumentLimit) return false;
+  *w = std::cos(x);
+  return true;
+}
 
 bool ComplexCos(const Interpreter& st, Complex z, Complex* w);
 bool ComplexSin(const Interpreter& st, Complex z, Complex* w);

@@ -69,17 +69,14 @@ bool ComplexMultiply(const Interpreter& st, Complex a, Complex b, Complex* p) {
 
 bool ComplexExp(const Interpreter& st, Complex z, Complex* w) {
   *w = Complex();
+  if (!IsComplexMode(st)) return RealExp(z.re, &w->re);
   const long double x = z.re;
-  if (IsComplexMode(st) && OneNorm(z) > Exp42) return false;
+  if (OneNorm(z) > Exp42) return false;
   if (std::fabs(x) < kExponentLimit) {
     const long double m = std::exp(x);
-    if (!IsComplexMode(st)) {
-      w->re = m;
-    } else {
-      CosSinPair(st, z.im, w);
-      w->re *= m;
-      w->im *= m;
-    }
+    CosSinPair(st, z.im, w);
+    w->re *= m;
+    w->im *= m;
     return true;
   }
   return x <= -kExponentLimit;  // NaN fails too

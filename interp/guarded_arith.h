@@ -5,11 +5,42 @@
 // failure; the value left in the result on failure is stated per function.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "interp/complex.h"
+#include "interp/fn_support.h"
 
 class Interpreter;
+
+// Within 2^+-1000 a product or quotient stays far inside e^+-5000, where
+// none of the real guards below acts: the evaluator's real path then takes
+// the plain product or quotient, the same value without the guards' work.
+inline constexpr long double kPlainHigh = 0x1p1000L;
+inline constexpr long double kPlainLow = 0x1p-1000L;
+
+// RealMultiply(a, b) is a * b: no factor beyond 2^1000 and not both below
+// 2^-1000 (NaN is never plain).
+inline bool IsPlainProduct(long double a, long double b) {
+  const long double fa = std::fabs(a), fb = std::fabs(b);
+  return fa <= kPlainHigh && fb <= kPlainHigh && (fa >= kPlainLow || fb >= kPlainLow);
+}
+
+// RealDivide(a, b) is a / b: both within 2^+-1000 (so neither is 0).
+inline bool IsPlainQuotient(long double a, long double b) {
+  const long double fa = std::fabs(a), fb = std::fabs(b);
+  return fa <= kPlainHigh && fb <= kPlainHigh && fa >= kPlainLow && fb >= kPlainLow;
+}
+
+// ComplexExp's real mode on x; *w must hold 0 (it is left so when x <=
+// -5000).
+inline bool RealExp(long double x, long double* w) {
+  if (std::fabs(x) < kExponentLimit) {
+    *w = std::exp(x);
+    return true;
+  }
+  return x <= -kExponentLimit;  // NaN fails too
+}
 
 // q = a / b. *branch = +1 when a and b have the same sign (a < 0 compared
 // with b < 0), else -1. Fails for |a| > e^5000 or |b| < e^-5000 (q = 1);

@@ -1,0 +1,194 @@
+// EvaluateTree in real arithmetic against muparser on ordinary plotting
+// formulas, at the same points in the same run. Each formula is written in
+// both syntaxes; the set-up checks that the two agree before anything is
+// timed. After the runs a table gives nanoseconds per evaluation for both
+// and their ratio (ours / muparser, below 1 means we are faster).
+//
+// muparser computes in double, we in x87 extended: each of our operations
+// moves and rounds 80-bit values, so equal speed means our per-node work is
+// smaller.
+#include <benchmark/benchmark.h>
+#include <muParser.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "interp/evaluate_entry.h"
+#include "interp/expr_node.h"
+#include "interp/interpreter.h"
+
+namespace {
+
+struct Formula {
+  const char* name;
+  const char* ours;      // case-insensitive, implicit products, PI (blanks ignored: "pi x" is PIX)
+  const char* muparser;  // explicit products
+};
+
+constexpr Formula kFormulas[] = {
+    {"linear", "2x+1", "2*x+1"},
+    {"cubic", "3x^3-2x^2+x-5", "3*x^3-2*x^2+x-5"},
+    {"quintic", "x^5-3x^4+2x^3-x^2+4x-7", "x^5-3*x^4+2*x^3-x^2+4*x-7"},
+    {"rational", "(x^2+1)/(x-3)", "(x^2+1)/(x-3)"},
+    {"rational2", "(2x^3-x+1)/(x^2+x+1)", "(2*x^3-x+1)/(x^2+x+1)"},
+    {"sin", "sin(x)", "sin(x)"},
+    {"trig", "sin(3x)cos(x)", "sin(3*x)*cos(x)"},
+    // muparser 2.3.3's _pi is 3.141592653589 (twelve decimals): the double
+    // value of pi as a literal instead.
+    {"pi", "cos(pi*x)+sin(2pi*x)/2", "cos(3.141592653589793*x)+sin(2*3.141592653589793*x)/2"},
+    {"gauss", "exp(-x^2/2)", "exp(-x^2/2)"},
+    {"damped", "exp(-x/4)sin(5x)", "exp(-x/4)*sin(5*x)"},
+    {"ln", "ln(x^2+1)", "ln(x^2+1)"},
+    {"sqrt", "sqrt(x^2+4)", "sqrt(x^2+4)"},
+    {"power", "(x^2+1)^1.5", "(x^2+1)^1.5"},
+    {"nested", "sin(exp(cos(x)))+sqrt(1+sin(x)^2)", "sin(exp(cos(x)))+sqrt(1+sin(x)^2)"},
+    {"mixed", "ln(sqrt(x^2+1)+x)x^2/(1+exp(x))", "ln(sqrt(x^2+1)+x)*x^2/(1+exp(x))"},
+};
+
+constexpr int kIndexX = 'X' - '@';
+constexpr int kPointCount = 256;
+
+// A plot's samples across [-2.5, 2.5], none on a pole of the set.
+std::vector<double> Points() {
+  std::vector<double> xs(kPointCount);
+  for (int k = 0; k < kPointCount; ++k) xs[k] = -2.5 + 5.0 * (k + 0.5) / kPointCount;
+  return xs;
+}
+
+struct OurFormula {
+  Interpreter in;
+  TreePtr tree;
+  explicit OurFormula(const char* text) {
+    in.Setup();
+    if (in.CompileExpression(text) == 0) tree.reset(in.TakeCompiledTree());
+  }
+};
+
+struct MuFormula {
+  mu::Parser parser;
+  double x = 0.0;
+  explicit MuFormula(const char* text) {
+    parser.DefineVar("x", &x);
+    parser.SetExpr(text);
+  }
+};
+
+// Both syntaxes of every formula give the same value at every point (to
+// what double arithmetic keeps), and ours succeeds there. Any difference
+// makes the comparison meaningless, so it stops the run.
+bool CheckFormulas(const std::vector<double>& xs) {
+  bool good = true;
+  for (const Formula& f : kFormulas) {
+    OurFormula ours(f.ours);
+    if (!ours.tree) {
+      std::fprintf(stderr, "%s: \"%s\" does not compile\n", f.name, f.ours);
+      good = false;
+      continue;
+    }
+    try {
+      MuFormula mu(f.muparser);
+      for (double x : xs) {
+        long double v = 0.0L;
+        if (!EvaluateTreeAt(ours.in, ours.tree.get(), kIndexX, x, &v)) {
+          std::fprintf(stderr, "%s: \"%s\" fails at x = %.17g\n", f.name, f.ours, x);
+          good = false;
+          break;
+        }
+        mu.x = x;
+        const double m = mu.parser.Eval();
+        const double d = std::fabs(static_cast<double>(v) - m);
+        if (!(d <= 1e-12 * std::max(1.0, std::fabs(m)))) {
+          std::fprintf(stderr, "%s: at x = %.17g ours gives %.17Lg, muparser %.17g\n", f.name, x, v, m);
+          good = false;
+          break;
+        }
+      }
+    } catch (const mu::Parser::exception_type& e) {
+      std::fprintf(stderr, "%s: muparser: %s\n", f.name, e.GetMsg().c_str());
+      good = false;
+    }
+  }
+  return good;
+}
+
+void BM_Ours(benchmark::State& state, const Formula* f, const std::vector<double>* xs) {
+  OurFormula ours(f->ours);
+  long double v = 0.0L;
+  for (auto _ : state) {
+    for (double x : *xs) {
+      benchmark::DoNotOptimize(EvaluateTreeAt(ours.in, ours.tree.get(), kIndexX, x, &v));
+      benchmark::DoNotOptimize(v);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(xs->size()));
+}
+
+void BM_MuParser(benchmark::State& state, const Formula* f, const std::vector<double>* xs) {
+  MuFormula mu(f->muparser);
+  for (auto _ : state) {
+    for (double x : *xs) {
+      mu.x = x;
+      benchmark::DoNotOptimize(mu.parser.Eval());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(xs->size()));
+}
+
+// The console output as usual, and the fastest repetition of each run kept
+// for the table.
+class TableReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      if (r.run_type != Run::RT_Iteration || r.error_occurred || r.iterations == 0) continue;
+      const double ns = r.real_accumulated_time * 1e9 / static_cast<double>(r.iterations) / kPointCount;
+      auto [it, fresh] = best_.emplace(r.run_name.function_name, ns);
+      if (!fresh) it->second = std::min(it->second, ns);
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void PrintTable() const {
+    std::printf("\n%-10s %12s %12s %10s\n", "formula", "ours ns", "muparser ns", "ratio");
+    double logSum = 0.0;
+    int count = 0;
+    for (const Formula& f : kFormulas) {
+      const auto o = best_.find(std::string("ours/") + f.name);
+      const auto m = best_.find(std::string("muparser/") + f.name);
+      if (o == best_.end() || m == best_.end()) continue;
+      const double ratio = o->second / m->second;
+      std::printf("%-10s %12.2f %12.2f %10.3f\n", f.name, o->second, m->second, ratio);
+      logSum += std::log(ratio);
+      ++count;
+    }
+    if (count > 0) std::printf("%-10s %12s %12s %10.3f\n", "geomean", "", "", std::exp(logSum / count));
+  }
+
+ private:
+  std::map<std::string, double> best_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  static const std::vector<double> xs = Points();
+  if (!CheckFormulas(xs)) {
+    std::fprintf(stderr, "the two syntaxes of the formulas disagree: nothing timed\n");
+    return 1;
+  }
+  for (const Formula& f : kFormulas) {
+    benchmark::RegisterBenchmark((std::string("ours/") + f.name).c_str(), BM_Ours, &f, &xs);
+    benchmark::RegisterBenchmark((std::string("muparser/") + f.name).c_str(), BM_MuParser, &f, &xs);
+  }
+  TableReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintTable();
+  benchmark::Shutdown();
+  return 0;
+}
