@@ -23,6 +23,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 
 #include "platform/dc_device.h"
@@ -276,6 +277,67 @@ void RasterLine(Raster& r, TPoint a, TPoint b, uint32_t pix, int rop, const Patt
   step += static_cast<int>(n % 1000000);
 }
 
+// A solid wide pen's stroke from a to b: every pixel whose centre lies
+// within half the width of the segment (round ends). The shape is convex,
+// so each row is one run, and each pixel is mixed once.
+void RasterWideLine(Raster& r, TPoint a, TPoint b, int width, uint32_t pix, int rop) {
+  const double half = width / 2.0;
+  // Pixel centres are sampled a hair up and left, so that even widths take
+  // as many rows (or columns) on both sides of a line through centres.
+  constexpr double kBias = 1e-7;
+  double ax = a.x + 0.5, ay = a.y + 0.5, bx = b.x + 0.5, by = b.y + 0.5;
+  double dx = bx - ax, dy = by - ay, len = std::sqrt(dx * dx + dy * dy);
+  double top = std::min(ay, by) - half, bottom = std::max(ay, by) + half;
+  int y0 = static_cast<int>(std::floor(std::max(top, 1.0))) - 1;
+  int y1 = static_cast<int>(std::ceil(std::min(bottom, r.Height() - 2.0))) + 1;
+  double left = std::min(ax, bx) - half - 2, right = std::max(ax, bx) + half + 2;
+  // Unit direction and normal of the segment.
+  double ux = len > 0 ? dx / len : 1, uy = len > 0 ? dy / len : 0;
+  for (int y = y0; y <= y1; ++y) {
+    double yc = y + 0.5 - kBias;
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    auto take = [&](double l, double h) {
+      lo = std::min(lo, l);
+      hi = std::max(hi, h);
+    };
+    auto disc = [&](double cx, double cy) {
+      double e = half * half - (yc - cy) * (yc - cy);
+      if (e >= 0) take(cx - std::sqrt(e), cx + std::sqrt(e));
+    };
+    disc(ax, ay);
+    disc(bx, by);
+    // The band between the ends: 0 <= t <= len along the segment and
+    // |distance across| <= half, both linear in x on this row.
+    if (len > 0) {
+      double l = left, h = right;
+      auto clip = [&](double k, double c, double lim, bool upper) {
+        // k * x + c <= lim (upper) or >= lim.
+        if (std::abs(k) < 1e-12) {
+          if (upper ? c > lim : c < lim) h = l - 1;
+          return;
+        }
+        double x = (lim - c) / k;
+        if ((k > 0) == upper) h = std::min(h, x);
+        else l = std::max(l, x);
+      };
+      // t = (x - ax) ux + (yc - ay) uy; n = -(x - ax) uy + (yc - ay) ux.
+      double tc = -ax * ux + (yc - ay) * uy, nc = ax * uy + (yc - ay) * ux;
+      clip(ux, tc, 0, false);
+      clip(ux, tc, len, true);
+      clip(-uy, nc, half, true);
+      clip(-uy, nc, -half, false);
+      if (l <= h) take(l, h);
+    }
+    if (lo > hi) continue;
+    lo = std::max(lo, -2.0);
+    hi = std::min(hi, r.Width() + 2.0);
+    // Centres x + 0.5 - kBias within [lo, hi].
+    int xa = static_cast<int>(std::ceil(lo - 0.5 + kBias));
+    int xb = static_cast<int>(std::floor(hi - 0.5 + kBias));
+    if (xa <= xb) r.Span(y, xa, xb + 1, pix, rop);
+  }
+}
+
 // ---- painter helpers ----------------------------------------------------------------
 
 QColor QtColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
@@ -513,6 +575,13 @@ bool TDC::LineTo(int x, int y) {
     if (!r.Ok()) return true;
     int64_t bk = bkMode_ == OPAQUE ? static_cast<int64_t>(PixelOfColor(bkColor_)) : -1;
     RasterLine(r, a, pos_, PixelOfColor(pen_.Color()), rop2_, PixelPattern(pen_.Style()), styleStep_, bk);
+    r.Report(device_);
+    return true;
+  }
+  if (img && !IsStyled(pen_)) {
+    Raster r(*this, img);
+    if (!r.Ok()) return true;
+    RasterWideLine(r, a, pos_, pen_.Width(), PixelOfColor(pen_.Color()), rop2_);
     r.Report(device_);
     return true;
   }

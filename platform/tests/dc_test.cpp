@@ -131,6 +131,35 @@ TEST(DcLine, WidePensDrawAroundTheLine) {
   EXPECT_EQ(cv.At(17, 20), kWhite);
 }
 
+TEST(DcLine, WidePensCoverTheirWidthAndMixEachPixelOnce) {
+  for (int width : {2, 3, 4, 5}) {
+    Canvas cv(60, 40);
+    cv.dc.SetROP2(R2_NOTXORPEN);  // a pixel mixed twice would come back white
+    cv.dc.SelectObject(TPen(kBlack, width));
+    cv.dc.MoveTo(10, 20);
+    cv.dc.LineTo(50, 20);
+    TRect box = cv.InkBox(kBlack);
+    SCOPED_TRACE(width);
+    EXPECT_EQ(box.bottom - box.top, width);
+    // Round ends reach half the width beyond each end point (an even width
+    // has its odd pixel right of and below the line).
+    EXPECT_EQ(box.left, 10 - (width - 1) / 2);
+    EXPECT_EQ(box.right, 51 + width / 2);
+    EXPECT_EQ(box.top, 20 - (width - 1) / 2);
+    // Each row of the body is whole.
+    for (int y = box.top; y < box.bottom; ++y)
+      for (int x = 12; x < 49; ++x) ASSERT_EQ(cv.At(x, y), kBlack) << x << "," << y;
+    // A slanted line is as thick across.
+    Canvas slant(60, 60);
+    slant.dc.SelectObject(TPen(kBlack, width));
+    slant.dc.MoveTo(10, 10);
+    slant.dc.LineTo(50, 50);
+    int across = 0;
+    for (int x = 0; x < 60; ++x) across += slant.At(x, 30) == kBlack;
+    EXPECT_NEAR(across, width * 1.414, 1.5);
+  }
+}
+
 TEST(DcRectangle, RightAndBottomEdgesAreExclusive) {
   Canvas cv;
   cv.dc.SelectObject(TBrush(kRed));
