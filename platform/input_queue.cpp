@@ -202,8 +202,10 @@ bool HoldMessageForPolls(const TMessage& msg) {
     s.items.push_back(std::move(item));
     return true;
   }
-  // Older messages wait: this one goes behind them, in order.
-  if (!s.items.empty() && !s.draining) {
+  // Older messages wait: this one goes behind them, in order. Inside a
+  // handler (a modal dialog's loop) it is delivered as usual: the held ones
+  // wait for the handler, and the dialog must not wait with them.
+  if (!s.items.empty() && !s.draining && s.dispatchDepth == 0) {
     HeldItem item;
     item.msg = msg;
     s.items.push_back(std::move(item));

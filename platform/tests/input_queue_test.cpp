@@ -251,6 +251,30 @@ TEST_F(InputQueueTest, ClicksOnOtherWidgetsWaitUntilTheHandlerReturns) {
   EXPECT_EQ(g_log, expected);
 }
 
+TEST_F(InputQueueTest, InsideAHandlerNewMessagesAreNotHeldBehindTheOldOnes) {
+  // As in a modal dialog that a handler opens after polling: what reaches
+  // the dialog's windows then must not wait for the handler.
+  PollingFrame other("dialog-like");
+  ASSERT_TRUE(other.Create());
+  other.Show(SW_SHOWNORMAL);
+  testhooks::ProcessMessages(10);
+  g_log.clear();
+  frame->computation = [&] {
+    testhooks::PostMouse(frame.get(), TMessage::LButtonDown, 1, 1, MK_LBUTTON);
+    testhooks::PumpAtNextPoll();
+    TMessage m;
+    ASSERT_TRUE(WaitForMessage(frame.get(), kKeyMessageKinds | kMouseMessageKinds, &m, false));
+    testhooks::PressKey(&other, 'E');
+    g_log.push_back("pressed");
+  };
+  testhooks::SendCommand(frame.get(), 900);
+  testhooks::ProcessMessages(30);
+  std::vector<std::string> expected = {"compute begins", "key 69", "char 101", "keyup 69", "pressed",
+                                       "compute ends", "down 1,1"};
+  EXPECT_EQ(g_log, expected);
+  other.Destroy();
+}
+
 TEST_F(InputQueueTest, EmptyQueueGivesNothing) {
   testhooks::ProcessMessages(10);
   TMessage m;
