@@ -9,11 +9,13 @@
 #include <QFontComboBox>
 #include <QFontDatabase>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/dc.h"
@@ -46,6 +48,12 @@ bool ChooseFontDialog(TWindow* owner, const char* title, bool effects, TFontChoi
     return true;
   }
 
+  // Nobody could answer it on the headless desktop: it counts as cancelled,
+  // so that a test never waits.
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+    std::fprintf(stderr, "kurvata: font dialog has no answer; cancelled\n");
+    return false;
+  }
   const LOGFONT& start = choice.logFont;
   QDialog dlg(owner ? TWindowAccess::TopWidget(owner) : nullptr);
   dlg.setWindowTitle(QString::fromUtf8(title ? title : ""));
@@ -123,10 +131,8 @@ bool ChooseFontDialog(TWindow* owner, const char* title, bool effects, TFontChoi
   QByteArray faceBytes = face->currentText().toUtf8();
   if (faceBytes != QByteArray(start.lfFaceName)) {
     SetLogFontFace(&lf, faceBytes.constData());
-    QFont f(face->currentText());
     bool fixed = QFontDatabase::isFixedPitch(face->currentText());
     lf.lfPitchAndFamily = static_cast<uint8_t>(fixed ? (FIXED_PITCH | FF_MODERN) : VARIABLE_PITCH);
-    (void)f;
   }
   int tenths = static_cast<int>(std::lround(size->value() * 10.0));
   int dpi = ScreenDeviceCaps(LOGPIXELSY);

@@ -159,7 +159,12 @@ struct TFont::Impl {
   bool symbol = false;
 };
 
-TFont::TFont() : TFont(SystemLogFont()) {}
+// Every DC starts with the system font: it is made once.
+TFont::TFont() {
+  static const TFont* system = new TFont(SystemLogFont());
+  logFont_ = system->logFont_;
+  impl_ = system->impl_;
+}
 
 TFont::TFont(const LOGFONT& lf) : logFont_(lf) {
   logFont_.lfFaceName[LF_FACESIZE - 1] = '\0';
