@@ -120,6 +120,10 @@ TEST_F(FontWinTest, CommandsNameTheirFonts) {
   EXPECT_EQ(w.Modified, 0);
   EXPECT_FALSE(w.ChooseWindowFont(10));
   EXPECT_FALSE(w.ChooseWindowFont(-1));
+  // Without an answer the headless desktop cancels the dialog.
+  testhooks::SetFontDialogHook(nullptr);
+  EXPECT_FALSE(w.ChooseWindowFont(2));
+  EXPECT_FALSE(w.FontDialogOpen);
   w.Destroy();
 }
 
