@@ -44,6 +44,11 @@ DEFINE_RESPONSE_TABLE(TFileMsgWin, TFrameWindow)
   EV_COMMAND(340, CmHelpOf<340>),
   EV_COMMAND(341, CmHelpOf<341>),
   EV_COMMAND(342, CmHelpOf<342>),
+  EV_COMMAND(76, CmProtection),
+  EV_COMMAND(77, CmAuthor),
+  EV_COMMAND_ENABLE(77, CeAuthor),
+  EV_COMMAND(304, CmPrintSpecs),
+  EV_COMMAND(105, CmNumberFormat),
 END_RESPONSE_TABLE;
 
 namespace {

@@ -149,11 +149,29 @@ class TFileMsgWin : public TFrameWindow {
   // RoundingUnit = 0.1 to the power Decimals.
   void UpdateRoundingUnit();
 
-  // ---- protection (the protection layer fills these in) -------------------
-  // Whether the operation guarded by the bits of mask may go on.
-  virtual bool AskPassword(int mask) { return true; }
+  // ---- protection (shell/protection.cpp) ------------------------------------
+  // Whether the operation guarded by the bits of mask may go on: asks for
+  // the password once per window.
+  virtual bool AskPassword(int mask);
   // Empties the protection texts; unprotected and unlocked.
   void ClearProtection();
+  // The protection record through DocFile: five counted strings, the
+  // password's hash first. Reading locks a protected document; an empty
+  // hash reads as unprotected. False when a string fails.
+  bool WriteProtection();
+  bool ReadProtection();
+  // Command 76: sets or removes the protection; command 77 shows the
+  // author block, enabled when the protection shows it.
+  void CmProtection();
+  void CmAuthor();
+  void CeAuthor(TCommandEnabler& ce);
+
+  // ---- print layout and number format (shell/print_layout_dlg.cpp,
+  // shell/number_format_dlg.cpp) -----------------------------------------------
+  // Command 304: the print-layout dialog; cancel restores the layout.
+  void CmPrintSpecs();
+  // Command 105: the number-format dialog of NumberFormatKind.
+  void CmNumberFormat();
 
   // ---- commands ----------------------------------------------------------------
   void CmOpen() { OpenDocumentDialog(); }
