@@ -5,9 +5,6 @@
 #include "platform/resources.h"
 #include "shell/edit_rgb_dlg.h"
 
-DEFINE_RESPONSE_TABLE(TColWin, TPreWin)
-END_RESPONSE_TABLE;
-
 namespace {
 
 constexpr int kColumns = 8;

@@ -49,6 +49,4 @@ class TColWin : public TPreWin {
  private:
   void DrawGrid(TDC& dc);
   void UpdateWindowCaption();
-
-  DECLARE_RESPONSE_TABLE(TColWin);
 };
