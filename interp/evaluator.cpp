@@ -491,6 +491,47 @@ inline long double RealOperand(Interpreter& in, ExprNode* c, bool* ok) {
   return c->value.re;
 }
 
+// The same for an operand whose value is read later from memory: a leaf
+// costs no load here.
+inline bool EvaluateOperand(Interpreter& in, ExprNode* c) {
+  if (c->code == Number && c->param == 0) return true;
+  if (IsLetterLeaf(c)) {
+    CopyVariable(in, c);
+    return true;
+  }
+  int status;
+  RealNode(in, c, &status);
+  if (status != kNotOnRealPath) return status != 0;
+  return EvaluateTree(in, c);
+}
+
+// Constants and letters: evaluated without a call, so a value already in
+// the x87 register stays there while one of these is read.
+inline bool IsSimpleLeaf(const ExprNode* c) { return (c->code == Number && c->param == 0) || IsLetterLeaf(c); }
+
+inline long double SimpleLeafValue(const Interpreter& in, ExprNode* c) {
+  if (c->code == Number) return c->value.re;
+  CopyVariable(in, c);
+  return in.VariableTable[c->code - LetterAt].re;
+}
+
+// The real parts of two operands, evaluated first then second. The one
+// evaluated last comes in the register; the other is read back from its
+// node unless the second is a simple leaf, when it can stay in the register
+// too (a read-back right after the store would wait for it).
+inline bool RealOperandPair(Interpreter& in, ExprNode* first, ExprNode* second, long double* a, long double* b) {
+  bool firstOk, secondOk = true;
+  if (IsSimpleLeaf(second)) {
+    *a = RealOperand(in, first, &firstOk);
+    *b = SimpleLeafValue(in, second);
+  } else {
+    firstOk = EvaluateOperand(in, first);  // stored well before it is read
+    *b = RealOperand(in, second, &secondOk);
+    *a = OperandValue(in, first).re;
+  }
+  return firstOk && secondOk;
+}
+
 // The value a node of the path stores on success, returned as well.
 inline long double Stored(ExprNode* n, long double v, int* status) {
   n->value.re = v;
@@ -506,15 +547,12 @@ inline long double Guarded(const ExprNode* n, bool ok, int* status) {
 
 long double RealBinary(Interpreter& in, ExprNode* n, ExprNode* left, ExprNode* right, int* status) {
   ClearValue(n);
-  bool leftOk, rightOk;
-  RealOperand(in, left, &leftOk);  // its value is read below, long stored by then
-  const long double b = RealOperand(in, right, &rightOk);
-  if (!rightOk || !leftOk) {
+  long double a, b;
+  if (!RealOperandPair(in, left, right, &a, &b)) {
     *status = 0;
     return 0.0L;
   }
   const Complex& A = OperandValue(in, left);
-  const long double a = A.re;
   switch (n->code) {
     case Plus:
     case Minus: {
@@ -567,8 +605,8 @@ long double RealFunction(Interpreter& in, ExprNode* n, ExprNode* argument, int* 
 // POWER(k, x), also x^k for a constant k.
 long double RealIntegerPowerNode(Interpreter& in, ExprNode* n, ExprNode* exponent, ExprNode* base, int* status) {
   ClearValue(n);
-  bool exponentOk, baseOk;
-  RealOperand(in, exponent, &exponentOk);
+  const bool exponentOk = EvaluateOperand(in, exponent);
+  bool baseOk;
   const long double x = RealOperand(in, base, &baseOk);
   int32_t k = 0;
   const Complex& e = OperandValue(in, exponent);
@@ -584,14 +622,11 @@ long double RealIntegerPowerNode(Interpreter& in, ExprNode* n, ExprNode* exponen
 // x^y: an integer y as in POWER, any other by logarithms.
 long double RealPowerNode(Interpreter& in, ExprNode* n, ExprNode* base, ExprNode* exponent, int* status) {
   ClearValue(n);
-  bool baseOk, exponentOk;
-  RealOperand(in, base, &baseOk);
-  const long double y = RealOperand(in, exponent, &exponentOk);
-  if (!exponentOk || !baseOk) {
+  long double x, y;
+  if (!RealOperandPair(in, base, exponent, &x, &y)) {
     *status = 0;
     return 0.0L;
   }
-  const long double x = OperandValue(in, base).re;
   const Complex& e = OperandValue(in, exponent);
   int32_t k = 0;
   if (IsSmallWholeNumber(e, &k) || IsRealInteger(e, &k)) {
