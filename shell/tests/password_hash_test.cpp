@@ -27,7 +27,8 @@ TEST_F(PasswordHashTest, HashVerifiesOnlyItsOwnPassword) {
     char hash[kLongestPasswordHash + 1];
     ASSERT_TRUE(HashPassword(c.password, hash, sizeof hash)) << c.password;
     EXPECT_EQ(std::strncmp(hash, "$argon2id$", 10), 0) << hash;
-    EXPECT_EQ(std::string(hash).find(c.password), std::string::npos) << hash;
+    // (A password of a few letters may turn up in the base64 by chance.)
+    if (std::strlen(c.password) >= 6) EXPECT_EQ(std::string(hash).find(c.password), std::string::npos) << hash;
     EXPECT_TRUE(PasswordMatches(hash, c.password)) << c.password;
     EXPECT_FALSE(PasswordMatches(hash, c.wrong)) << c.password;
     EXPECT_FALSE(PasswordMatches(hash, "")) << c.password;
