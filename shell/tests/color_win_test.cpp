@@ -180,7 +180,8 @@ TEST_F(ColorWinTest, BlackAndWhiteAreNeverEdited) {
 TEST_F(ColorWinTest, HidingTheWindowHidesTheEditor) {
   Click(TMessage::RButtonDown, 175, 30);
   ASSERT_TRUE(c->Editor->IsWindowVisible());
-  EXPECT_TRUE(testhooks::SendCommand(c, 357));  // "&Fechar"
+  EXPECT_EQ(testhooks::MenuBarTexts(c), std::vector<std::string>{"&Fechar"});
+  EXPECT_TRUE(testhooks::SendCommand(c, 357));
   EXPECT_FALSE(c->IsWindowVisible());
   EXPECT_FALSE(c->Editor->IsWindowVisible());
   EXPECT_FALSE(w.ColorWindowShown());
