@@ -1,40 +1,444 @@
 #include "shell/text_win.h"
 
-#include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "platform/dc.h"
+#include "platform/message_box.h"
 #include "platform/resources.h"
+#include "platform/safe_file.h"
+#include "platform/text_edit.h"
+#include "shell/plot_frame.h"
+
+DEFINE_RESPONSE_TABLE(TPreTextWin, TFontWin)
+  EV_COMMAND(97, CmPrint),
+  EV_COMMAND(93, CmPrinterSetup),
+  EV_COMMAND(95, CmCopy),
+  EV_COMMAND_ENABLE(95, CeHasSelection),
+  EV_COMMAND(96, CmCut),
+  EV_COMMAND_ENABLE(96, CeHasSelection),
+  EV_COMMAND(99, CmPaste),
+  EV_COMMAND_ENABLE(99, CePaste),
+  EV_COMMAND(119, CmSelectAll),
+  EV_COMMAND(353, CmFind),
+  EV_COMMAND(352, CmFindNext),
+  EV_COMMAND_ENABLE(352, CeFindNext),
+  EV_COMMAND(53, CmHome),
+  EV_COMMAND(92, CmMinusSign),
+  EV_COMMAND(351, CmHelpMessage),
+END_RESPONSE_TABLE;
+
+namespace {
+
+// a * b / c rounded to nearest, halves away from zero, as the operating
+// system's MulDiv.
+int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
+  if (c == 0) return -1;
+  int64_t p = static_cast<int64_t>(a) * b;
+  int64_t q = p / c, r = p % c;
+  if (2 * (r < 0 ? -r : r) >= (c < 0 ? -c : c)) q += ((p < 0) != (c < 0)) ? -1 : 1;
+  return static_cast<int32_t>(q);
+}
+
+unsigned char FoldAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
+
+// The n bytes at a and b are the same text, letters compared without case
+// (ASCII and the accented letters of Latin-1, which keep their length).
+bool SameText(const char* a, const char* b, size_t n, bool caseSensitive) {
+  if (caseSensitive) return std::memcmp(a, b, n) == 0;
+  for (size_t i = 0; i < n; ++i) {
+    auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x == 0xC3 && y == 0xC3 && i + 1 < n) {
+      auto fold = [](unsigned char c) {
+        return c >= 0x80 && c <= 0x9E && c != 0x97 ? static_cast<unsigned char>(c + 0x20) : c;
+      };
+      if (fold(static_cast<unsigned char>(a[i + 1])) != fold(static_cast<unsigned char>(b[i + 1]))) return false;
+      ++i;
+      continue;
+    }
+    if (FoldAscii(x) != FoldAscii(y)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// ---- TPreTextWin ------------------------------------------------------------------------
 
 TPreTextWin::TPreTextWin(TWindow* parent, const char* title, const char* fileName, const char* text,
                          int32_t fontIndex)
     : TFontWin(parent, title), FontIndex(fontIndex) {
   CopyBounded(Title, title ? title : "");
+  // The height's random number is drawn first.
+  int32_t w = DefaultSide;
+  int32_t height = (75 + RandomBelow(20)) * w / 100;
+  int32_t top = RandomBelow(50) + CaptionHeight;
+  SetPlacement(&WinPlacement, w / 2, top, w, height, 0);
+  AssignMenu("TEXTMENU");
+  LoadAcceleratorTable("TEXTMENU");
   CopyBounded(Text, text ? text : "");
   InitFileData("TXT", fileName ? fileName : "");
+  FileData->Filter = StringResource(64);
+  Edit = new TTextEdit(this, kTextEditId, Text, kMaxTextLength);
+  PrintDialogMode = 0;
+  PrintSpecsModify = 0;
 }
+
+TPreTextWin::~TPreTextWin() = default;
+
+void TPreTextWin::SetupWindow() {
+  TFontWin::SetupWindow();
+  Font = MakeFont(FontIndex);
+  Edit->SetFont(Font);
+  Edit->SetTextLimit(kMaxTextLength);
+  ShowText();
+  const Placement& p = WinPlacement;
+  SetWindowPos(p.left, p.top, p.width, p.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetCaption(Title);
+  TRect r = GetClientRect();
+  Edit->MoveWindow(-1, -1, r.Width() + 2, r.Height() + 2);
+}
+
+bool TPreTextWin::CanClose() { return Edit->IsModified() ? AskSaveChanges(this) : true; }
+
+void TPreTextWin::ReadControlText() { Edit->GetText(Text, sizeof Text); }
+
+void TPreTextWin::ApplyFont() {
+  Font = MakeFont(FontIndex);
+  Edit->SetFont(Font);
+  ReadControlText();
+  // A new font is no reason to forget that the text was changed.
+  bool modified = Edit->IsModified();
+  ShowText();
+  if (modified) Edit->SetModify(true);
+}
+
+void TPreTextWin::ShowText() {
+  Edit->SetText(Text);
+  Edit->ClearModify();
+  Edit->ScrollToLine(0);
+  Edit->SetSelection(0, 0);
+  FreshSearch = true;
+}
+
+void TPreTextWin::CutSelection() {
+  Edit->Cut();
+  ReadControlText();
+}
+
+void TPreTextWin::SetFontIndex(int index) {
+  if (index == FontIndex) return;
+  FontIndex = index;
+  ApplyFont();
+}
+
+void TPreTextWin::ChooseTextFont() {
+  if (ChooseWindowFont(FontIndex)) ApplyFont();
+}
+
+void TPreTextWin::SetBackgroundColor(TColor colour) { Edit->SetBackgroundColor(colour); }
+
+void TPreTextWin::EvSize(unsigned sizeType, const TSize& size) {
+  // The control's border lies outside the client area.
+  Edit->MoveWindow(-1, -1, size.cx + 2, size.cy + 2);
+}
+
+void TPreTextWin::EvSetFocus() { Edit->SetFocus(); }
+
+void TPreTextWin::EvClose() { HideWindow(); }
+
+// ---- search -------------------------------------------------------------------------------
 
 bool TPreTextWin::FindInText(const char* text, bool caseSensitive) {
   size_t n = text ? std::strlen(text) : 0;
   if (n == 0) return false;
+  ReadControlText();
   size_t len = std::strlen(Text);
-  for (size_t start = 0; start + n <= len; ++start) {
-    bool same = true;
-    for (size_t k = 0; k < n && same; ++k) {
-      unsigned char a = static_cast<unsigned char>(Text[start + k]), b = static_cast<unsigned char>(text[k]);
-      same = caseSensitive ? a == b : std::tolower(a) == std::tolower(b);
+  int selStart, selEnd;
+  Edit->GetSelection(selStart, selEnd);
+  size_t start = static_cast<size_t>(selStart);
+  size_t end = start + n;
+  bool found = false;
+  // A match may end on the text's last byte.
+  for (;;) {
+    if (!FreshSearch) {
+      ++start;
+      ++end;
     }
-    if (same) return true;
+    FreshSearch = false;
+    if (end > len) break;
+    if (SameText(Text + start, text, n, caseSensitive)) {
+      found = true;
+      break;
+    }
   }
-  return false;
+  if (found) {
+    Edit->SetSelection(static_cast<int>(start), static_cast<int>(end));
+    ScrollCaretLine(4);
+  } else {
+    Edit->SetSelection(0, 0);
+    FreshSearch = true;
+  }
+  return found;
 }
 
-TNoteWin::TNoteWin(TFileMsgWin* owner, const char* title, const char* fileName, const char* text, int32_t fontIndex)
-    : TPreTextWin(owner, title, fileName, text, fontIndex), Owner(owner) {}
+void TPreTextWin::ScrollCaretLine(int n) {
+  if (Edit->GetNumLines() < n) return;
+  int start, end;
+  Edit->GetSelection(start, end);
+  Edit->ScrollToLine(Edit->GetLineFromPos(end) - (n - 1));
+}
 
-void TNoteWin::UpdateCaption() {
-  char word[64] = "", name[256] = "", caption[400] = "";
-  LoadString(93, word);
-  if (Owner && Owner->FileData) FileNameOfPath(name, sizeof name, Owner->FileData->FileName, Owner->CaptionNoExtension != 0);
-  StrCatMany(caption, word, " [", name, "]");
-  SetCaption(caption);
+void TPreTextWin::FindText() {
+  char answer[sizeof SearchText + 1];  // 255 characters can be typed
+  CopyBounded(answer, SearchText);
+  if (InputText(5, 6, answer, sizeof answer) != IDOK) return;
+  CopyBounded(SearchText, answer);
+  if (!SearchText[0]) {
+    ErrorBox(9);
+    return;
+  }
+  if (!FindInText(SearchText, false)) ErrorBox(2);
+}
+
+void TPreTextWin::FindNext() {
+  if (!FindInText(SearchText, false)) ErrorBox(2);
+}
+
+void TPreTextWin::CmHome() {
+  Edit->ScrollToLine(0);
+  Edit->SetSelection(0, 0);
+  FreshSearch = true;
+}
+
+// ---- editing commands ------------------------------------------------------------------------
+
+void TPreTextWin::CmCopy() { Edit->Copy(); }
+
+void TPreTextWin::CeHasSelection(TCommandEnabler& ce) { ce.Enable(Edit->HasSelection()); }
+
+void TPreTextWin::CmPaste() {
+  Edit->Paste();
+  ReadControlText();
+}
+
+void TPreTextWin::CePaste(TCommandEnabler& ce) { ce.Enable(ClipboardHasText(this)); }
+
+void TPreTextWin::CmSelectAll() { Edit->SelectAll(); }
+
+void TPreTextWin::ReplaceMinusSign(int code) {
+  char sign[4];
+  size_t signLength = static_cast<size_t>(Windows1252ToUtf8(code, sign));
+  ReadControlText();
+  std::string out;
+  bool replaced = false;
+  for (const char* p = Text; *p; ++p) {
+    if (*p != '-') {
+      out += *p;
+      continue;
+    }
+    replaced = true;
+    out.append(sign, signLength);
+  }
+  CopyBounded(Text, out.c_str());
+  // What was typed and the replacement itself are changes still to be saved.
+  bool modified = Edit->IsModified() || replaced;
+  ShowText();
+  if (modified) Edit->SetModify(true);
+}
+
+void TPreTextWin::CmMinusSign() {
+  char answer[11] = "150";  // nine characters can be typed
+  if (InputText(3, 4, answer, sizeof answer) != IDOK) return;
+  long code = std::strtol(answer, nullptr, 10);
+  if (code < 2 || code > 255) {
+    ErrorBox(1);
+    return;
+  }
+  ReplaceMinusSign(static_cast<int>(code));
+}
+
+void TPreTextWin::CmHelpMessage() {
+  std::string text;
+  for (int id = 8; id <= 11; ++id) {
+    if (id > 8) text += "\r\n";
+    text += StringResource(id);
+  }
+  MessageBox(this, text.c_str(), StringResource(12).c_str(), MB_OK);
+}
+
+// ---- printing ------------------------------------------------------------------------------------
+
+void TPreTextWin::CmPrint() {
+  TPrinter printer;
+  ReadControlText();
+  char title[32] = "";
+  FileNameOfPath(title, sizeof title, FileData ? FileData->FileName : "", false);
+  int index = FontIndex >= 0 && FontIndex < kFontCount ? FontIndex : 0;
+  TTextout out(PrintLayout.PrintLeft, PrintLayout.PrintTop, title, Text, FontTable.Fonts[index],
+               FontTable.Sizes[index]);
+  printer.Print(this, out, false);
+}
+
+void TPreTextWin::CmPrinterSetup() { TPrinter().Setup(this); }
+
+// ---- documents -------------------------------------------------------------------------------------
+
+bool TPreTextWin::WriteDocument() {
+  if (!FileData) return false;
+  // Written beside the old file, which it replaces only when whole.
+  TSafeFile file(FileData->FileName);
+  if (!file.File()) return false;
+  ReadControlText();
+  size_t n = std::strlen(Text) + 1;  // with its zero byte
+  bool ok = std::fwrite(Text, 1, n, file.File()) == n;
+  return file.Commit() && ok;
+}
+
+int TPreTextWin::ReadDocument() {
+  std::FILE* f = FileData ? std::fopen(FileData->FileName, "rb") : nullptr;
+  if (!f) return 11;
+  size_t n = std::fread(Text, 1, kMaxTextLength, f);
+  Text[n] = 0;
+  std::fclose(f);
+  return 0;
+}
+
+int TPreTextWin::LoadDocument() {
+  int code = ReadDocument();
+  if (code > 0) return code;
+  if (Frame && FileData) Frame->AddRecentFile(SlotIndex, FileData->FileName, false);
+  ShowText();
+  Named = 1;
+  return 0;
+}
+
+bool TPreTextWin::IsModified() { return Edit->IsModified(); }
+
+bool TPreTextWin::CanSaveAs() { return Edit && Edit->GetHandle(); }
+
+void TPreTextWin::ClearModified() {
+  TFontWin::ClearModified();
+  Edit->ClearModify();
+}
+
+// ---- TTextWin -------------------------------------------------------------------------------------------
+
+TTextWin::TTextWin(TWindow* parent, const char* title, const char* fileName, const char* text, int32_t fontIndex)
+    : TPreTextWin(parent, title, fileName, text, fontIndex) {}
+
+void TTextWin::SetupWindow() {
+  TPreTextWin::SetupWindow();
+  char help[64] = "";
+  LoadString(25, help);
+  HelpWindow = new TPreTextWin(this, help, help, help, TextFontIndex);
+  HelpWindow->Create();
+  HelpWindow->Show(SW_HIDE);
+  HelpWindow->Hidden = 1;
+}
+
+void TTextWin::Destroy(int retVal) {
+  if (HelpWindow) {
+    HelpWindow->Destroy();
+    delete HelpWindow;
+    HelpWindow = nullptr;
+  }
+  TPreTextWin::Destroy(retVal);
+}
+
+// ---- TTextout --------------------------------------------------------------------------------------------
+
+TTextout::TTextout(long double leftMargin, long double topMargin, const char* title, const char* text,
+                   const LOGFONT& logFont, int32_t pointSize)
+    : TPrintout(title),
+      text_(text ? text : ""),
+      logFont_(logFont),
+      pointSize_(pointSize),
+      left_(leftMargin < 0.25L ? 0.25L : leftMargin),
+      top_(topMargin < 0.25L ? 0.25L : topMargin) {}
+
+bool TTextout::HasPage(int page) { return page >= 0 && text_[readPos_] != 0; }
+
+void TTextout::PrintPage(int page) {
+  TPrintDC* dc = GetDC();
+  rows_ = 0;
+  if (!dc) return;
+  int dpiX = dc->GetDeviceCaps(LOGPIXELSX), dpiY = dc->GetDeviceCaps(LOGPIXELSY);
+  int offX = dc->GetDeviceCaps(PHYSICALOFFSETX), offY = dc->GetDeviceCaps(PHYSICALOFFSETY);
+  int leftPx = RoundToInt(dpiX * left_);
+  int x0 = leftPx - offX;
+  int y = RoundToInt(dpiY * top_) - offY;
+
+  LOGFONT lf = logFont_;
+  lf.lfHeight = -MulDiv(pointSize_ < 0 ? -pointSize_ : pointSize_, dpiY, 72);
+  TFont font(lf);
+  dc->SelectObject(font);
+  int lineHeight = dc->GetTextExtent("M").cy;
+  if (lineHeight < 1) lineHeight = 1;
+
+  long double pageInches = dc->GetDeviceCaps(VERTSIZE) * 0.03937L;
+  long double usable = (pageInches > 9.0L ? 10.0L : 7.5L) - top_;
+  int linesPerPage = RoundToInt(dpiY * usable) / lineHeight;
+  // Every page takes at least one line, so that the job comes to an end.
+  if (linesPerPage < 1) linesPerPage = 1;
+
+  // Lines break before the right margin (as wide as the left one), and
+  // never past the printable area.
+  int right = dc->GetDeviceCaps(PHYSICALWIDTH) - leftPx - offX;
+  int printable = dc->GetDeviceCaps(HORZRES);
+  if (right > printable) right = printable;
+  int width = right - x0;
+
+  bool pageDone = false;
+  while (!pageDone && rows_ < linesPerPage) {
+    const char* line = text_ + readPos_;
+    size_t n = 0;
+    while (line[n] && line[n] != '\f' && line[n] != '\r' && line[n] != '\n') ++n;
+    size_t take = n;
+    bool broken = false;
+    if (n > 0 && dc->GetTextExtent(line, static_cast<int>(n)).cx > width) {
+      // The longest start of the line that fits, ending after a blank when
+      // there is one; at least one character.
+      size_t fit = 0, blank = 0;
+      for (size_t k = 1; k <= n; ++k) {
+        if ((static_cast<unsigned char>(line[k]) & 0xC0) == 0x80 && k < n) continue;  // inside a character
+        if (dc->GetTextExtent(line, static_cast<int>(k)).cx > width) break;
+        fit = k;
+        if (line[k - 1] == ' ') blank = k;
+      }
+      if (fit == 0) {
+        fit = 1;
+        while (fit < n && (static_cast<unsigned char>(line[fit]) & 0xC0) == 0x80) ++fit;
+      }
+      take = blank > 0 ? blank : fit;
+      broken = take < n;
+    }
+    dc->TextOut(x0, y, line, static_cast<int>(take));
+    y += lineHeight;
+    ++rows_;
+    if (broken) {
+      readPos_ += take;
+      continue;
+    }
+    readPos_ += n;
+    switch (text_[readPos_]) {
+      case '\f':
+        ++readPos_;
+        pageDone = true;
+        break;
+      case '\r':
+        ++readPos_;
+        if (text_[readPos_] == '\n') ++readPos_;
+        break;
+      case '\n':
+        ++readPos_;
+        break;
+      default:  // the end of the text
+        pageDone = true;
+        break;
+    }
+  }
+  dc->RestoreFont();
 }
