@@ -9,6 +9,7 @@
 #include "shell/col_win.h"
 #include "shell/doc_header.h"
 #include "shell/plot_frame.h"
+#include "shell/note_win.h"
 #include "shell/text_win.h"
 
 DEFINE_RESPONSE_TABLE(TDvkWin, TPreWin)
@@ -109,7 +110,7 @@ void TDvkWin::Destroy(int retVal) {
 }
 
 bool TDvkWin::CanClose() {
-  if (NotebookEnabled && Notebook && Notebook->EditModified) Modified = 1;
+  if (NotebookEnabled && Notebook && Notebook->IsModified()) Modified = 1;
   return CanDiscardChanges();
 }
 
@@ -304,8 +305,9 @@ void TDvkWin::WriteNotebook() {
     WriteCountedString("");
     return;
   }
+  Notebook->ReadControlText();
   WriteCountedString(Notebook->Text);
-  Notebook->EditModified = false;
+  Notebook->ClearModified();
 }
 
 void TDvkWin::ReadNotebook() {
