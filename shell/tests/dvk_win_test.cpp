@@ -4,7 +4,8 @@
 #include "platform/dialog_test_hooks.h"
 #include "platform/draw_test_hooks.h"
 #include "shell/col_win.h"
-#include "shell/text_win.h"
+#include "platform/text_edit.h"
+#include "shell/note_win.h"
 #include "shell/tests/plot_window_fixture.h"
 
 namespace {
@@ -204,8 +205,7 @@ TEST_F(DvkWinTest, NotebookTextTravelsAsACountedString) {
   TestPlotWin w;
   w.NotebookEnabled = true;
   ASSERT_TRUE(w.Create());
-  CopyBounded(w.Notebook->Text, "notas: ação");
-  w.Notebook->EditModified = true;
+  testhooks::TypeText(w.Notebook->Edit, "notas: ação");
   // The notebook's change counts as the document's: the save prompt asks.
   std::string asked;
   testhooks::AnswerDialog("YNCMBOX", [&](testhooks::DialogDriver& d) {
@@ -221,7 +221,7 @@ TEST_F(DvkWinTest, NotebookTextTravelsAsACountedString) {
   w.WriteNotebook();
   std::fclose(w.DocFile);
   w.DocFile = nullptr;
-  EXPECT_FALSE(w.Notebook->EditModified);
+  EXPECT_FALSE(w.Notebook->IsModified());
   std::vector<uint8_t> bytes = ReadAll(path);
   ASSERT_EQ(bytes.size(), 2u + 14u);
   EXPECT_EQ(bytes[0], 14);
