@@ -795,9 +795,9 @@ int Compiler::ExpandDerivative(ExprNode* n) {
   if (order < 0 || order > 9 || letter < 'A' || letter > 'Z') return Inconsistent;
   in_.DifferentiationLetter = static_cast<int16_t>(letter);
   ExprNode* result = NewNumberNode(0);
-  if (!NthDerivative(in_, order, expr, result)) {
+  if (!NthDerivative(in_, order, expr, result)) {  // too large to build
     FreeTree(result);
-    return Inconsistent;
+    return OutOfLimits;
   }
   for (ExprNode*& c : n->child) {
     FreeTree(c);

@@ -16,29 +16,61 @@ using namespace NodeCode;
 
 namespace {
 
-ExprNode* Num(long double v) { return NewNumberNode(v); }
-ExprNode* Op(uint16_t code, ExprNode* a, ExprNode* b) { return NewNode(code, a, b); }
-ExprNode* Fn(uint16_t code, ExprNode* arg) { return NewNode(code, nullptr, arg); }
-ExprNode* Cp(const ExprNode* t) { return CopyTree(t); }
-ExprNode* Sq(ExprNode* u) { return Fn(Square, u); }
-ExprNode* ImaginaryUnit() {
-  ExprNode* n = NewNumberNode(0);
-  n->value = Complex(0, 1);
+long long CountNodes(const ExprNode* t) {
+  if (!t) return 0;
+  long long n = 1;
+  for (const ExprNode* c : t->child) n += CountNodes(c);
   return n;
 }
 
+// Each order multiplies the size of a derivative (DERX(9, X*X*X*X*X*X*X*X)
+// would take billions of nodes), so a builder may be given a budget of
+// nodes; past it every piece it builds is a bare 0 and the result is only
+// good for freeing.
 class Differentiator {
  public:
-  explicit Differentiator(Interpreter& in) : in_(in) {}
+  explicit Differentiator(Interpreter& in, long long budget = -1) : in_(in), budget_(budget) {}
 
   // A new tree: the derivative of s.
   ExprNode* Build(const ExprNode* s) {
-    if (!s) return Num(0);
+    if (!s || OverBudget()) return Num(0);
     if (ExprNode* r = SpecialCase(s)) return r;
     return ByRule(s);
   }
 
+  bool OverBudget() const { return budget_ >= 0 && built_ > budget_; }
+
  private:
+  ExprNode* Num(long double v) {
+    ++built_;
+    return NewNumberNode(v);
+  }
+  ExprNode* Op(uint16_t code, ExprNode* a, ExprNode* b) {
+    ++built_;
+    return NewNode(code, a, b);
+  }
+  ExprNode* Fn(uint16_t code, ExprNode* arg) { return Op(code, nullptr, arg); }
+  ExprNode* Sq(ExprNode* u) { return Fn(Square, u); }
+  ExprNode* Leaf(uint16_t code) { return Op(code, nullptr, nullptr); }
+  ExprNode* Cp(const ExprNode* t) {
+    if (!t) return nullptr;
+    if (OverBudget()) return Num(0);
+    ExprNode* copy = CopyTree(t);
+    built_ += CountNodes(copy);
+    return copy;
+  }
+  ExprNode* Substituted(const ExprNode* f, int code, const ExprNode* sub) {
+    if (OverBudget()) return Num(0);
+    ExprNode* copy = CopyWithSubstitution(f, code, sub);
+    built_ += CountNodes(copy);
+    return copy;
+  }
+  ExprNode* ImaginaryUnit() {
+    ExprNode* n = Num(0);
+    n->value = Complex(0, 1);
+    return n;
+  }
+
   bool InClass(const uint8_t* table, uint16_t code) const { return code < 256 && table[code] != 0; }
   bool Constant(const ExprNode* n) const { return n && IsConstantFor(in_, n->code); }
   bool ComplexMode() const { return in_.ComplexArithmetic != 0; }
@@ -53,9 +85,7 @@ class Differentiator {
   }
 
   ExprNode* SqrtOneMinusSquare(const ExprNode* u) {
-    ExprNode* n = Num(0);
-    MakeSqrtOneMinusSquare(n, u);
-    return n;
+    return Fn(Sqrt, Op(Minus, Num(1), Sq(Cp(u))));  // as MakeSqrtOneMinusSquare builds it
   }
 
   // The derivative node of a step function: evaluates to 0 (1 for FRAC)
@@ -73,6 +103,8 @@ class Differentiator {
   ExprNode* IntegralDerivative(const ExprNode* s);
 
   Interpreter& in_;
+  long long budget_;
+  long long built_ = 0;
 };
 
 ExprNode* Differentiator::SpecialCase(const ExprNode* s) {
@@ -137,8 +169,8 @@ ExprNode* Differentiator::IntegralDerivative(const ExprNode* s) {
   const int t = marker->child[1]->code;
   const ExprNode* lo = limits->child[0];
   const ExprNode* hi = limits->child[1];
-  ExprNode* boundary = Op(Minus, Op(Times, CopyWithSubstitution(f, t, hi), Build(hi)),
-                          Op(Times, CopyWithSubstitution(f, t, lo), Build(lo)));
+  ExprNode* boundary = Op(Minus, Op(Times, Substituted(f, t, hi), Build(hi)),
+                          Op(Times, Substituted(f, t, lo), Build(lo)));
   if (t == in_.DifferentiationLetter) return boundary;
   ExprNode* inner = Cp(s);  // keeps the cache children; ResetIntegralCaches clears them
   FreeTree(inner->child[0]->child[0]);
@@ -246,7 +278,7 @@ ExprNode* Differentiator::ByRule(const ExprNode* s) {
                 Op(Minus, Op(Times, Fn(Re, Cp(u)), Fn(Im, Build(u))), Op(Times, Fn(Im, Cp(u)), Fn(Re, Build(u)))),
                 Sq(Fn(Abs, Cp(u))));
     case Iter:
-      r = NewCodeNode(IterProduct);
+      r = Leaf(IterProduct);
       r->child[0] = Build(b);
       r->child[1] = Cp(b);
       r->child[2] = Cp(a);
@@ -273,7 +305,10 @@ ExprNode* Differentiator::ByRule(const ExprNode* s) {
     r = Op(Divide, Build(u), q);
   }
   if (!r) return Num(0);  // no rule: INT, BINOM, RAND, ZETA, AGM, MOD, GCD, HAIL, XDOT, EIF, EIS, waves, ...
-  if (code == Cos || code == ArcCos || code == ArcCot) NegateTreeInPlace(r);
+  if (code == Cos || code == ArcCos || code == ArcCot) {
+    NegateTreeInPlace(r);
+    built_ += 2;
+  }
   return r;
 }
 
@@ -289,12 +324,17 @@ bool NthDerivative(Interpreter& in, int n, const ExprNode* tree, ExprNode* node)
     NodeInit(node, Number, 0.0L);
     return true;
   }
-  Differentiator d(in);
+  Differentiator d(in, kDerivativeNodeBudget);
   ExprNode* current = CopyTree(tree);
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < n && !d.OverBudget(); ++i) {
     ExprNode* next = d.Build(current);
     FreeTree(current);
     current = next;
+  }
+  if (d.OverBudget()) {
+    FreeTree(current);
+    NodeInit(node, Number, 0.0L);
+    return false;
   }
   TakeOverNode(node, current);
   return true;

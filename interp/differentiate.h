@@ -16,10 +16,17 @@ struct ExprNode;
 // finished tree (not null, no codes that only the compiler knows).
 bool Differentiate(Interpreter& in, const ExprNode* tree, int letter, ExprNode** out);
 
+// Nodes the steps of NthDerivative may build together (about 400 MB): each
+// order multiplies the size several times over, and a tree past this is
+// too slow to evaluate anyway.
+inline constexpr long long kDerivativeNodeBudget = 4000000;
+
 // The n-th derivative of tree by in.DifferentiationLetter (set by the
 // caller), built into node: an allocated node whose old contents are
 // overwritten, not freed. Each step differentiates the unsimplified result
-// of the previous one; n <= 0 gives a copy. No simplification.
+// of the previous one; n <= 0 gives a copy. No simplification. False, with
+// node the constant 0, when the steps would build more than
+// kDerivativeNodeBudget nodes.
 bool NthDerivative(Interpreter& in, int n, const ExprNode* tree, ExprNode* node);
 
 // One derivative of source into dest (overwritten, not freed).

@@ -294,6 +294,14 @@ TEST_F(CompilerTest, DerivativesExpandIntoTheFormula) {
   EXPECT_EQ(in.DifferentiationLetter, 'X');
 }
 
+// Each order multiplies a derivative's size: an order the node budget does
+// not allow is refused rather than built for minutes.
+TEST_F(CompilerTest, DerivativesBeyondTheNodeBudgetAreRefused) {
+  EXPECT_EQ(Compile("DERX(9,X*X*X*X*X*X*X*X)"), "error 17");
+  EXPECT_EQ(in.CompiledTree, nullptr);
+  EXPECT_NE(Compile("DERX(7,SIN(X)*COS(X))").rfind("error", 0), 0u);
+}
+
 TEST_F(CompilerTest, SimplifiesWhenTheSwitchIsOn) {
   in.SimplifyAfterCompile = 1;
   AppendUserFunction(in, "SQ", "X^2", 1);
