@@ -34,7 +34,7 @@ class Differentiator {
   // A new tree: the derivative of s.
   ExprNode* Build(const ExprNode* s) {
     if (!s || OverBudget()) return Num(0);
-    if (ExprNode* r = SpecialCase(s)) return r;
+    if (ExprNode* r = DerivativeSpecialCases(s)) return r;
     return ByRule(s);
   }
 
@@ -77,11 +77,32 @@ class Differentiator {
 
   // copy(a) * F(copy(b)), or sq(F(copy(b))) without a; -1 * (...) in front
   // for the functions whose derivative carries a minus.
-  ExprNode* FunctionFactor(uint16_t code, const ExprNode* a, const ExprNode* b) {
+  ExprNode* MakeFunctionFactor(uint16_t code, const ExprNode* a, const ExprNode* b) {
     ExprNode* f = Fn(code, Cp(b));
     ExprNode* r = a ? Op(Times, Cp(a), f) : Sq(f);
     if (code == Tanh || code == Csc || code == Cot || code == Coth || code == Csch) r = Op(Times, Num(-1), r);
     return r;
+  }
+
+  // copy(a) * b'.
+  ExprNode* MakeProductWithDerivative(const ExprNode* a, const ExprNode* b) { return Op(Times, Cp(a), Build(b)); }
+  // copy(b) * a' - copy(a) * b'.
+  ExprNode* MakeQuotientNumerator(const ExprNode* a, const ExprNode* b) {
+    return Op(Minus, MakeProductWithDerivative(b, a), MakeProductWithDerivative(a, b));
+  }
+  // d|u| = (Re u Re u' + Im u Im u') / |u|, s = ABS(u).
+  ExprNode* MakeModulusDerivative(const ExprNode* s) {
+    const ExprNode* u = s->child[1];
+    return Op(Divide,
+              Op(Plus, Op(Times, Fn(Re, Cp(u)), Fn(Re, Build(u))), Op(Times, Fn(Im, Cp(u)), Fn(Im, Build(u)))),
+              Cp(s));
+  }
+  // d arg u = (Re u Im u' - Im u Re u') / |u|^2.
+  ExprNode* MakeArgDerivative(const ExprNode* s) {
+    const ExprNode* u = s->child[1];
+    return Op(Divide,
+              Op(Minus, Op(Times, Fn(Re, Cp(u)), Fn(Im, Build(u))), Op(Times, Fn(Im, Cp(u)), Fn(Re, Build(u)))),
+              Sq(Fn(Abs, Cp(u))));
   }
 
   ExprNode* SqrtOneMinusSquare(const ExprNode* u) {
@@ -96,7 +117,7 @@ class Differentiator {
     return d;
   }
 
-  ExprNode* SpecialCase(const ExprNode* s);
+  ExprNode* DerivativeSpecialCases(const ExprNode* s);
   ExprNode* ByRule(const ExprNode* s);
   ExprNode* ChainFactor(const ExprNode* s);
   ExprNode* InverseDenominator(const ExprNode* s);
@@ -107,7 +128,7 @@ class Differentiator {
   long long built_ = 0;
 };
 
-ExprNode* Differentiator::SpecialCase(const ExprNode* s) {
+ExprNode* Differentiator::DerivativeSpecialCases(const ExprNode* s) {
   const uint16_t code = s->code;
   const ExprNode* a = s->child[0];
   const ExprNode* b = s->child[1];
@@ -171,7 +192,7 @@ ExprNode* Differentiator::IntegralDerivative(const ExprNode* s) {
   const ExprNode* hi = limits->child[1];
   ExprNode* boundary = Op(Minus, Op(Times, Substituted(f, t, hi), Build(hi)),
                           Op(Times, Substituted(f, t, lo), Build(lo)));
-  if (t == in_.DifferentiationLetter) return boundary;
+  if (t == in_.DifferentiationLetter || OverBudget()) return boundary;
   ExprNode* inner = Cp(s);  // keeps the cache children; ResetIntegralCaches clears them
   FreeTree(inner->child[0]->child[0]);
   inner->child[0]->child[0] = Build(f);
@@ -182,18 +203,18 @@ ExprNode* Differentiator::IntegralDerivative(const ExprNode* s) {
 ExprNode* Differentiator::ChainFactor(const ExprNode* s) {
   const ExprNode* u = s->child[1];
   switch (s->code) {
-    case Tan: return FunctionFactor(Sec, nullptr, u);
+    case Tan: return MakeFunctionFactor(Sec, nullptr, u);
     case Cos: return Fn(Sin, Cp(u));  // negated by the caller
     case Exp: return Cp(s);
     case Sinh: return Fn(Cosh, Cp(u));
     case Cosh: return Fn(Sinh, Cp(u));
-    case Tanh: return FunctionFactor(Sech, nullptr, u);
+    case Tanh: return MakeFunctionFactor(Sech, nullptr, u);
     case Ln: return Op(Pow, Num(-1), Cp(u));
     case Abs: return Fn(Sgn, Cp(u));
     case Sin: return Fn(Cos, Cp(u));
-    case Sec: return FunctionFactor(Tan, s, u);
-    case Csc: return FunctionFactor(Cot, s, u);
-    case Cot: return FunctionFactor(Csc, nullptr, u);
+    case Sec: return MakeFunctionFactor(Tan, s, u);
+    case Csc: return MakeFunctionFactor(Cot, s, u);
+    case Cot: return MakeFunctionFactor(Csc, nullptr, u);
     case Sgn:
     case Frac:
     case Hvs:
@@ -204,9 +225,9 @@ ExprNode* Differentiator::ChainFactor(const ExprNode* s) {
       denominator->code = Times;
       return Op(Divide, Cp(s), denominator);
     }
-    case Sech: return FunctionFactor(Tanh, s, u);
-    case Coth: return FunctionFactor(Csch, nullptr, u);
-    case Csch: return FunctionFactor(Coth, s, u);
+    case Sech: return MakeFunctionFactor(Tanh, s, u);
+    case Coth: return MakeFunctionFactor(Csch, nullptr, u);
+    case Csch: return MakeFunctionFactor(Coth, s, u);
     case Pow: {
       const ExprNode* n = s->child[0];  // treated as constant
       return Op(Times, Cp(n), Op(Pow, Op(Minus, Cp(n), Num(1)), Cp(u)));
@@ -260,23 +281,16 @@ ExprNode* Differentiator::ByRule(const ExprNode* s) {
       r->child[3] = Cp(s->child[3]);
       if (code != IfPos) r->param = s->param;
       return r;
-    case Times: return Op(Plus, Op(Times, Cp(a), Build(b)), Op(Times, Cp(b), Build(a)));
-    case Divide:
-      return Op(Divide, Op(Minus, Op(Times, Cp(b), Build(a)), Op(Times, Cp(a), Build(b))), Sq(Cp(b)));
+    case Times: return Op(Plus, MakeProductWithDerivative(a, b), MakeProductWithDerivative(b, a));
+    case Divide: return Op(Divide, MakeQuotientNumerator(a, b), Sq(Cp(b)));
     case Power:
       // The general rule for every exponent.
       return Op(Times, Cp(s),
                 Op(Plus, Op(Times, Build(b), Fn(Ln, Cp(a))), Op(Times, Cp(b), Op(Divide, Build(a), Cp(a)))));
     case Abs:
-      if (!ComplexMode()) break;
-      // d|u| = (Re u Re u' + Im u Im u') / |u|.
-      return Op(Divide,
-                Op(Plus, Op(Times, Fn(Re, Cp(u)), Fn(Re, Build(u))), Op(Times, Fn(Im, Cp(u)), Fn(Im, Build(u)))),
-                Cp(s));
-    case Arg:
-      return Op(Divide,
-                Op(Minus, Op(Times, Fn(Re, Cp(u)), Fn(Im, Build(u))), Op(Times, Fn(Im, Cp(u)), Fn(Re, Build(u)))),
-                Sq(Fn(Abs, Cp(u))));
+      if (!ComplexMode()) break;  // u' * SGN(u)
+      return MakeModulusDerivative(s);
+    case Arg: return MakeArgDerivative(s);
     case Iter:
       r = Leaf(IterProduct);
       r->child[0] = Build(b);
