@@ -27,7 +27,8 @@ class TDvkWin : public TPreWin {
   // ---- operations the plotting layers override, in slot order ------------------
   // Empties the document before loading or on New.
   virtual void ClearDocument() {}
-  virtual void PrintWindow() {}
+  // Prints the picture with the print dialog (shell/dvk_printout.cpp).
+  virtual void PrintWindow();
   // Called by the menu-check refresh.
   virtual void UpdateExtraMenuChecks() {}
   // The notebook's changes count; then whether the document may go.
@@ -40,13 +41,15 @@ class TDvkWin : public TPreWin {
   virtual bool RenderToBitmap(TDC& dc) { return false; }
   // Loads a document for a simultaneous print without showing it.
   virtual void LoadDocumentQuietly(const char* name);
-  virtual long double PrintWidth() { return PrintLayout.PrintWidth; }
+  // Inches across the printed picture: 3 in this layer.
+  virtual long double PrintWidth();
   // Resets the window to an untitled document.
   virtual void NewDocument() {}
   virtual void SetMouseMode(int16_t mode);
   // Shows the colour window on colour role `role`.
   virtual void PickColor(int role);
-  virtual void DrawFrame(TDC& dc) {}
+  // The frame round the picture, when PrintFrame is set.
+  virtual void DrawFrame(TDC& dc);
   // Copies the window's settings into the block, and back (clamped).
   virtual void PackWindowSettings();
   virtual void UnpackWindowSettings();
@@ -106,6 +109,19 @@ class TDvkWin : public TPreWin {
   void WriteNotebook();
   void ReadNotebook();
 
+  // ---- printing, picture size and bitmap copy (shell/dvk_printout.cpp) ----------------
+  void SetPrinterMetrics(int32_t dpiX, int32_t dpiY, int32_t offsetX, int32_t offsetY);
+  // Device dpi, DeviceWidth and the device scale from dc, before drawing on it.
+  void UseDeviceMetrics(TDC& dc);
+  // begin: keeps the fonts and sizes them for dpi; else puts them back.
+  void ScaleFonts(bool begin, int dpi);
+  // Commands 303, 307, 93, 90 and 310.
+  void CmPrint();
+  void CmSimultaneousPrint();
+  void CmPrinterSetup();
+  void CmPictureSize();
+  void CmCopyBitmap();
+
   // ---- fields ------------------------------------------------------------------------------
   int32_t SimultaneousCount = 0;
   uint16_t ItemColors[kItemColorCount] = {24, 6, 7, 0, 10, 8, 13, 2, 14, 17};
@@ -133,7 +149,8 @@ class TDvkWin : public TPreWin {
   SettingsBlock Settings;
   char TeXEscapeText[2] = "\\";   // written before every picture-code command word
   char ListSeparator[2] = ",";
-  int32_t PrinterMetrics[4] = {};
+  int32_t PrinterMetrics[4] = {};  // dots per inch x, y; physical page offsets x, y
+  long double PrintScale = 1.0L;   // printed drawing-area width over the screen's
   long double PrinterMarkerScale = 1.0L;
   int32_t ArraySizes[3] = {kIntArrayBytes, kRealArrayBytes, kByteArrayBytes};
   char DefaultsFileName[20] = "";  // named by the window class
