@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/dc.h"
+#include "platform/dialog_units.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
 #include "platform/safe_file.h"
@@ -31,16 +32,6 @@ DEFINE_RESPONSE_TABLE(TPreTextWin, TFontWin)
 END_RESPONSE_TABLE;
 
 namespace {
-
-// a * b / c rounded to nearest, halves away from zero, as the operating
-// system's MulDiv.
-int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
-  if (c == 0) return -1;
-  int64_t p = static_cast<int64_t>(a) * b;
-  int64_t q = p / c, r = p % c;
-  if (2 * (r < 0 ? -r : r) >= (c < 0 ? -c : c)) q += ((p < 0) != (c < 0)) ? -1 : 1;
-  return static_cast<int32_t>(q);
-}
 
 unsigned char FoldAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
 
