@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "platform/message_box.h"
 #include "platform/resources.h"
 #include "shell/col_win.h"
 #include "shell/doc_header.h"
+#include "shell/help_texts.h"
 #include "shell/plot_frame.h"
 #include "shell/note_win.h"
 #include "shell/text_win.h"
@@ -301,8 +304,10 @@ void TDvkWin::ResizeWindow(const Placement& p) {
 }
 
 void TDvkWin::GetWindowPlacement(Placement* out) const {
+  // Right and bottom are exclusive: the width is their difference, so a
+  // placement stored and restored gives back the same window.
   TRect r = GetWindowRect();
-  SetPlacement(out, r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1, 0);
+  SetPlacement(out, r.left, r.top, r.Width(), r.Height(), 0);
 }
 
 void TDvkWin::WriteNotebook() {
@@ -330,15 +335,15 @@ void TDvkWin::ReadNotebook() {
 // Help texts are data resources of the program: 11 when missing, 20 when
 // larger than the help window's 100000-byte buffer.
 void TDvkWin::ShowHelp(const char* resName, const char* findText) {
-  constexpr size_t kHelpBufferSize = 100000;
-  const std::string* text = FindDataResource(resName ? resName : "");
-  int code = !text ? 11 : text->size() >= kHelpBufferSize ? 20 : 0;
+  constexpr int kHelpBufferSize = 100000;
+  std::unique_ptr<char[]> text(new (std::nothrow) char[kHelpBufferSize]);
+  int code = text ? LoadHelpText(resName, text.get(), kHelpBufferSize) : 3;
   if (code != 0) {
     ErrorBox(static_cast<int16_t>(code));
     return;
   }
   if (!HelpWindow) return;
-  CopyBounded(HelpWindow->Text, text->c_str());
+  CopyBounded(HelpWindow->Text, text.get());
   HelpWindow->ShowText();
   HelpWindow->Show(SW_SHOW);
   HelpWindow->Hidden = 0;

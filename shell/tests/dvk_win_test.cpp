@@ -165,6 +165,23 @@ TEST_F(DvkWinTest, MouseModeRefreshesOnlyWhenItChanges) {
   EXPECT_EQ(w.MouseMode, 123);
 }
 
+TEST_F(DvkWinTest, APlacementReadBackPlacesTheWindowWhereItWas) {
+  TestPlotWin w;
+  ASSERT_TRUE(w.Create());
+  Placement p{};
+  SetPlacement(&p, 40, 50, 300, 200, 0);
+  w.PlaceWindow(p);
+  Placement first{}, second{};
+  w.GetWindowPlacement(&first);
+  w.PlaceWindow(first);
+  w.GetWindowPlacement(&second);
+  EXPECT_EQ(first.width, 300);
+  EXPECT_EQ(first.height, 200);
+  EXPECT_EQ(second.width, first.width);
+  EXPECT_EQ(second.height, first.height);
+  w.Destroy();
+}
+
 TEST_F(DvkWinTest, LoadedDocumentsWithAPlacementOffTheScreenOpenAsANewWindow) {
   TestPlotWin a;
   ASSERT_TRUE(a.Create());
