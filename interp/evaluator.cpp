@@ -468,6 +468,19 @@ inline bool IsSmallWholeNumber(const Complex& z, int32_t* k) {
   return *k <= 64;
 }
 
+// IsRealInteger(z) is certainly false: re lies at least 2^-20 (far more
+// than the 1e-9 it allows) from every integer, or beyond 2^31 (NaN too).
+inline bool IsClearlyNotInteger(const Complex& z) {
+  const uint64_t m = SignificandOf(z.re);
+  const int e = static_cast<int>(SignExponentOf(z.re) & 0x7FFF) - 16383;
+  if (e >= 31) return true;
+  if (e < -20 || !(m >> 63)) return false;  // near 0, or not a normal value
+  if (e <= -2) return true;                 // within [2^-20, 1/2)
+  const uint64_t fraction = e == -1 ? m : m << (e + 1);  // of 2^64
+  constexpr uint64_t kMargin = uint64_t{1} << 44;       // 2^-20 of a unit
+  return fraction >= kMargin && ~fraction >= kMargin;
+}
+
 long double RealNode(Interpreter& in, ExprNode* n, int* status);
 
 // EvaluateTree of an operand in real arithmetic, returning its real part.
@@ -629,7 +642,7 @@ long double RealPowerNode(Interpreter& in, ExprNode* n, ExprNode* base, ExprNode
   }
   const Complex& e = OperandValue(in, exponent);
   int32_t k = 0;
-  if (IsSmallWholeNumber(e, &k) || IsRealInteger(e, &k)) {
+  if (IsSmallWholeNumber(e, &k) || (!IsClearlyNotInteger(e) && IsRealInteger(e, &k))) {
     long double p;
     if (PlainIntegerPower(k, x, &p)) return Stored(n, p, status);
     return Guarded(n, RealIntegerPower(in, k, x, &n->value.re), status);

@@ -23,17 +23,6 @@ bool ComplexPower(const Interpreter& st, Complex z, Complex w, Complex* out) {
   return ComplexExp(st, p, out);
 }
 
-bool RealPowerByLogs(const Interpreter&, long double x, long double y, long double* out) {
-  *out = 0.0L;
-  if (x < 0.0L) return false;
-  const long double l = x < kZeroTolerance ? -kExponentLimit : std::log(x);
-  const long double t = y * l;
-  if (t < -kExponentLimit) return true;
-  if (t > kExponentLimit) return false;
-  *out = std::exp(t);
-  return true;
-}
-
 bool RealIntegerPower(const Interpreter& st, int32_t n, long double x, long double* out) {
   long double result = 1.0L;
   long double base = x;

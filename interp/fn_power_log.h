@@ -54,7 +54,17 @@ inline bool PlainIntegerPower(int32_t n, long double x, long double* out) {
 // mode otherwise uses RealPowerByLogs, complex mode exp(w ln z).
 bool ComplexPower(const Interpreter& st, Complex z, Complex w, Complex* out);
 // x^y = e^(y ln x) for x >= 0, with ln x taken as -5000 below 1e-16.
-bool RealPowerByLogs(const Interpreter& st, long double x, long double y, long double* out);
+// Inline: it is the inner step of every non-integer power in real mode.
+inline bool RealPowerByLogs(const Interpreter&, long double x, long double y, long double* out) {
+  *out = 0.0L;
+  if (x < 0.0L) return false;
+  const long double l = x < kZeroTolerance ? -kExponentLimit : std::log(x);
+  const long double t = y * l;
+  if (t < -kExponentLimit) return true;
+  if (t > kExponentLimit) return false;
+  *out = std::exp(t);
+  return true;
+}
 // x^n by squaring; the real multiplications clamp at e^5000.
 bool RealIntegerPower(const Interpreter& st, int32_t n, long double x, long double* out);
 // z^n by squaring with the guarded operations of the mode (real mode: the
