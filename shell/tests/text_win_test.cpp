@@ -17,6 +17,7 @@
 #include "platform/text_edit.h"
 #include "shell/note_win.h"
 #include "shell/tests/doc_window_fixture.h"
+#include "shell/tests/plot_window_fixture.h"
 #include "shell/text_win.h"
 
 namespace {
@@ -373,6 +374,22 @@ TEST_F(TextWinTest, TheNotebookMarksItsOwnerModified) {
   EXPECT_EQ(note->Edit->GetText(), "outra");
   owner.Modified = 0;
   owner.Destroy();
+}
+
+TEST_F(TextWinTest, APlotWindowShowsHelpTextsInItsHelpWindow) {
+  TestPlotWin w;
+  ASSERT_TRUE(w.Create());
+  w.ShowHelp("PROGHELP", "janela principal");
+  ASSERT_NE(w.HelpWindow, nullptr);
+  EXPECT_TRUE(w.HelpWindow->IsWindowVisible());
+  EXPECT_EQ(w.HelpWindow->Edit->GetText().rfind("Kurvata - ajuda geral\r\n", 0), 0u);
+  EXPECT_EQ(w.HelpWindow->Edit->GetSelectedText(), "janela principal");
+  EXPECT_STREQ(w.HelpWindow->SearchText, "janela principal");
+  EXPECT_TRUE(boxes.empty());
+  w.ShowHelp("NO-SUCH-HELP", "");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "não é possível abrir arquivo");
+  w.Destroy();
 }
 
 // ---- printing ---------------------------------------------------------------------------------------
