@@ -37,8 +37,10 @@ class TDvkWin : public TPreWin {
   virtual void BeginDeviceOutput();
   // After it: the drawing area back from the client area.
   virtual void EndDeviceOutput();
-  virtual bool RenderToPrinter(TDC& dc) { return false; }
-  virtual bool RenderToBitmap(TDC& dc) { return false; }
+  // Draw the picture on a printer page or into the copied bitmap; this
+  // layer draws nothing and only tells whether dc can be drawn on.
+  virtual bool RenderToPrinter(TDC& dc) { return dc.Device() != nullptr; }
+  virtual bool RenderToBitmap(TDC& dc) { return dc.Device() != nullptr; }
   // Loads a document for a simultaneous print without showing it.
   virtual void LoadDocumentQuietly(const char* name);
   // Inches across the printed picture: 3 in this layer.
