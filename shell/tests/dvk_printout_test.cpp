@@ -202,6 +202,26 @@ TEST_F(DvkPrintTest, AFailedDrawingAbortsTheJobWithoutAFrame) {
   w.Destroy();
 }
 
+TEST_F(DvkPrintTest, TheBaseLayerPrintsAnEmptyPictureInItsFrame) {
+  TestPlotWin w;
+  ASSERT_TRUE(w.Create());
+  testhooks::SetClientSize(&w, 300, 300);
+  w.ReadClientSize();
+  output = folder + "base.pdf";
+  w.PrintLayout.PrintLeft = 1.0L;
+  w.PrintLayout.PrintTop = 1.0L;
+  w.PrintLayout.PrintFrame = 1;
+  testhooks::SendCommand(&w, 303);
+  pdftest::Page page = pdftest::Render(output, 1, 300);
+  ASSERT_TRUE(page.Ok());
+  TRect ink = page.Box(IsBlack);
+  EXPECT_NEAR(ink.left, 300, 1);
+  EXPECT_NEAR(ink.right, 1200, 1);
+  EXPECT_NEAR(ink.bottom, 1200, 1);
+  EXPECT_FALSE(IsBlack(page.At(750, 750)));
+  w.Destroy();
+}
+
 // ---- simultaneous print --------------------------------------------------------------
 
 TEST_F(DvkPrintTest, SeveralDocumentsLandOnOnePageEachAtItsPlace) {
