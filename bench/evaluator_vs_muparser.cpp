@@ -4,9 +4,10 @@
 // timed. After the runs a table gives nanoseconds per evaluation for both
 // and their ratio (ours / muparser, below 1 means we are faster).
 //
-// muparser computes in double, we in x87 extended: each of our operations
-// moves and rounds 80-bit values, so equal speed means our per-node work is
-// smaller.
+// muparser computes in double, we in x87 extended: every node stores its
+// 80-bit value, an 80-bit load or store costs several double ones, and the
+// extended sine, exponential and logarithm of the C library cost several
+// times their double versions. The ratio shows what that leaves.
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
