@@ -219,8 +219,10 @@ class KvTextWidget : public QPlainTextEdit {
       if (e->modifiers() & Qt::ShiftModifier) m.flags |= KF_SHIFT;
       if (e->modifiers() & Qt::AltModifier) m.flags |= KF_ALT;
       if (m.code != 0 && frame->FindAccelerator(m) != 0) {
+        // Through the one door of input, so that a busy handler's polls
+        // see the key as they see any other.
         QPointer<KvTextWidget> self(this);
-        frame->TranslateAccelerator(m);
+        DeliverMessage(m);
         if (self) e->accept();
         return;
       }
