@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "platform/application.h"
 #include "platform/dc.h"
@@ -182,16 +183,48 @@ void DeliverTimer(TWindow* owner, QTimerEvent* e) {
 // The window's Paint handler draws on its surface (platform/window_surface.h).
 void PaintWindow(TWindow* owner, QWidget* widget, QPaintEvent* e) { PaintWindowSurface(owner, widget, e->rect()); }
 
+// What the area and the outer widget of a window forward alike: keys, timers
+// and dropped files, all to the window that owns them.
+template <class Base>
+class KvForwarding : public Base {
+ public:
+  template <class... Args>
+  explicit KvForwarding(TWindow* owner, Args&&... args) : Base(std::forward<Args>(args)...), owner_(owner) {}
+  void Detach() { owner_ = nullptr; }
+  TWindow* Owner() const { return owner_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    EventScope scope;
+    DeliverKey(owner_, e, true);
+  }
+  void keyReleaseEvent(QKeyEvent* e) override {
+    EventScope scope;
+    DeliverKey(owner_, e, false);
+  }
+  void timerEvent(QTimerEvent* e) override {
+    EventScope scope;
+    DeliverTimer(owner_, e);
+  }
+  void dragEnterEvent(QDragEnterEvent* e) override {
+    if (owner_ && AcceptFileDrag(e)) e->acceptProposedAction();
+  }
+  void dropEvent(QDropEvent* e) override {
+    EventScope scope;
+    DeliverDrop(owner_, e);
+  }
+
+  TWindow* owner_;
+};
+
 // The area of a window: a child window, or the part of a frame below its
 // menu bar.
-class KvArea : public QWidget {
+class KvArea : public KvForwarding<QWidget> {
  public:
-  KvArea(TWindow* owner, QWidget* parent) : QWidget(parent), owner_(owner) {
+  KvArea(TWindow* owner, QWidget* parent) : KvForwarding(owner, parent) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
   }
-  void Detach() { owner_ = nullptr; }
-  TWindow* Owner() const { return owner_; }
 
  protected:
   void paintEvent(QPaintEvent* e) override {
@@ -229,14 +262,6 @@ class KvArea : public QWidget {
     EventScope scope;
     DeliverMouse(owner_, e, TMessage::MouseMove);
   }
-  void keyPressEvent(QKeyEvent* e) override {
-    EventScope scope;
-    DeliverKey(owner_, e, true);
-  }
-  void keyReleaseEvent(QKeyEvent* e) override {
-    EventScope scope;
-    DeliverKey(owner_, e, false);
-  }
   // Tab and Backtab are keys of the window, not focus moves.
   bool focusNextPrevChild(bool) override { return false; }
   void focusInEvent(QFocusEvent*) override {
@@ -251,28 +276,12 @@ class KvArea : public QWidget {
     m.kind = TMessage::KillFocus;
     SendMessageTo(owner_, m);
   }
-  void timerEvent(QTimerEvent* e) override {
-    EventScope scope;
-    DeliverTimer(owner_, e);
-  }
-  void dragEnterEvent(QDragEnterEvent* e) override {
-    if (owner_ && AcceptFileDrag(e)) e->acceptProposedAction();
-  }
-  void dropEvent(QDropEvent* e) override {
-    EventScope scope;
-    DeliverDrop(owner_, e);
-  }
-
- private:
-  TWindow* owner_;
 };
 
 // The outer widget of a frame window.
-class KvFrame : public QMainWindow {
+class KvFrame : public KvForwarding<QMainWindow> {
  public:
-  KvFrame(TWindow* owner, QWidget* parent) : QMainWindow(parent, Qt::Window), owner_(owner) {}
-  void Detach() { owner_ = nullptr; }
-  TWindow* Owner() const { return owner_; }
+  KvFrame(TWindow* owner, QWidget* parent) : KvForwarding(owner, parent, Qt::Window) {}
 
  protected:
   void paintEvent(QPaintEvent* e) override {
@@ -305,28 +314,6 @@ class KvFrame : public QMainWindow {
       SendMessageTo(owner_, m);
     }
   }
-  void keyPressEvent(QKeyEvent* e) override {
-    EventScope scope;
-    DeliverKey(owner_, e, true);
-  }
-  void keyReleaseEvent(QKeyEvent* e) override {
-    EventScope scope;
-    DeliverKey(owner_, e, false);
-  }
-  void timerEvent(QTimerEvent* e) override {
-    EventScope scope;
-    DeliverTimer(owner_, e);
-  }
-  void dragEnterEvent(QDragEnterEvent* e) override {
-    if (owner_ && AcceptFileDrag(e)) e->acceptProposedAction();
-  }
-  void dropEvent(QDropEvent* e) override {
-    EventScope scope;
-    DeliverDrop(owner_, e);
-  }
-
- private:
-  TWindow* owner_;
 };
 
 void DetachWidget(QWidget* w) {
