@@ -18,22 +18,8 @@ namespace testhooks {
 void PostKey(TWindow* window, int virtualKey, bool ctrl, bool shift, bool alt) {
   QWidget* target = TWindowAccess::KeyTarget(window);
   if (!target) return;
-  bool keypad = false;
-  int key = DesktopKeyFromVirtualKey(virtualKey, &keypad);
-  Qt::KeyboardModifiers mods;
-  if (ctrl) mods |= Qt::ControlModifier;
-  if (shift) mods |= Qt::ShiftModifier;
-  if (alt) mods |= Qt::AltModifier;
-  if (keypad) mods |= Qt::KeypadModifier;
-  QString text;
-  if (key >= Qt::Key_A && key <= Qt::Key_Z && !alt)
-    text = ctrl ? QString(QChar(key - Qt::Key_A + 1)) : QString(QChar(shift ? key : key + 32));
-  else if (key >= Qt::Key_0 && key <= Qt::Key_9 && !ctrl && !alt)
-    text = QString(QChar(key));
-  else if (key == Qt::Key_Space && !ctrl && !alt)
-    text = QStringLiteral(" ");
-  QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, mods, text));
-  QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, mods, text));
+  QCoreApplication::postEvent(target, DesktopKeyEvent(true, virtualKey, ctrl, shift, alt).release());
+  QCoreApplication::postEvent(target, DesktopKeyEvent(false, virtualKey, ctrl, shift, alt).release());
 }
 
 void PostMouse(TWindow* window, TMessage::Kind kind, int x, int y, unsigned buttons) {

@@ -1,4 +1,5 @@
 // The desktop's key codes and the program's virtual-key codes.
+#include <QKeyEvent>
 #include <Qt>
 
 #include "platform/keys.h"
@@ -73,4 +74,22 @@ int DesktopKeyFromVirtualKey(int vk, bool* keypad) {
   for (const KeyPair& k : kKeys)
     if (k.virtualKey == vk) return k.desktop;
   return 0;
+}
+
+std::unique_ptr<QKeyEvent> DesktopKeyEvent(bool press, int virtualKey, bool ctrl, bool shift, bool alt) {
+  bool keypad = false;
+  int key = DesktopKeyFromVirtualKey(virtualKey, &keypad);
+  Qt::KeyboardModifiers mods;
+  if (ctrl) mods |= Qt::ControlModifier;
+  if (shift) mods |= Qt::ShiftModifier;
+  if (alt) mods |= Qt::AltModifier;
+  if (keypad) mods |= Qt::KeypadModifier;
+  QString text;
+  if (key >= Qt::Key_A && key <= Qt::Key_Z && !alt)
+    text = ctrl ? QString(QChar(key - Qt::Key_A + 1)) : QString(QChar(shift ? key : key + 32));
+  else if (key >= Qt::Key_0 && key <= Qt::Key_9 && !ctrl && !alt)
+    text = QString(QChar(key));
+  else if (key == Qt::Key_Space && !ctrl && !alt)
+    text = QStringLiteral(" ");
+  return std::make_unique<QKeyEvent>(press ? QEvent::KeyPress : QEvent::KeyRelease, key, mods, text);
 }

@@ -65,24 +65,12 @@ std::vector<WindowInfo> TopLevelWindows() {
 void PressKey(TWindow* window, int virtualKey, bool ctrl, bool shift, bool alt) {
   QWidget* target = TWindowAccess::KeyTarget(window);
   if (!target) return;
-  bool keypad = false;
-  int key = DesktopKeyFromVirtualKey(virtualKey, &keypad);
-  Qt::KeyboardModifiers mods;
-  if (ctrl) mods |= Qt::ControlModifier;
-  if (shift) mods |= Qt::ShiftModifier;
-  if (alt) mods |= Qt::AltModifier;
-  if (keypad) mods |= Qt::KeypadModifier;
-  QString text;
-  if (key >= Qt::Key_A && key <= Qt::Key_Z && !alt)
-    text = ctrl ? QString(QChar(key - Qt::Key_A + 1)) : QString(QChar(shift ? key : key + 32));
-  else if (key >= Qt::Key_0 && key <= Qt::Key_9 && !ctrl && !alt)
-    text = QString(QChar(key));
   QPointer<QWidget> guard(target);
-  QKeyEvent press(QEvent::KeyPress, key, mods, text);
-  QCoreApplication::sendEvent(target, &press);
+  std::unique_ptr<QKeyEvent> press = DesktopKeyEvent(true, virtualKey, ctrl, shift, alt);
+  QCoreApplication::sendEvent(target, press.get());
   if (!guard) return;
-  QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-  QCoreApplication::sendEvent(target, &release);
+  std::unique_ptr<QKeyEvent> release = DesktopKeyEvent(false, virtualKey, ctrl, shift, alt);
+  QCoreApplication::sendEvent(target, release.get());
 }
 
 void DropFiles(TWindow* window, const std::vector<std::string>& paths) {

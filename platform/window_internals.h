@@ -2,6 +2,7 @@
 // includes it). Desktop classes appear as forward declarations.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/window.h"
@@ -9,6 +10,7 @@
 class QWidget;
 class QMenuBar;
 class QObject;
+class QKeyEvent;
 
 struct TWindowAccess {
   // The window's outer desktop widget, and the one that paints and gets the
@@ -42,3 +44,6 @@ void FlushClosedWindows();
 // Desktop key code <-> virtual-key code (0 when there is none).
 int VirtualKeyFromDesktopKey(int desktopKey, bool keypad);
 int DesktopKeyFromVirtualKey(int virtualKey, bool* keypad);
+// The press (or release) the desktop makes for a virtual key typed with these
+// modifiers, with the character it types; for the hooks that fake input.
+std::unique_ptr<QKeyEvent> DesktopKeyEvent(bool press, int virtualKey, bool ctrl, bool shift, bool alt);
