@@ -242,7 +242,9 @@ TEST_F(TextWinTest, TheMinusSignCommandWritesTheWindowsCharacterInUtf8) {
     EXPECT_EQ(v->Edit->GetText(), c.after) << c.typed;
     bool refused = std::string(c.typed) != "45" && std::string(c.typed) != "233";
     EXPECT_EQ(boxes.size(), refused ? 1u : 0u) << c.typed;
-    if (refused && !boxes.empty()) EXPECT_EQ(boxes[0].text, "não foi possível compreender");
+    if (refused && !boxes.empty()) {
+      EXPECT_EQ(boxes[0].text, "não foi possível compreender");
+    }
     v->Destroy();
   }
   w->Destroy();
