@@ -7,21 +7,9 @@
 
 #include "platform/clipboard.h"
 #include "platform/dc.h"
+#include "platform/dialog_units.h"
 #include "platform/font_dialog.h"
 #include "platform/resources.h"
-
-namespace {
-
-// a * b / c rounded to nearest, halves away from zero.
-int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
-  if (c == 0) return -1;
-  int64_t p = static_cast<int64_t>(a) * b;
-  int64_t q = p / c, r = p % c;
-  if (2 * (r < 0 ? -r : r) >= (c < 0 ? -c : c)) q += ((p < 0) != (c < 0)) ? -1 : 1;
-  return static_cast<int32_t>(q);
-}
-
-}  // namespace
 
 DEFINE_RESPONSE_TABLE(TFontWin, TFileMsgWin)
   EV_COMMAND(60, CmFont<0>),
