@@ -177,31 +177,25 @@ void TPlotFrame::OpenDocWindow(TDvkWin* w, int slot, int32_t kind, int list, con
   w->Show(SW_SHOW);
 }
 
-void TPlotFrame::Open2DWindow(const char* file) {
+void TPlotFrame::OpenPlotWindow(const char* file, const char* ext, TDvkWin* (*make)(TWindow*, const char*),
+                                int32_t kind, int list) {
   char name[256];
   CopyBounded(name, file);
-  int slot = AllocWindowSlot(name, ".kv2", 0, 29, 50);
+  int slot = AllocWindowSlot(name, ext, 0, 29, 50);
   if (slot < 0) return;
-  auto make = DocWindowKinds().Plot2;
-  if (TDvkWin* w = make ? make(this, name) : nullptr) OpenDocWindow(w, slot, kSlotKind2D, kList2D, file);
+  if (TDvkWin* w = make ? make(this, name) : nullptr) OpenDocWindow(w, slot, kind, list, file);
+}
+
+void TPlotFrame::Open2DWindow(const char* file) {
+  OpenPlotWindow(file, ".kv2", DocWindowKinds().Plot2, kSlotKind2D, kList2D);
 }
 
 void TPlotFrame::OpenPlanetsWindow(const char* file) {
-  char name[256];
-  CopyBounded(name, file);
-  int slot = AllocWindowSlot(name, ".kv2", 0, 29, 50);
-  if (slot < 0) return;
-  auto make = DocWindowKinds().Planets;
-  if (TDvkWin* w = make ? make(this, name) : nullptr) OpenDocWindow(w, slot, kSlotKind2D, kList2D, file);
+  OpenPlotWindow(file, ".kv2", DocWindowKinds().Planets, kSlotKind2D, kList2D);
 }
 
 void TPlotFrame::Open3DWindow(const char* file) {
-  char name[256];
-  CopyBounded(name, file);
-  int slot = AllocWindowSlot(name, ".kv3", 0, 29, 50);
-  if (slot < 0) return;
-  auto make = DocWindowKinds().Plot3;
-  if (TDvkWin* w = make ? make(this, name) : nullptr) OpenDocWindow(w, slot, kSlotKind3D, kList3D, file);
+  OpenPlotWindow(file, ".kv3", DocWindowKinds().Plot3, kSlotKind3D, kList3D);
 }
 
 void TPlotFrame::OpenLogWindow(const char* file, int16_t mode) {

@@ -66,6 +66,9 @@ class TPlotFrame : public TDvkFrame {
 
   // Steps shared by the single windows: table entry, fields, create, show.
   void OpenDocWindow(TDvkWin* w, int slot, int32_t kind, int list, const char* file);
+  // A plot window of one kind, made by make (none made when it is null).
+  void OpenPlotWindow(const char* file, const char* ext, TDvkWin* (*make)(TWindow* parent, const char* title),
+                      int32_t kind, int list);
   void OpenMapperPair(const char* file, uint8_t complexPlane);
 
   TInstanceServer instanceServer_;
