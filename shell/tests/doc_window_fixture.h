@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -155,4 +156,26 @@ class DocWindowTest : public ::testing::Test {
   std::vector<ShownBox> boxes;       // message boxes (error boxes)
   std::vector<ShownBox> dialogs;     // message dialogs answered by Answer
   std::deque<std::optional<std::string>> typedNames;  // file dialogs: a name, or nullopt to cancel
+};
+
+// DocWindowTest with a created TestDocWin on a file of the test's folder.
+class CreatedDocWindowTest : public DocWindowTest {
+ protected:
+  explicit CreatedDocWindowTest(const char* fileName) : fileName_(fileName) {}
+  void SetUp() override {
+    DocWindowTest::SetUp();
+    win = std::make_unique<TestDocWin>(Path(fileName_).c_str());
+    ASSERT_TRUE(win->Create());
+  }
+  void TearDown() override {
+    win->Modified = 0;
+    win->Destroy();
+    win.reset();
+    DocWindowTest::TearDown();
+  }
+
+  std::unique_ptr<TestDocWin> win;
+
+ private:
+  const char* fileName_;
 };

@@ -21,20 +21,9 @@
 
 namespace {
 
-class FileMsgWinTest : public DocWindowTest {
+class FileMsgWinTest : public CreatedDocWindowTest {
  protected:
-  void SetUp() override {
-    DocWindowTest::SetUp();
-    win = std::make_unique<TestDocWin>(Path("semnome1.tdoc").c_str());
-    ASSERT_TRUE(win->Create());
-  }
-  void TearDown() override {
-    win->Modified = 0;
-    win->Destroy();
-    win.reset();
-    DocWindowTest::TearDown();
-  }
-  std::unique_ptr<TestDocWin> win;
+  FileMsgWinTest() : CreatedDocWindowTest("semnome1.tdoc") {}
 };
 
 // ---- saving ---------------------------------------------------------------------------------

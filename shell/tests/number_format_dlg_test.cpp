@@ -10,18 +10,9 @@
 
 namespace {
 
-class NumberFormatTest : public DocWindowTest {
+class NumberFormatTest : public CreatedDocWindowTest {
  protected:
-  void SetUp() override {
-    DocWindowTest::SetUp();
-    win = std::make_unique<TestDocWin>(Path("n.tdoc").c_str());
-    ASSERT_TRUE(win->Create());
-  }
-  void TearDown() override {
-    win->Destroy();
-    win.reset();
-    DocWindowTest::TearDown();
-  }
+  NumberFormatTest() : CreatedDocWindowTest("n.tdoc") {}
   // Runs the dialog of the template with typed decimals and width (empty:
   // left as shown) and "ok"; the error texts shown on the way are kept.
   int Run(const char* templateName, const std::string& decimals, const std::string& width,
@@ -37,7 +28,6 @@ class NumberFormatTest : public DocWindowTest {
     TFWDlg dlg(win.get(), templateName);
     return dlg.Execute();
   }
-  std::unique_ptr<TestDocWin> win;
   bool stayedOpen = false;
 };
 

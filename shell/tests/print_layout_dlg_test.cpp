@@ -16,23 +16,12 @@ bool SameLayout(const TPrintLayout& a, const TPrintLayout& b) {
          a.PrintInterval == b.PrintInterval && a.PrintFrame == b.PrintFrame && a.ColourPrinter == b.ColourPrinter;
 }
 
-class PrintLayoutTest : public DocWindowTest {
+class PrintLayoutTest : public CreatedDocWindowTest {
  protected:
-  void SetUp() override {
-    DocWindowTest::SetUp();
-    win = std::make_unique<TestDocWin>(Path("p.tdoc").c_str());
-    ASSERT_TRUE(win->Create());
-  }
-  void TearDown() override {
-    win->Modified = 0;
-    win->Destroy();
-    win.reset();
-    DocWindowTest::TearDown();
-  }
+  PrintLayoutTest() : CreatedDocWindowTest("p.tdoc") {}
   void AnswerPrint(const std::function<void(testhooks::DialogDriver&)>& answer) {
     testhooks::AnswerDialog("PRNSPX2", answer);
   }
-  std::unique_ptr<TestDocWin> win;
 };
 
 TEST_F(PrintLayoutTest, ShowsCentimetresAndTheChosenMeasure) {
