@@ -44,6 +44,8 @@ void TColWin::Destroy(int retVal) {
   TPreWin::Destroy(retVal);
 }
 
+void TColWin::EvClose() { HideWindow(); }
+
 void TColWin::HideWindow() {
   if (Editor) Editor->HideDialog();
   TPreWin::HideWindow();

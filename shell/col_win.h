@@ -26,6 +26,8 @@ class TColWin : public TPreWin {
   void EvRButtonDown(unsigned modKeys, const TPoint& point) override;
   // Hides the editor with the window.
   void HideWindow() override;
+  // The close box only hides: the plot window keeps its colour window.
+  void EvClose() override;
   // Copies the edited entry of this window's palette into the owner's and
   // tells the owner.
   void ColorEdited() override;

@@ -187,6 +187,16 @@ TEST_F(ColorWinTest, HidingTheWindowHidesTheEditor) {
   EXPECT_FALSE(w.ColorWindowShown());
 }
 
+TEST_F(ColorWinTest, TheCloseBoxOnlyHidesIt) {
+  testhooks::RequestClose(c);
+  testhooks::ProcessMessages();
+  EXPECT_EQ(w.ColorWindow, c);
+  EXPECT_NE(c->GetHandle(), 0u);
+  EXPECT_FALSE(c->IsWindowVisible());
+  w.PickColor(3);
+  EXPECT_TRUE(c->IsWindowVisible());
+}
+
 TEST(ColorWinPlacement, SizeAndPlaceFollowTheDefaultSide) {
   TestPlotWin w;
   TColWin c(&w, "");
