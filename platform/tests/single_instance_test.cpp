@@ -27,13 +27,19 @@ bool HandOverWhileServing(const std::string& name) {
   return result.get();
 }
 
-int RawConnect() {
+// The address of the instance socket.
+sockaddr_un InstanceAddress() {
   char path[256];
   InstanceSocketPath(path, sizeof path);
-  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
   std::memcpy(addr.sun_path, path, std::min(std::strlen(path), sizeof addr.sun_path - 1));
+  return addr;
+}
+
+int RawConnect() {
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr = InstanceAddress();
   if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
     close(fd);
     return -1;
@@ -95,9 +101,7 @@ TEST(InstanceHandOver, AStaleSocketIsReplaced) {
   InstanceSocketPath(path, sizeof path);
   // A socket file that nobody listens on, as a killed instance leaves it.
   int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  std::memcpy(addr.sun_path, path, std::min(std::strlen(path), sizeof addr.sun_path - 1));
+  sockaddr_un addr = InstanceAddress();
   ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
   close(fd);
   ASSERT_EQ(access(path, F_OK), 0);
