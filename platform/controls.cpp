@@ -58,6 +58,17 @@ int FindEntry(int count, int indexStart, GetText text, const char* wanted, bool 
   return -1;
 }
 
+// An entry's text into buf, cut to cap; -1 and an empty buf when there is
+// no such entry.
+template <class Box>
+int CopyEntry(const Box& box, int index, char* buf, int cap) {
+  if (box.GetStringLen(index) < 0) {
+    kvdialog::CopyOut(std::string(), buf, cap);
+    return -1;
+  }
+  return kvdialog::CopyOut(box.GetString(index), buf, cap);
+}
+
 int SortedPlace(int count, const QString& text, const std::function<QString(int)>& at) {
   int i = 0;
   while (i < count && CompareEntries(at(i), text) <= 0) ++i;
@@ -286,13 +297,7 @@ int TListBox::GetStringLen(int index) const {
   return static_cast<int>(GetString(index).size());
 }
 
-int TListBox::GetString(char* buf, int cap, int index) const {
-  if (GetStringLen(index) < 0) {
-    kvdialog::CopyOut(std::string(), buf, cap);
-    return -1;
-  }
-  return kvdialog::CopyOut(GetString(index), buf, cap);
-}
+int TListBox::GetString(char* buf, int cap, int index) const { return CopyEntry(*this, index, buf, cap); }
 
 int TListBox::FindString(const char* prefix, int indexStart) const {
   QListWidget* l = ListOf(this);
@@ -450,13 +455,7 @@ int TComboBox::GetStringLen(int index) const {
   return static_cast<int>(GetString(index).size());
 }
 
-int TComboBox::GetString(char* buf, int cap, int index) const {
-  if (GetStringLen(index) < 0) {
-    kvdialog::CopyOut(std::string(), buf, cap);
-    return -1;
-  }
-  return kvdialog::CopyOut(GetString(index), buf, cap);
-}
+int TComboBox::GetString(char* buf, int cap, int index) const { return CopyEntry(*this, index, buf, cap); }
 
 int TComboBox::FindString(const char* prefix, int indexStart) const {
   QComboBox* c = ComboOf(this);
