@@ -500,6 +500,14 @@ namespace {
 
 // Draws with draw(painter) inside box (device pixels; anything outside may
 // be lost) under the raster operation rop.
+// A device drawn through its own painter (a printer page) keeps to the clip
+// region as a picture does.
+void ClipPainter(const TDC& dc, QPainter& p) {
+  if (!dc.HasClipRegion() || !p.device()) return;
+  if (const TClipRows* clip = dc.ClipRowsFor(p.device()->width(), p.device()->height()))
+    p.setClipRegion(RegionOfClip(*clip), Qt::IntersectClip);
+}
+
 template <class Draw>
 void PaintShape(const TDC& dc, QRect box, int rop, Draw draw) {
   TDCDevice* device = dc.Device();
@@ -507,6 +515,7 @@ void PaintShape(const TDC& dc, QRect box, int rop, Draw draw) {
   if (QPainter* p = device->Painter()) {
     p->save();
     p->setRenderHint(QPainter::Antialiasing, false);
+    ClipPainter(dc, *p);
     draw(*p);
     p->restore();
     return;
@@ -892,8 +901,11 @@ TColor TDC::SetPixel(int x, int y, TColor color) {
   if (!device_) return CLR_INVALID;
   color &= 0xFFFFFFu;
   if (QPainter* p = device_->Painter()) {
+    p->save();
+    ClipPainter(*this, *p);
     p->setPen(QtColor(color));
     p->drawPoint(x, y);
+    p->restore();
     return color;
   }
   Raster r(*this, device_->Image());
@@ -984,7 +996,12 @@ bool TDC::BitBlt(int x, int y, int w, int h, const TDC& source, int sx, int sy, 
     if (!simg || simg->isNull()) return false;
   }
   if (QPainter* p = device_->Painter()) {
-    if (simg) p->drawImage(QRect(x, y, w, h), *simg, QRect(sx, sy, w, h));
+    if (simg) {
+      p->save();
+      ClipPainter(*this, *p);
+      p->drawImage(QRect(x, y, w, h), *simg, QRect(sx, sy, w, h));
+      p->restore();
+    }
     return true;
   }
   QImage* dimg = device_->Image();

@@ -38,13 +38,17 @@ class BlockPrintout : public TPrintout {
     // One inch from the paper's corner, whatever the printable area's offset.
     int dpi = caps[0];
     int x = dpi - caps[2], y = dpi - caps[3];
+    TRegion clip(TRect{x, y, x + clipWidth, y + height});
+    if (clipWidth > 0) dc->SelectClipRgn(&clip);
     dc->FillRect(TRect{x, y, x + width, y + height}, TBrush(kRed));
+    dc->SelectClipRgn(nullptr);
   }
   std::vector<int> printed;
   std::vector<int> caps;
   int width = 900;
   int height = 600;
   int abortAt = 0;
+  int clipWidth = 0;  // above 0: drawn through a clip region this wide
 
  private:
   int pages_;
@@ -107,6 +111,23 @@ TEST_F(PrinterTest, APageIsPrintedAtTheDevicesResolutionAndTitled) {
   EXPECT_EQ(box.left, 300);
   EXPECT_EQ(box.top, 300);
   EXPECT_EQ(box.Width(), 900);
+  EXPECT_EQ(box.Height(), 600);
+}
+
+TEST_F(PrinterTest, TheClipRegionCutsWhatIsPrinted) {
+  output = Path("clipped.pdf");
+  TPrinter printer;
+  BlockPrintout job("clipped");
+  job.clipWidth = 450;
+  ASSERT_TRUE(printer.Print(nullptr, job, true));
+  pdftest::Page page = pdftest::Render(output, 1, 300);
+  ASSERT_TRUE(page.Ok());
+  TRect box = page.Box(IsRed);
+  EXPECT_EQ(box.left, 300);
+  // The clip's edge lies on a pixel boundary; pdftoppm's rasterizer counts
+  // the pixel on a clip path's edge in (cairo renders exactly 450).
+  EXPECT_GE(box.Width(), 450);
+  EXPECT_LE(box.Width(), 451);
   EXPECT_EQ(box.Height(), 600);
 }
 
