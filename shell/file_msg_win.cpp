@@ -208,17 +208,21 @@ void TFileMsgWin::UpdateCaption(bool saving, const char* suffix) {
   SetCaption(caption);
 }
 
-void TFileMsgWin::OpenDocumentDialog() {
-  if (!FileData || !CanDiscardChanges()) return;
-  char oldName[sizeof FileData->FileName];
-  CopyBounded(oldName, FileData->FileName);
-  if (TFileOpenDialog(this, *FileData).Execute() != IDOK) return;
+void TFileMsgWin::LoadDocumentOrRestore(const char* oldName) {
   int code = LoadDocument();
   if (code > 0) {
     ErrorBox(static_cast<int16_t>(code));
     CopyBounded(FileData->FileName, oldName);
     UpdateCaption(false, nullptr);
   }
+}
+
+void TFileMsgWin::OpenDocumentDialog() {
+  if (!FileData || !CanDiscardChanges()) return;
+  char oldName[sizeof FileData->FileName];
+  CopyBounded(oldName, FileData->FileName);
+  if (TFileOpenDialog(this, *FileData).Execute() != IDOK) return;
+  LoadDocumentOrRestore(oldName);
 }
 
 int TFileMsgWin::OpenInitialDocument() {
@@ -322,12 +326,7 @@ void TFileMsgWin::OpenRecent(int n) {
   char oldName[sizeof FileData->FileName];
   CopyBounded(oldName, FileData->FileName);
   CopyBounded(FileData->FileName, KindRecentList->Names[n]);
-  int code = LoadDocument();
-  if (code > 0) {
-    ErrorBox(static_cast<int16_t>(code));
-    CopyBounded(FileData->FileName, oldName);
-    UpdateCaption(false, nullptr);
-  }
+  LoadDocumentOrRestore(oldName);
 }
 
 void TFileMsgWin::CmHelp(int command) {

@@ -250,6 +250,9 @@ class TFileMsgWin : public TFrameWindow {
   void CmHelpOf() {
     CmHelp(Id);
   }
+  // Loads the file now named; when that fails, says why and takes oldName
+  // back.
+  void LoadDocumentOrRestore(const char* oldName);
 
   DECLARE_RESPONSE_TABLE(TFileMsgWin);
 };
