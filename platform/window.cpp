@@ -348,22 +348,33 @@ void ConnectPopup(QMenu* menu, std::shared_ptr<TMenuNode> node, THandle frame) {
   });
 }
 
-void FillMenu(QMenu* menu, std::shared_ptr<TMenuNode> node, THandle frame) {
-  const QList<QMenu*> oldPopups = menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly);
+// Empties a menu or a menu bar; its old popups go once their events are done.
+template <class MenuOrBar>
+void ClearMenu(MenuOrBar* menu) {
+  const QList<QMenu*> oldPopups = menu->template findChildren<QMenu*>(Qt::FindDirectChildrenOnly);
   menu->clear();
   for (QMenu* m : oldPopups) m->deleteLater();
+}
+
+// A popup entry of a menu or a menu bar; it fills itself each time it opens.
+template <class MenuOrBar>
+void AddPopup(MenuOrBar* parent, const TMenuItem& item, THandle frame) {
+  auto* popup = new QMenu(Utf8(item.text), parent);
+  popup->menuAction()->setEnabled(!item.grayed);
+  parent->addMenu(popup);
+  ConnectPopup(popup, item.popup, frame);
+}
+
+void FillMenu(QMenu* menu, std::shared_ptr<TMenuNode> node, THandle frame) {
+  ClearMenu(menu);
   for (const TMenuItem& item : node->items) {
     switch (item.kind) {
       case TMenuItem::Separator:
         menu->addSeparator();
         break;
-      case TMenuItem::Popup: {
-        auto* sub = new QMenu(Utf8(item.text), menu);
-        sub->menuAction()->setEnabled(!item.grayed);
-        menu->addMenu(sub);
-        ConnectPopup(sub, item.popup, frame);
+      case TMenuItem::Popup:
+        AddPopup(menu, item, frame);
         break;
-      }
       case TMenuItem::Command: {
         QAction* a = menu->addAction(Utf8(item.text));
         a->setEnabled(!item.grayed);
@@ -392,21 +403,15 @@ void BuildMenuBar(TFrameWindow* frame, const TMenu& menu) {
     impl->menuBar->setNativeMenuBar(false);
   }
   QMenuBar* bar = impl->menuBar;
-  const QList<QMenu*> oldPopups = bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly);
-  bar->clear();
-  for (QMenu* m : oldPopups) m->deleteLater();
+  ClearMenu(bar);
   THandle handle = frame->GetHandle();
   for (const TMenuItem& item : menu.Node()->items) {
     switch (item.kind) {
       case TMenuItem::Separator:
         break;
-      case TMenuItem::Popup: {
-        auto* popup = new QMenu(Utf8(item.text), bar);
-        popup->menuAction()->setEnabled(!item.grayed);
-        bar->addMenu(popup);
-        ConnectPopup(popup, item.popup, handle);
+      case TMenuItem::Popup:
+        AddPopup(bar, item, handle);
         break;
-      }
       case TMenuItem::Command: {
         QAction* a = bar->addAction(Utf8(item.text));
         a->setEnabled(!item.grayed);
