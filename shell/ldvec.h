@@ -56,14 +56,14 @@ struct RgbPenSpec {
   int16_t style = 0;
 };
 
-inline void SetPenSpec(PenSpec* spec, int16_t color, int16_t width, int16_t style) {
-  spec->color = color;
-  spec->width = width;
-  spec->style = style;
+inline void SetPenSpec(PenSpec* pen, int16_t color, int16_t width, int16_t style) {
+  pen->color = color;
+  pen->width = width;
+  pen->style = style;
 }
 
-inline void SetRgbPenSpec(RgbPenSpec* spec, uint32_t color, int16_t width, int16_t style) {
-  spec->color = color;
-  spec->width = width;
-  spec->style = style;
+inline void SetRgbPenSpec(RgbPenSpec* pen, uint32_t color, int16_t width, int16_t style) {
+  pen->color = color;
+  pen->width = width;
+  pen->style = style;
 }
