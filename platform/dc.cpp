@@ -1057,7 +1057,10 @@ bool TDC::PatBlt(int x, int y, int w, int h, uint32_t rop) {
 
 // ---- device capabilities -----------------------------------------------------------------------
 
-int TDC::GetDeviceCaps(int index) const { return device_ ? device_->DeviceCaps(index) : ScreenDeviceCaps(index); }
+int TDC::GetDeviceCaps(int index) const {
+  if (index == HORZRES && horzResOverride_ > 0) return horzResOverride_;
+  return device_ ? device_->DeviceCaps(index) : ScreenDeviceCaps(index);
+}
 
 int ScreenDeviceCaps(int index) {
   int width = 800, height = 800;

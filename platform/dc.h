@@ -19,7 +19,14 @@
 
 class TWindow;
 class TDCDevice;
+class TDC;
 struct TClipRows;
+
+namespace testhooks {
+// Tests of drawing that depends on the device's width: dc answers HORZRES
+// with pixels (0 gives the device's own answer again).
+void SetDeviceHorzRes(TDC& dc, int pixels);
+}  // namespace testhooks
 
 // Raster operations of pens and brushes (SetROP2).
 enum : int {
@@ -210,6 +217,9 @@ class TDC {
   int styleStep_ = 0;  // where a one-pixel styled pen is in its pattern
   std::unique_ptr<TRegion> clip_;
   mutable std::unique_ptr<TClipRows> clipRows_;
+  int horzResOverride_ = 0;
+
+  friend void testhooks::SetDeviceHorzRes(TDC& dc, int pixels);
 };
 
 // A DC on a window's client area. Drawing goes to the window's surface (a

@@ -14,6 +14,8 @@ TBitmap testhooks::PaintToBitmap(TWindow* window) {
   return image ? BitmapFromImage(*image) : TBitmap();
 }
 
+void testhooks::SetDeviceHorzRes(TDC& dc, int pixels) { dc.horzResOverride_ = pixels > 0 ? pixels : 0; }
+
 void testhooks::SetClientSize(TWindow* window, int width, int height) {
   QWidget* area = TWindowAccess::AreaWidget(window);
   QWidget* top = TWindowAccess::TopWidget(window);

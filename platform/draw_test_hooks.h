@@ -17,4 +17,7 @@ TBitmap PaintToBitmap(TWindow* window);
 // Gives the window's area a client size (in pixels), shown or not.
 void SetClientSize(TWindow* window, int width, int height);
 
+// SetDeviceHorzRes (a device context's horizontal resolution) is declared
+// with the device contexts, in platform/dc.h.
+
 }  // namespace testhooks

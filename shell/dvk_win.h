@@ -153,7 +153,8 @@ class TDvkWin : public TPreWin {
   char ListSeparator[2] = ",";
   int32_t PrinterMetrics[4] = {};  // dots per inch x, y; physical page offsets x, y
   long double PrintScale = 1.0L;   // printed drawing-area width over the screen's
-  long double PrinterMarkerScale = 1.0L;
+  int16_t PrinterPenExtra = 0;     // pixels added to pen widths while printing
+  uint8_t EmfBackground = 0;       // recorded metafiles carry the window background
   int32_t ArraySizes[3] = {kIntArrayBytes, kRealArrayBytes, kByteArrayBytes};
   char DefaultsFileName[20] = "";  // named by the window class
   bool SetupDone = false;          // set-up ran to its end

@@ -1,0 +1,182 @@
+// The graph layer of every plot window: the view (world rectangle, scales,
+// history), the mapping between world points and device pixels, the output
+// modes and the pens made for them, segment clipping and plane tests. The
+// axis and grid settings live here too; the drawing primitives, axes, view
+// commands, labels and picture writers of the later layers build on it.
+//
+// Files: view_mapping.cpp (mapping and setting the view), view_history.cpp,
+// pens.cpp (line widths, pens, device output), segment_clip.cpp,
+// plane_tests.cpp, dvk_wing.cpp (construction and the rest).
+#pragma once
+
+#include <cstdint>
+
+#include "graph/axis_settings.h"
+#include "graph/output_mode.h"
+#include "graph/view_record.h"
+#include "graph/view_state.h"
+#include "platform/dc.h"
+#include "platform/gdi_objects.h"
+#include "platform/types.h"
+#include "shell/dvk_win.h"
+#include "shell/ldvec.h"
+
+// The points a clipping call collects, sorted by their line parameter: at
+// most an inside end, four side crossings and the other end.
+struct ClipList {
+  struct Node {
+    LdVec2 p;
+    long double t;
+  };
+  static constexpr int kCapacity = 6;
+  Node Nodes[kCapacity];
+  int Count = 0;
+};
+
+class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public OutputMode {
+ public:
+  TDvkWing(TWindow* parent, const char* title);
+  ~TDvkWing() override;
+
+  // ---- the view (view_mapping.cpp, view_history.cpp) -------------------------
+  // op -1: restore the newest record and drop it; 0: drop every record; 1:
+  // push the current view. Any op ends with UpdateMenuChecks(false).
+  virtual void ViewHistory(int op);
+  // Command 111: the newest record back, and a repaint. The document's
+  // modified mark is left as it is.
+  virtual void PreviousView();
+  // Reads the drawing-area size, makes the view consistent for it (bounds
+  // from centre and half-extents, or back), then ComputeScales. Overrides
+  // call the base first, then recompute their lengths that follow the
+  // scales.
+  virtual void UpdateView();
+  // Centre mode with square units; pushes the view first, repaints and
+  // marks the document modified. A half-width that is not a finite
+  // positive number keeps the view.
+  virtual void SetViewCentre(LdVec2 centre, long double halfWidth);
+  // Pushes the view, then SetViewExtents, repaints and marks the document
+  // modified; extents SetViewExtents refuses keep the view unpushed.
+  virtual void SetViewBox(long double cx, long double cy, long double hx, long double hy, bool box);
+  // Called last by SetViewCentre and SetViewBox.
+  virtual void AfterSetViewCentre() {}
+  virtual void AfterSetViewBox() {}
+  virtual void ScreenToWorld(TPoint p, LdVec2* out);
+  // A typed text as a number: 0 with *value set, or an error code the
+  // caller shows while keeping its field. Here the leading decimal number
+  // (0 when there is none: "2abc" reads 2, "pi" 0); the interpreter layer
+  // evaluates formulas.
+  virtual int EvaluateText(const char* text, long double* value);
+  // The view and the axis settings into a record, and back. Restoring does
+  // not update the view; the caller does.
+  virtual void SaveViewState(ViewRecord& rec);
+  virtual void RestoreViewState(const ViewRecord& rec);
+
+  // Sets the view without pushing or repainting. Box mode: the bounds
+  // cx -+ hx, cy -+ hy. Centre mode: centre and hx, hy following from
+  // AspectFactor, hx widened when that shows less than the given hy.
+  // False, with the view kept, when hx (and in box mode hy) is not a finite
+  // positive number, or hy is infinite.
+  bool SetViewExtents(long double cx, long double cy, long double hx, long double hy, bool box);
+  // Whether SetViewExtents accepts these extents.
+  static bool ViewExtentsUsable(long double hx, long double hy, bool box);
+  // UnitsPerPixel and PixelsPerUnit from HalfExtents and the drawing area.
+  void ComputeScales();
+
+  // ---- world and device coordinates (view_mapping.cpp) ------------------------
+  // The pixel of p, offset added; a coordinate beyond the area is clamped to
+  // -1 or W + 1 (H + 1) before the offset. True when p maps inside (edges
+  // included); a coordinate that is not a number maps to -1.
+  bool WorldToScreen(LdVec2 p, TPoint* out) const;
+  // One coordinate; clamped values come without the offset.
+  int WorldToScreenX(long double x) const;
+  int WorldToScreenY(long double y) const;
+  // As above, but the offset is added to clamped values too; false when
+  // clamped.
+  bool WorldToScreenXChecked(long double x, int* out) const;
+  bool WorldToScreenYChecked(long double y, int* out) const;
+  // Unrounded and unclamped, offset included.
+  long double WorldToScreenXExact(long double x) const;
+  long double WorldToScreenYExact(long double y) const;
+  long double ScreenToWorldX(int px) const;
+  long double ScreenToWorldY(int py) const;
+  // Inside ViewBox, bounds included (AltViewBox while UseAltViewBox).
+  bool IsInView(LdVec2 p) const;
+  // 0 <= x <= W and 0 <= y <= H; the offset is subtracted only while
+  // printing.
+  bool IsPixelInDrawingArea(int x, int y) const;
+  // The pixel rectangle of a world rectangle, cut to the drawing area.
+  void WorldRectToScreen(const LdBox& box, TRect* out) const;
+  void ScreenRectToWorld(const TRect& r, LdBox* out) const;
+
+  // ---- output to devices, line widths and pens (pens.cpp) ---------------------
+  // Before drawing on a printer or into a metafile, once the caller has set
+  // the drawing area for that device: the base's preparation, the scales
+  // for the device's size and a new drawing-area region.
+  void BeginDeviceOutput() override;
+  // LineWidthPx for the device of dc.
+  void UpdateLineWidth(TDC& dc);
+  // Device pixels of thickness t on dc, by its horizontal resolution; at
+  // least 1, times EmfScale while a metafile is recorded.
+  int LineWidthForDevice(TDC& dc, int t) const;
+  // A pen of a pen record: the printer's extra width while printing, then
+  // EmfScale while recording; black on a printer without colour, else the
+  // effective colour (never the background's on the screen).
+  TPen MakePen(PenSpec spec) const;
+  TPen MakePenOf(int16_t color, int16_t width, int16_t style) const;
+  // A pen of an explicit colour and a device pen style, with the same
+  // width adjustments and nothing else.
+  TPen MakePenRgb(ColorRef color, int16_t width, int16_t deviceStyle) const;
+  // The device pen style of a pen record's style (-1 none, 0 solid, 1 dot,
+  // 2 dash, 3 dash-dot, 4 dash-dot-dot; any other solid).
+  static int DevicePenStyle(int16_t style);
+
+  // ---- clipping (segment_clip.cpp) ----------------------------------------------
+  // Clips the segment p1 p2 (or, as a line, the chord of the line through
+  // them, in the direction p1 to p2) to the rectangle, with a tolerance of
+  // 1e-13 for crossings. False, with p1 and p2 unchanged, when nothing is
+  // visible.
+  static bool ClipSegmentToRect(long double xmin, long double xmax, long double ymin, long double ymax, LdVec2* p1,
+                                LdVec2* p2, bool asLine);
+  static bool ClipToRect(const LdBox& box, LdVec2* p1, LdVec2* p2, bool asLine);
+  // Unchanged when both ends are in view, else clipped one pixel inside
+  // the view.
+  bool ClipSegmentToView(LdVec2* p1, LdVec2* p2) const;
+  // Adds a point to the list in the order of t; without force only
+  // 0 <= t <= 1 is taken.
+  static void InsertClipPoint(ClipList& list, LdVec2 p, long double t, bool force);
+
+  // ---- planes and angles (plane_tests.cpp) ---------------------------------------
+  // Stores the plane through a, b and c, normal (a - b) x (c - b) of unit
+  // length; false, keeping the stored plane, for collinear points.
+  bool SetPlaneThrough(LdVec3 a, LdVec3 b, LdVec3 c);
+  // Signed distance from the stored plane.
+  long double PlaneValue(LdVec3 p) const;
+  // The plane q0 x + q1 y + q2 z = q3: q is normalised in place and stored;
+  // false when (q0, q1, q2) is shorter than 1e-16.
+  bool SetPlaneFromEquation(long double q[4]);
+  static long double PlaneValueOf(const long double q[4], LdVec3 p);
+  // Where segment ab meets the plane q, with tolerance tol: 17 the segment
+  // lies in it, 26 parallel apart; else *t and *point and -1 before a, 0 at
+  // a, 1 between, 2 at b, 3 beyond b.
+  static int IntersectSegmentPlane(const long double q[4], LdVec3 a, LdVec3 b, long double tol, LdVec3* point,
+                                   long double* t);
+  static long double Atan2(long double x, long double y);
+  static long double PolarAngle(LdVec2 p);
+
+  // ---- overrides ---------------------------------------------------------------
+  // Drops the view history, then the base's.
+  void Destroy(int retVal = 0) override;
+  // The print layout's picture width when above 0, else the view's width
+  // times the layout's interval factor.
+  long double PrintWidth() override;
+
+  // ---- fields --------------------------------------------------------------------
+  int32_t LineWidthPx = 1;  // from LineThickness, by UpdateLineWidth
+  LdVec3 PlaneNormal;       // the stored plane, after SetPlaneThrough
+  long double PlaneConstant = 0.0L;
+
+ private:
+  void FreeViewHistory();
+  // The view changed: the item layer and the window are out of date.
+  void ViewChanged();
+};

@@ -1,0 +1,3 @@
+#include "graph/dvk_wint.h"
+
+TDvkWint::TDvkWint(TWindow* parent, const char* title) : TGridWin(parent, title) {}
