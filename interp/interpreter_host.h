@@ -8,8 +8,9 @@ class InterpreterHost {
   virtual int PollKey() = 0;
   // True while a parameter change, animation or frame export redraws.
   virtual bool KeyPollingSuppressed() const = 0;
-  // The window's text-to-number operation (a derived window may override it).
-  virtual int EvaluateText(char* text, long double* value) = 0;
+  // The window's text-to-number operation (a derived window may override
+  // it); the text is only read.
+  virtual int EvaluateText(const char* text, long double* value) = 0;
   // The user-function list changed: the base window marks the document
   // modified; plot windows also rebuild protected words and recompile.
   virtual void UserFunctionsChanged() = 0;

@@ -19,7 +19,7 @@ class FakeWindow : public InterpreterHost {
     return stopAtPoll > 0 && polls >= stopAtPoll ? stopKey : 0;
   }
   bool KeyPollingSuppressed() const override { return suppressed; }
-  int EvaluateText(char* text, long double* value) override {
+  int EvaluateText(const char* text, long double* value) override {
     ++textEvaluations;
     return ::EvaluateText(*in, text, value);
   }

@@ -18,7 +18,7 @@ class CountingHost : public InterpreterHost {
  public:
   int PollKey() override { return 0; }
   bool KeyPollingSuppressed() const override { return true; }
-  int EvaluateText(char*, long double*) override { return 1; }
+  int EvaluateText(const char*, long double*) override { return 1; }
   void UserFunctionsChanged() override { ++changes; }
   void MarkDocumentModified() override { ++modified; }
   int changes = 0;

@@ -27,7 +27,7 @@ class TestFuncWin : public TFileMsgWin, public InterpreterHost {
   TestFuncWin() : TFileMsgWin(nullptr, "t.kv2"), in(this) { in.Setup(); }
   int PollKey() override { return 0; }
   bool KeyPollingSuppressed() const override { return true; }
-  int EvaluateText(char*, long double*) override { return 1; }
+  int EvaluateText(const char*, long double*) override { return 1; }
   void UserFunctionsChanged() override {
     ++changes;
     Modified = 1;

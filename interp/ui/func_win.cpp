@@ -1,0 +1,27 @@
+#include "interp/ui/func_win.h"
+
+#include "interp/evaluate_entry.h"
+#include "interp/ui/user_function_dialog.h"
+
+TFuncWin::TFuncWin(TWindow* parent, const char* title) : TDvkWinm(parent, title), Interp(this) {}
+
+// The dialog is a child window: the window deletes it.
+TFuncWin::~TFuncWin() = default;
+
+void TFuncWin::SetupWindow() {
+  TDvkWinm::SetupWindow();
+  Interp.Setup();
+}
+
+void TFuncWin::UserFunctionsChanged() { Modified = 1; }
+
+// The interpreter's own evaluation, not the one through its host: that one
+// would call this operation again.
+int TFuncWin::EvaluateText(const char* text, long double* value) { return ::EvaluateText(Interp, text, value); }
+
+void TFuncWin::ShowFunctionDialog() {
+  if (!FuncDialog) FuncDialog = new TFuncDlg(this, Interp);
+  if (!FuncDialog->GetHandle() && !FuncDialog->Create()) return;
+  FuncDialog->DialogHidden = 0;
+  FuncDialog->Show(SW_SHOW);
+}
