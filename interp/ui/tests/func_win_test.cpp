@@ -41,6 +41,10 @@ TEST_F(FuncWinTest, TextsAreEvaluatedAsFormulas) {
   long double v = -7;
   EXPECT_GT(win.EvaluateText("sin(", &v), 1);
   EXPECT_EQ(v, 0);
+  // What the graph layers' number fields call reaches the formulas.
+  TDvkWing& graph = win;
+  EXPECT_EQ(graph.EvaluateText("3*2^2", &v), 0);
+  EXPECT_EQ(v, 12);
   // The graph layer's own reading, beneath: the leading number only.
   EXPECT_EQ(win.TDvkWing::EvaluateText("2abc", &v), 0);
   EXPECT_EQ(v, 2);
