@@ -163,6 +163,54 @@ class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public O
   static long double Atan2(long double x, long double y);
   static long double PolarAngle(LdVec2 p);
 
+  // ---- tick label texts (tick_label_texts.cpp) ---------------------------------------
+  // Buffers the tick-label drawing hands these: a label or a numerator, and
+  // a denominator. Texts are UTF-8 with the ASCII '-'; the user's minus sign
+  // replaces it when a label is placed, so a decimal text keeps room for
+  // three bytes per '-'.
+  static constexpr int LabelTextMax = 52;
+  static constexpr int DenominatorTextMax = 24;
+  // 10 to the power e: "0.001" .. "1000" for -3..3, else "10E5" (caret form
+  // "10^5"), "10E-4".
+  static void PowerOfTenLabel(int32_t exponent, char* out, size_t cap, bool caret);
+  // value as a fraction of pi with a denominator up to maxDenominator: the
+  // numerator text with the pi sign of the active output ("" for 1, "-" for
+  // -1), and the denominator text ("" for 1). piCode is the code-page code
+  // of the screen's pi character.
+  void PiMultipleLabel(char* numerator, size_t numeratorCap, char* denominator, size_t denominatorCap,
+                       long double value, int32_t maxDenominator, int piCode) const;
+  // The whole label of the tick at world coordinate value: a power of ten
+  // on a logarithmic axis, else the number in its decimals, or its pi
+  // fraction, then the unit character when the decimals setting is above 9.
+  void XTickLabel(char* out, size_t cap, long double value) const;
+  void YTickLabel(char* out, size_t cap, long double value) const;
+
+  // ---- arrowheads (arrowheads.cpp) ---------------------------------------------------
+  // The offsets from the tip to the two barbs of a head of length L (world
+  // x units) pointing along direction, measured on the screen through
+  // AspectFactor. False, with a and b unchanged, for a direction too short.
+  bool ArrowheadVectors(LdVec2 direction, long double length, LdVec2* a, LdVec2* b) const;
+  // The head with barbs a and b in the active output: two strokes, or a
+  // triangle filled in the pen's colour. On a device context the strokes
+  // take its current pen and the triangle its current pen and brush.
+  void DrawArrowhead(TDC& dc, LdVec2 barbA, LdVec2 tip, LdVec2 barbB, bool filled, PenSpec pen);
+  // Full width of a head over its length.
+  long double ArrowWidthRatio = 0.9L;
+
+  // ---- picture-file shapes (writer_shapes_pending.cpp; the export writers) ----------
+  // SVG: a line between the pixels of two world points (clamped, not
+  // clipped); a polygon through pixel points, unfilled or filled (hatch > 0
+  // a pattern), its outline in stroke, or a 1-pixel outline in the fill
+  // colour for a negative width.
+  void SvgLineWorld(LdVec2 a, LdVec2 b, PenSpec pen);
+  void SvgPolygon(const TPoint* points, int count, bool unfilled, ColorRef fill, int width, ColorRef stroke,
+                  int hatch);
+  // EPS: a stroked segment between world points; a closed polygon through
+  // count world points, filled (fillMode 0) and/or outlined.
+  void EpsLineWorld(LdVec2 a, LdVec2 b, PenSpec pen);
+  void EpsPolygon(const LdVec2* points, int count, bool noFill, ColorRef fill, int width, ColorRef outline,
+                  int fillMode);
+
   // ---- overrides ---------------------------------------------------------------
   // Drops the view history, then the base's.
   void Destroy(int retVal = 0) override;
