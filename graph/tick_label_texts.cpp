@@ -111,8 +111,8 @@ void TickLabel(const TDvkWing& w, char* out, size_t cap, long double value, bool
   } else {
     // Whole numbers beyond 32 bits are written out rather than clamped. A
     // text that would not fit a label buffer with its minus signs replaced
-    // and its unit takes the scientific form; a longer one is cut here, so
-    // 64 bytes tell which.
+    // and its unit takes the scientific form; 64 bytes tell which, since a
+    // text cut to them is longer than any label.
     char fixed[64];
     FormatFixed(value, decimals + 2, decimals, fixed, sizeof fixed);
     if (LengthWithMinusSigns(fixed) + std::strlen(unit) > TDvkWing::LabelTextMax - 1)
