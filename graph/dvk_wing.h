@@ -6,7 +6,9 @@
 //
 // Files: view_mapping.cpp (mapping and setting the view), view_history.cpp,
 // pens.cpp (line widths, pens, device output), segment_clip.cpp,
-// plane_tests.cpp, dvk_wing.cpp (construction and the rest).
+// plane_tests.cpp, tick_label_texts.cpp, arrowheads.cpp,
+// writer_shapes_pending.cpp (the picture writers' shapes, filled by the
+// writers), dvk_wing.cpp (construction and the rest).
 #pragma once
 
 #include <cstdint>
