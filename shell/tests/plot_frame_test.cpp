@@ -25,7 +25,7 @@ TEST_F(FrameTest, WithElevenWindowsTheMappersAreRefusedAndOneMore2DWindowOpens) 
   ASSERT_EQ(boxes.size(), 2u);
   for (const CaughtBox& b : boxes) {
     EXPECT_EQ(b.text, "não autorizado");
-    EXPECT_EQ(b.caption, "?");
+    EXPECT_EQ(b.caption, "Kurvata");
   }
   EXPECT_EQ(DocWindows().size(), 11u);
 
