@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
