@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -408,6 +409,34 @@ TEST_F(FrameTest, TheRangeWindowIsLinkedToItsDomain) {
   EXPECT_EQ(captions[1], "contradomínio [mapa]");
   EXPECT_EQ(WindowSlotTable[0], 22);
   EXPECT_EQ(TakenSlots(), 1);
+}
+
+TEST(MakeAbsoluteName, RelativeNamesStartAtTheWorkingFolder) {
+  char saved[4096];
+  ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
+  const std::string folder = std::string(std::getenv("KURVATA_TEST_HOME"));
+  struct Case {
+    std::string cwd, name, out;
+  } cases[] = {
+      {folder, "a.kv2", folder + "/a.kv2"},
+      {folder, "./a.kv2", folder + "/a.kv2"},
+      {folder, "../a.kv2", folder + "/../a.kv2"},
+      {folder, "/x/a.kv2", "/x/a.kv2"},
+      {folder, "", ""},
+      {"/", "a.kv2", "/a.kv2"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(chdir(c.cwd.c_str()), 0);
+    char out[512];
+    MakeAbsoluteName(c.name.c_str(), out, sizeof out);
+    EXPECT_EQ(out, c.out) << c.cwd << " " << c.name;
+  }
+  // Cut to fit, never past the buffer.
+  char small[8];
+  std::memset(small, '?', sizeof small);
+  MakeAbsoluteName("/abcdefghij.kv2", small, sizeof small);
+  EXPECT_STREQ(small, "/abcdef");
+  ASSERT_EQ(chdir(saved), 0);
 }
 
 TEST(JoinArgs, JoinsTheArgumentsAfterTheProgramNameWithSingleBlanks) {
