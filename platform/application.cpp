@@ -1,24 +1,53 @@
 #include "platform/application.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QPointer>
+#include <QSettings>
 #include <QTimer>
+#include <QTranslator>
 
 #include <clocale>
 #include <memory>
 
+#include "platform/system.h"
 #include "platform/window.h"
 #include "platform/window_internals.h"
 
 namespace {
 TApplication* g_current = nullptr;
+
+// What the toolkit keeps of its own (the file dialog's last folder and
+// view) goes to the program's settings folder, not beside it. Before the
+// first settings object.
+void KeepToolkitSettingsInProgramFolder() {
+  char folder[4096];
+  if (!GetSettingsFolder(folder, sizeof folder)) return;
+  QString path = QString::fromUtf8(folder);
+  while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path);
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path);
 }
+
+// The toolkit's own texts (standard buttons, the file, print and font
+// dialogs) in the interface's language, whatever the user's locale.
+void LoadToolkitTranslations() {
+  static QPointer<QTranslator> translator;
+  if (translator) return;
+  translator = new QTranslator(QCoreApplication::instance());
+  if (translator->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(translator);
+}
+}  // namespace
 
 struct TApplication::Impl {
   std::unique_ptr<QApplication> app;  // null when one already runs (tests)
 };
 
 TApplication::TApplication(int& argc, char** argv) : impl_(new Impl) {
+  KeepToolkitSettingsInProgramFolder();
   if (!qApp) impl_->app = std::make_unique<QApplication>(argc, argv);
+  LoadToolkitTranslations();
   // Qt adopts the user's locale; numbers in formulas, tables and files are
   // always written and read with a decimal point.
   std::setlocale(LC_NUMERIC, "C");

@@ -1,6 +1,9 @@
 #include "platform/file_dialog.h"
 
+#include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
 #include <QGuiApplication>
 #include <QStringList>
 
@@ -24,7 +27,9 @@ testhooks::FileDialogHook& Hook() {
 testhooks::FileDialogCall g_lastCall;
 int g_dialogCount = 0;
 
-// "Bitmap (*.BMP)|*.bmp" -> "Bitmap (*.BMP) (*.bmp *.BMP)".
+// "Bitmap (*.BMP)|*.bmp" -> "Bitmap (*.BMP) (*.bmp *.BMP)": the dialog
+// matches both cases and shows the text before the last parentheses, which
+// names the pattern once (a text that names none gets it).
 QString QtFilter(const char* filter) {
   QStringList parts = QString::fromUtf8(filter ? filter : "").split(QLatin1Char('|'));
   QStringList out;
@@ -34,7 +39,10 @@ QString QtFilter(const char* filter) {
       patterns << p.trimmed().toLower();
       if (p.trimmed().toUpper() != p.trimmed().toLower()) patterns << p.trimmed().toUpper();
     }
-    out << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    QString shown = parts[i].trimmed();
+    if (!shown.endsWith(QLatin1Char(')')) && !patterns.isEmpty())
+      shown += QStringLiteral(" (") + patterns.first() + QLatin1Char(')');
+    out << shown + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
   }
   return out.join(QStringLiteral(";;"));
 }
@@ -62,6 +70,7 @@ bool RunDialog(TWindow* owner, bool save, const char* filter, const char* defExt
     QFileDialog dlg(TWindowAccess::TopWidget(owner));
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dlg.setOption(QFileDialog::HideNameFilterDetails, true);  // see QtFilter
     // Replacing a file is asked by the document window.
     dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (QString f = QtFilter(filter); !f.isEmpty()) dlg.setNameFilter(f);
@@ -142,5 +151,19 @@ bool FileSaveDialog(TWindow* owner, const char* filter, const char* defExt, char
 }
 
 void testhooks::SetFileDialogHook(FileDialogHook hook) { Hook() = std::move(hook); }
+
+testhooks::FileDialogTexts testhooks::ShownFileDialogTexts(bool save, const char* filter) {
+  FileDialogTexts texts;
+  QFileDialog dlg;
+  dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dlg.setOption(QFileDialog::HideNameFilterDetails, true);
+  dlg.setNameFilter(QtFilter(filter));
+  for (QLabel* l : dlg.findChildren<QLabel*>())
+    if (!l->text().isEmpty()) texts.labels.push_back(l->text().toStdString());
+  for (QAbstractButton* b : dlg.findChildren<QPushButton*>()) texts.buttons.push_back(b->text().toStdString());
+  if (auto* types = dlg.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+    for (int i = 0; i < types->count(); ++i) texts.fileTypes.push_back(types->itemText(i).toStdString());
+  return texts;
+}
 testhooks::FileDialogCall testhooks::LastFileDialog() { return g_lastCall; }
 int testhooks::FileDialogCount() { return g_dialogCount; }

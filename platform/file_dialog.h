@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 class TWindow;
 
@@ -72,4 +73,12 @@ struct FileDialogCall {
 FileDialogCall LastFileDialog();
 // How many file dialogs ran since the program started.
 int FileDialogCount();
+// What the desktop's file dialog for the filter shows: its labels, push
+// buttons and the entries of its file-type list.
+struct FileDialogTexts {
+  std::vector<std::string> labels;
+  std::vector<std::string> buttons;
+  std::vector<std::string> fileTypes;
+};
+FileDialogTexts ShownFileDialogTexts(bool save, const char* filter);
 }  // namespace testhooks

@@ -2,10 +2,14 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QAbstractButton>
 #include <QMessageBox>
 
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/test_hooks.h"
 #include "platform/window.h"
@@ -16,7 +20,35 @@ testhooks::MessageBoxHook& Hook() {
   static testhooks::MessageBoxHook hook;
   return hook;
 }
+
+// The desktop's box for the type: its icon and standard buttons.
+std::unique_ptr<QMessageBox> MakeBox(TWindow* owner, const char* text, const char* caption, unsigned type) {
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  switch (type & 0xF0) {
+    case MB_ICONSTOP: icon = QMessageBox::Critical; break;
+    case MB_ICONQUESTION: icon = QMessageBox::Question; break;
+    case MB_ICONEXCLAMATION: icon = QMessageBox::Warning; break;
+    case MB_ICONINFORMATION: icon = QMessageBox::Information; break;
+  }
+  QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+  switch (type & 0x0F) {
+    case MB_OKCANCEL: buttons = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case MB_YESNOCANCEL: buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    case MB_YESNO: buttons = QMessageBox::Yes | QMessageBox::No; break;
+  }
+  auto box = std::make_unique<QMessageBox>(icon, QString::fromUtf8(caption), QString::fromUtf8(text), buttons,
+                                           TWindowAccess::TopWidget(owner));
+  box->setTextFormat(Qt::PlainText);
+  return box;
+}
 }  // namespace
+
+std::vector<std::string> testhooks::MessageBoxButtonTexts(unsigned type) {
+  std::vector<std::string> texts;
+  std::unique_ptr<QMessageBox> box = MakeBox(nullptr, "", "", type);
+  for (QAbstractButton* b : box->buttons()) texts.push_back(b->text().toStdString());
+  return texts;
+}
 
 void testhooks::SetMessageBoxHook(MessageBoxHook hook) { Hook() = std::move(hook); }
 
@@ -39,24 +71,9 @@ int MessageBox(TWindow* owner, const char* text, const char* caption, unsigned t
       default: return IDOK;
     }
   }
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  switch (type & 0xF0) {
-    case MB_ICONSTOP: icon = QMessageBox::Critical; break;
-    case MB_ICONQUESTION: icon = QMessageBox::Question; break;
-    case MB_ICONEXCLAMATION: icon = QMessageBox::Warning; break;
-    case MB_ICONINFORMATION: icon = QMessageBox::Information; break;
-  }
-  QMessageBox::StandardButtons buttons = QMessageBox::Ok;
-  switch (type & 0x0F) {
-    case MB_OKCANCEL: buttons = QMessageBox::Ok | QMessageBox::Cancel; break;
-    case MB_YESNOCANCEL: buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
-    case MB_YESNO: buttons = QMessageBox::Yes | QMessageBox::No; break;
-  }
-  QMessageBox box(icon, QString::fromUtf8(caption), QString::fromUtf8(text), buttons,
-                  TWindowAccess::TopWidget(owner));
-  box.setTextFormat(Qt::PlainText);
-  if (type & MB_TASKMODAL) box.setWindowModality(Qt::ApplicationModal);
-  switch (box.exec()) {
+  std::unique_ptr<QMessageBox> box = MakeBox(owner, text, caption, type);
+  if (type & MB_TASKMODAL) box->setWindowModality(Qt::ApplicationModal);
+  switch (box->exec()) {
     case QMessageBox::Cancel: return IDCANCEL;
     case QMessageBox::Yes: return IDYES;
     case QMessageBox::No: return IDNO;

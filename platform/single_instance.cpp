@@ -12,6 +12,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -20,9 +23,36 @@
 namespace {
 
 constexpr char kAck = 0x06;
-constexpr int kNameCapacity = 256;  // name and its terminator
+constexpr int kNameCapacity = kLongestHandedName + 1;  // name and its terminator
 // A peer that connects and sends no whole name within this time is dropped.
 constexpr int kIdleMilliseconds = 10000;
+
+// The display the program shows its windows on: a start on another X
+// display (the screen number aside) or Wayland display is another desktop.
+std::string DisplayIdentity() {
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* x = std::getenv("DISPLAY");
+  std::string display = x ? x : "";
+  size_t colon = display.rfind(':');
+  if (colon != std::string::npos) {
+    size_t dot = display.find('.', colon);
+    if (dot != std::string::npos) display.erase(dot);
+  }
+  return std::string("wayland=") + (wayland ? wayland : "") + "\nx=" + display;
+}
+
+// 64-bit FNV-1a, in 16 hex digits: any display name gives a short, safe
+// part of a file name.
+std::string NameHash(const std::string& text) {
+  uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  char out[17];
+  std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
+  return out;
+}
 
 std::string SocketPath() {
   std::string folder;
@@ -34,20 +64,24 @@ std::string SocketPath() {
     const char* tmp = std::getenv("TMPDIR");
     folder = tmp && tmp[0] == '/' ? tmp : "/tmp";
   }
-  std::string path = folder + "/kvprprev-" + std::to_string(getuid());
+  const std::string own = "/kvprprev-" + std::to_string(getuid()) + "-" + NameHash(DisplayIdentity());
+  std::string path = folder + own;
   // A socket path must fit the address record.
-  if (path.size() >= sizeof(sockaddr_un{}.sun_path)) path = "/tmp/kvprprev-" + std::to_string(getuid());
+  if (path.size() >= sizeof(sockaddr_un{}.sun_path)) path = "/tmp" + own;
   return path;
 }
 
-// Connects to the socket at path; -1 when nobody listens there.
-int ConnectTo(const std::string& path) {
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+// Connects to the socket at path without blocking; -1 when nobody listens
+// there, or (*jammed set) when a listener takes no more connections.
+int ConnectTo(const std::string& path, bool* jammed = nullptr) {
+  if (jammed) *jammed = false;
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return -1;
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
   std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
   if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    if (jammed) *jammed = errno == EAGAIN;
     close(fd);
     return -1;
   }
@@ -62,10 +96,28 @@ int ConnectTo(const std::string& path) {
   return fd;
 }
 
-bool WriteAll(int fd, const char* data, size_t n) {
+using Clock = std::chrono::steady_clock;
+
+// Waits until fd is ready for events or the deadline passes.
+bool WaitFor(int fd, short events, Clock::time_point deadline) {
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd p{fd, events, 0};
+    int r = poll(&p, 1, static_cast<int>(left));
+    if (r < 0 && errno == EINTR) continue;
+    return r == 1 && (p.revents & events) != 0;
+  }
+}
+
+bool WriteAll(int fd, const char* data, size_t n, Clock::time_point deadline) {
   while (n > 0) {
     ssize_t w = send(fd, data, n, MSG_NOSIGNAL);
     if (w < 0 && errno == EINTR) continue;
+    if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!WaitFor(fd, POLLOUT, deadline)) return false;
+      continue;
+    }
     if (w <= 0) return false;
     data += w;
     n -= static_cast<size_t>(w);
@@ -86,17 +138,17 @@ void InstanceSocketPath(char* out, size_t cap) {
 bool HandOverToRunningInstance(const char* name) {
   int fd = ConnectTo(SocketPath());
   if (fd < 0) return false;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kHandOverWaitMilliseconds);
   size_t len = strnlen(name ? name : "", kNameCapacity - 1);
   std::string msg(name ? name : "", len);
   msg.push_back(0);
   bool answered = false;
-  if (WriteAll(fd, msg.data(), msg.size())) {
-    // Wait for as long as the running instance takes to open the document
-    // (it may show a message first); a closed connection ends the wait.
-    for (;;) {
+  if (WriteAll(fd, msg.data(), msg.size(), deadline)) {
+    // A closed connection or the deadline ends the wait.
+    while (WaitFor(fd, POLLIN, deadline)) {
       char c = 0;
       ssize_t r = recv(fd, &c, 1, 0);
-      if (r < 0 && errno == EINTR) continue;
+      if (r < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       answered = r == 1 && c == kAck;
       break;
     }
@@ -138,15 +190,14 @@ struct TInstanceServer::Impl {
         }
         *busy = true;
         idle->stop();
-        char name[kNameCapacity];
-        std::memcpy(name, buffer->data(), end + 1);
+        // The answer goes before the handler runs: the starting side is not
+        // kept waiting by a message the handler shows.
+        sock->write(&kAck, 1);
+        sock->flush();
+        sock->disconnectFromServer();
+        std::string name(buffer->data(), end);
         Handler h = handler;  // the handler may close the server
-        if (h) h(name);
-        if (sock && sock->state() == QLocalSocket::ConnectedState) {
-          sock->write(&kAck, 1);
-          sock->flush();
-          sock->disconnectFromServer();
-        }
+        if (h) h(name.c_str());
       });
     }
   }
@@ -163,9 +214,10 @@ bool TInstanceServer::Listen(Handler handler) {
   // so the path is looked at first.
   struct stat st;
   if (lstat(impl_->path.c_str(), &st) == 0) {
-    int live = ConnectTo(impl_->path);
-    if (live >= 0) {
-      close(live);  // another instance answers there
+    bool jammed = false;
+    int live = ConnectTo(impl_->path, &jammed);
+    if (live >= 0 || jammed) {
+      if (live >= 0) close(live);  // another instance listens there
       return false;
     }
     // Left by an instance that ended without cleaning up; anything else at

@@ -1,22 +1,31 @@
 // Hand-over of a file name to a running instance of the program. The running
-// instance listens on a local socket named after "kvprprev" and the user's
-// id, in the user's runtime folder and open to the same user only; a later
-// start connects, sends the name and waits until the running instance has
-// handled it.
+// instance listens on a local socket named after "kvprprev", the user's id
+// and the display it shows on, in the user's runtime folder and open to the
+// same user only; a later start on the same display connects, sends the
+// name and waits for the running instance's answer, for a few seconds at
+// most (a hung instance must not hang every later start).
 //
-// Protocol: the starting side sends at most 255 bytes of name and one zero
-// byte; the running side answers one byte 0x06 once its handler returned,
-// then closes. Anything else it receives is dropped without a handler call.
+// Protocol: the starting side sends at most kLongestHandedName bytes of name
+// and one zero byte; the running side answers one byte 0x06 once it has the
+// whole name, closes, and then hands the name to its handler. Anything else
+// it receives is dropped without a handler call.
 #pragma once
 
 #include <cstddef>
 #include <functional>
 #include <memory>
 
+// The longest name handed over (a path the system allows); a receiver
+// decides what it can open.
+inline constexpr size_t kLongestHandedName = 4095;
+// How long a start waits for the running instance's answer before it runs
+// on its own.
+inline constexpr int kHandOverWaitMilliseconds = 5000;
+
 class TInstanceServer {
  public:
-  // name: zero-terminated, at most 255 bytes; the buffer is the handler's
-  // only for the call.
+  // name: zero-terminated, at most kLongestHandedName bytes; the buffer is
+  // the handler's only for the call.
   using Handler = std::function<void(const char* name)>;
 
   TInstanceServer();
@@ -38,7 +47,8 @@ class TInstanceServer {
 };
 
 // The starting side: true when a running instance took the name and
-// answered; false when none listens (or it went away before answering).
+// answered; false when none listens on this display, or it did not answer
+// within kHandOverWaitMilliseconds.
 bool HandOverToRunningInstance(const char* name);
 
 // The socket's path, for tests.

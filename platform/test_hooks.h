@@ -14,6 +14,8 @@ namespace testhooks {
 // its result is the button pressed. Pass nullptr to show them again.
 using MessageBoxHook = std::function<int(const char* text, const char* caption, unsigned type)>;
 void SetMessageBoxHook(MessageBoxHook hook);
+// The texts of the buttons that the desktop's message box of that type shows.
+std::vector<std::string> MessageBoxButtonTexts(unsigned type);
 
 // Sends a command as the window's menu would (through the focus chain of
 // its frame); false when nothing handles it.

@@ -160,6 +160,12 @@ int TDvkWin::LoadDocument() {
   return 0;
 }
 
+int TDvkWin::ReadDocument() {
+  int code = DocHeaderVersionCode(OpenDocFile(), FormatVersion);
+  CloseDocFile();
+  return code;
+}
+
 void TDvkWin::LoadDocumentQuietly(const char* name) {
   if (!FileData) InitFileData("", "");
   CopyBounded(FileData->FileName, name ? name : "");

@@ -61,6 +61,9 @@ class TDvkWin : public TPreWin {
   void Destroy(int retVal = 0) override;
   bool SaveDocument() override;
   int LoadDocument() override;
+  // Reads the document's header; 11 when the file cannot be opened or is no
+  // document of this kind, 8 when it is newer. The plot layers read the rest.
+  int ReadDocument() override;
   void HideWindow() override;
   void ShowHelp(const char* resName, const char* findText) override;
   void UpdateMenuChecks(bool redraw) override;

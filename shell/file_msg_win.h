@@ -89,7 +89,7 @@ class TFileMsgWin : public TFrameWindow {
 
   // ---- messages and prompts -------------------------------------------------
   // The text of error `code` (string 400 + code) in a task-modal message
-  // box with the caption, or "?" (string 62) without one.
+  // box with the caption, or the program's caption (string 62) without one.
   void ErrorBox(int16_t code, const char* caption = nullptr);
   // A modal message dialog: kind 0 OK ("OKMBOX"), 1 Yes/No ("YNMBOX"),
   // other Yes/No/Cancel ("YNCMBOX"); 1 ok, 2 cancel, 6 yes, 7 no.

@@ -1,5 +1,7 @@
 #include "shell/plot_frame.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -12,6 +14,16 @@ namespace {
 
 // Recent lists, in the order of RecentLists.
 enum { kList2D = 0, kList3D = 1, kListMapperXY = 2, kListMapperZ = 3, kListLog = 4 };
+
+// The longest document name a window holds.
+constexpr size_t kLongestDocumentName = sizeof TFileMsgWin::DocName - 1;
+
+// Whether name is a file that a window could read (a folder or a FIFO is
+// not, and looking does not open it).
+bool IsReadableDocument(const char* name) {
+  struct stat st;
+  return stat(name, &st) == 0 && S_ISREG(st.st_mode);
+}
 
 }  // namespace
 
@@ -72,21 +84,32 @@ void TPlotFrame::EvPreviousInstance(const char* name) {
 }
 
 void TPlotFrame::OpenFileByExtension(const char* name) {
+  struct DocumentKind {
+    const char* ext;
+    void (*open)(TPlotFrame* frame, const char* name);
+  };
+  static constexpr DocumentKind kinds[] = {
+      {"KV2", [](TPlotFrame* f, const char* n) { f->Open2DWindow(n); }},
+      {"KV3", [](TPlotFrame* f, const char* n) { f->Open3DWindow(n); }},
+      {"MA2", [](TPlotFrame* f, const char* n) { f->OpenMapper(n); }},
+      {"MAZ", [](TPlotFrame* f, const char* n) { f->OpenMapperZ(n); }},
+      {"LKV", [](TPlotFrame* f, const char* n) { f->OpenLogWindow(n, 1); }},
+  };
   // The extension is taken after the last '.' of the file's own name (the
   // folders on the way may hold dots too) and must be three characters.
   char ext[4];
   if (!ExtensionOf(name, ext, sizeof ext)) return;
   BringWindowToTop();
-  if (std::strcmp(ext, "KV2") == 0)
-    Open2DWindow(name);
-  else if (std::strcmp(ext, "KV3") == 0)
-    Open3DWindow(name);
-  else if (std::strcmp(ext, "MA2") == 0)
-    OpenMapper(name);
-  else if (std::strcmp(ext, "MAZ") == 0)
-    OpenMapperZ(name);
-  else if (std::strcmp(ext, "LKV") == 0)
-    OpenLogWindow(name, 1);
+  for (const DocumentKind& kind : kinds) {
+    if (std::strcmp(ext, kind.ext) != 0) continue;
+    // Rather than an empty window under a name no window can read.
+    if (std::strlen(name) > kLongestDocumentName || !IsReadableDocument(name)) {
+      ErrorBox(11);  // "não é possível abrir arquivo"
+      return;
+    }
+    kind.open(this, name);
+    return;
+  }
 }
 
 namespace {

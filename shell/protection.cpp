@@ -40,10 +40,15 @@ bool TFileMsgWin::AskPassword(int mask) {
     return false;
   }
   Unlocked = 1;
+  // An older record's scramble gives way to the hash at once (should hashing
+  // fail here, the next save tries again).
+  ReplaceScrambleByHash(Password, sizeof Password);
   return true;
 }
 
 bool TFileMsgWin::WriteProtection() {
+  // The scramble of an older record is never written back.
+  if (!ReplaceScrambleByHash(Password, sizeof Password)) return false;
   return WriteCountedString(Password) && WriteCountedString(Author) && WriteCountedString(DocDate) &&
          WriteCountedString(EMail) && WriteCountedString(Homepage);
 }

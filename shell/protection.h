@@ -2,7 +2,9 @@
 // notebook of a document, and an author block signs it.
 //
 // The document keeps no password, only its hash (shell/password_hash.h),
-// stored as the record's first counted string.
+// stored as the record's first counted string; a record of an older writer
+// holding a scramble is read, and its hash replaces it once the password is
+// given or the document is saved.
 #pragma once
 
 #include <cstddef>

@@ -89,7 +89,7 @@ TEST(ProgramResources, TextsThatTheShellNamesById) {
     int id;
     const char* text;
   } cases[] = {{29, "semnome"},
-               {62, "?"},
+               {62, "Kurvata"},
                {156, "domínio"},
                {157, "contradomínio"},
                {205, "adivinhe minha equação"},
@@ -137,8 +137,8 @@ TEST(LoadString, TextThatDoesNotFitWholeGivesAnEmptyText) {
       {29, 8, "semnome"},   //
       {156, 8, ""},         // "domínio": 7 characters, 8 bytes
       {156, 9, "domínio"},  //
-      {62, 1, ""},          //
-      {62, 2, "?"},
+      {62, 7, ""},          // "Kurvata" needs 8 bytes
+      {62, 8, "Kurvata"},
   };
   for (const Case& c : cases) {
     char buf[32];

@@ -58,12 +58,19 @@ TEST(InstanceHandOver, TheNameReachesTheHandlerBeforeTheSenderReturns) {
   EXPECT_EQ(names, (std::vector<std::string>{"/home/usuario/meus dados/gráfico.kv2", ""}));
 }
 
-TEST(InstanceHandOver, ALongNameIsCutToTheBuffer) {
+TEST(InstanceHandOver, LongNamesArriveWholeUpToTheLongestPath) {
+  // The receiver sees a name too long for its windows, and can refuse it.
+  struct Case {
+    size_t sent, received;
+  } cases[] = {{400, 400}, {kLongestHandedName, kLongestHandedName}, {kLongestHandedName + 100, kLongestHandedName}};
   TInstanceServer server;
   std::string got;
   ASSERT_TRUE(server.Listen([&](const char* name) { got = name; }));
-  EXPECT_TRUE(HandOverWhileServing(std::string(400, 'n')));
-  EXPECT_EQ(got, std::string(255, 'n'));
+  for (const Case& c : cases) {
+    got.clear();
+    EXPECT_TRUE(HandOverWhileServing(std::string(c.sent, 'n'))) << c.sent;
+    EXPECT_EQ(got, std::string(c.received, 'n')) << c.sent;
+  }
 }
 
 TEST(InstanceHandOver, GarbageWithoutATerminatorIsDroppedUnanswered) {

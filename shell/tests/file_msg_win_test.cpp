@@ -232,7 +232,7 @@ TEST_F(FileMsgWinTest, ADocumentThatCannotBeReadKeepsTheOldNameAndCaption) {
   testhooks::SendCommand(win.get(), 59);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "dados inconsistentes");
-  EXPECT_EQ(boxes[0].caption, "?");
+  EXPECT_EQ(boxes[0].caption, "Kurvata");
   EXPECT_STREQ(win->FileData->FileName, Path("semnome1.tdoc").c_str());
   EXPECT_STREQ(win->GetCaption(), "semnome1");
   EXPECT_STREQ(win->Text, "");
@@ -326,7 +326,7 @@ TEST_F(FileMsgWinTest, ErrorBoxShowsString400PlusTheCode) {
   win->ErrorBox(31);  // no text
   ASSERT_EQ(boxes.size(), 3u);
   EXPECT_EQ(boxes[0].text, "não é possível salvar arquivo");
-  EXPECT_EQ(boxes[0].caption, "?");
+  EXPECT_EQ(boxes[0].caption, "Kurvata");
   EXPECT_EQ(boxes[1].text, "parenteses descasados");
   EXPECT_EQ(boxes[1].caption, "fórmula");
   EXPECT_EQ(boxes[2].text, "");

@@ -97,6 +97,24 @@ class FrameTest : public ::testing::Test {
 
   int TakenSlots() { return kWindowSlotCount - CountFreeWindowSlots(); }
 
+  // The test's own folder of documents (made).
+  static std::string DocumentFolder() {
+    std::filesystem::path path = std::filesystem::path(std::getenv("KURVATA_TEST_HOME")) / "docs";
+    std::filesystem::create_directories(path);
+    return path.string();
+  }
+  // A file of the given bytes in it (its folders made); its full name.
+  static std::string DocumentFile(const std::string& name, const std::string& bytes = "") {
+    std::filesystem::path path = std::filesystem::path(DocumentFolder()) / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f) {
+      std::fwrite(bytes.data(), 1, bytes.size(), f);
+      std::fclose(f);
+    }
+    return path.string();
+  }
+
   TPlotFrame* frame = nullptr;
   std::vector<CaughtBox> boxes;
 };

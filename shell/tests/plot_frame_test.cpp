@@ -2,6 +2,9 @@
 // settings file, the options, opening by extension, drops, hand-overs.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -23,7 +26,7 @@ TEST_F(FrameTest, WithElevenWindowsTheMappersAreRefusedAndOneMore2DWindowOpens) 
   ASSERT_EQ(boxes.size(), 2u);
   for (const CaughtBox& b : boxes) {
     EXPECT_EQ(b.text, "não autorizado");
-    EXPECT_EQ(b.caption, "?");
+    EXPECT_EQ(b.caption, "Kurvata");
   }
   EXPECT_EQ(DocWindows().size(), 11u);
 
@@ -187,12 +190,13 @@ TEST_F(FrameTest, TheFirstPaintMaximisesAndOpensTheCommandLinesFile) {
   for (int32_t v : {20, 20, 300, 200}) PutInt32(bytes, v);
   bytes.push_back(1);
   WriteIni(bytes);
-  CopyBounded(StartFileName, "/tmp/Meus Documentos/grafico.kv2");
+  const std::string file = DocumentFile("Meus Documentos/grafico.kv2");
+  CopyBounded(StartFileName, file.c_str());
   OpenFrame();
   testhooks::PaintNow(frame);
   EXPECT_TRUE(frame->IsZoomed());
   EXPECT_EQ(StartFileName[0], 0);
-  EXPECT_EQ(DocCaptions(), (std::vector<std::string>{"/tmp/Meus Documentos/grafico.kv2"}));
+  EXPECT_EQ(DocCaptions(), (std::vector<std::string>{file}));
   testhooks::PaintNow(frame);
   EXPECT_EQ(DocWindows().size(), 1u);
   CloseFrame();
@@ -244,7 +248,7 @@ TEST_F(FrameTest, NewWindowsTakeTheOptionsOfTheirTime) {
 }
 
 struct ExtensionCase {
-  const char* name;
+  const char* name;            // of a file in the test's folder
   std::vector<int32_t> kinds;  // entries taken
   int windows;                 // windows opened
 };
@@ -253,37 +257,103 @@ TEST_F(FrameTest, FilesOpenByTheExtensionOfTheirOwnName) {
   const ExtensionCase cases[] = {
       {"grafico.kv2", {20}, 1},
       {"GRAFICO.KV2", {20}, 1},
-      {"/home/usuario/dados.x/a.kv2", {20}, 1},
-      {"/home/usuario/superfície.Kv3", {30}, 1},
+      {"dados.x/a.kv2", {20}, 1},
+      {"superfície.Kv3", {30}, 1},
       {"mapa.ma2", {21}, 2},
       {"mapa.MAZ", {22}, 2},
       {"escala.lkv", {23}, 1},
       {"texto.txt", {}, 0},
       {"grafico.kv", {}, 0},
       {"grafico.kv22", {}, 0},
-      {"/home/usuario/dados.kv2/semextensao", {}, 0},
-      {"", {}, 0},
+      {"dados.kv2/semextensao", {}, 0},
   };
   for (const ExtensionCase& c : cases) {
     SCOPED_TRACE(c.name);
+    const std::string file = DocumentFile(c.name);
     OpenFrame();
-    frame->OpenFileByExtension(c.name);
+    frame->OpenFileByExtension(file.c_str());
     std::vector<int32_t> kinds;
     for (int32_t k : WindowSlotTable)
       if (k > 0) kinds.push_back(k);
     EXPECT_EQ(kinds, c.kinds);
     EXPECT_EQ(static_cast<int>(DocWindows().size()), c.windows);
     if (c.windows > 0) {
-      EXPECT_EQ(DocCaptions().front(), c.name);  // the name is passed on unchanged
-      EXPECT_STREQ(static_cast<TDvkWin*>(DocWindows().front())->DocName, c.name);
+      EXPECT_EQ(DocCaptions().front(), file);  // the name is passed on unchanged
+      EXPECT_EQ(static_cast<TDvkWin*>(DocWindows().front())->DocName, file);
     }
+    EXPECT_TRUE(boxes.empty());
     CloseFrame();
+  }
+  OpenFrame();
+  frame->OpenFileByExtension("");
+  EXPECT_TRUE(DocWindows().empty());
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(FrameTest, DocumentNamesNoWindowCanReadGiveError11AndNoWindow) {
+  const std::string folder = DocumentFile("pasta.kv2/x");  // a folder of that name
+  const std::string fifo = DocumentFolder() + "/fila.kv2";
+  std::remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // An existing file whose name is longer than a window holds.
+  std::string longName;
+  for (int i = 0; i < 5; ++i) longName += std::string(60, 'p') + "/";
+  const std::string tooLong = DocumentFile(longName + "grafico.kv2");
+  ASSERT_GT(tooLong.size(), 255u);
+  struct Case {
+    const char* what;
+    std::string name;
+  } cases[] = {
+      {"missing", DocumentFolder() + "/nada.kv2"},
+      {"missing 3D", DocumentFolder() + "/nada.kv3"},
+      {"missing mapper", DocumentFolder() + "/nada.ma2"},
+      {"a folder", folder.substr(0, folder.size() - 2)},
+      {"a FIFO", fifo},
+      {"too long", tooLong},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.clear();
+    OpenFrame();
+    frame->OpenFileByExtension(c.name.c_str());
+    EXPECT_TRUE(DocWindows().empty());
+    EXPECT_EQ(TakenSlots(), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "não é possível abrir arquivo");
+    EXPECT_EQ(frame->RecentCounts[0], 0);
+    CloseFrame();
+  }
+}
+
+TEST_F(FrameTest, APlotWindowAskedToLoadAMissingFileSaysSoAndKeepsItsRecentList) {
+  const std::string kept = DocumentFile("fica.kv2"), gone = DocumentFile("some.kv2");
+  OpenFrame();
+  // The 2D list: "fica.kv2" first, then "some.kv2", which is then deleted.
+  int count = 0;
+  InsertRecent(frame->RecentLists[0], gone.c_str(), &count);
+  InsertRecent(frame->RecentLists[0], kept.c_str(), &count);
+  frame->RecentCounts[0] = count;
+  std::remove(gone.c_str());
+  for (int command : {402, 403}) {
+    SCOPED_TRACE(command);
+    boxes.clear();
+    ASSERT_TRUE(testhooks::SendCommand(frame, command));
+    auto* w = static_cast<TDvkWin*>(DocWindows().back());
+    const std::string name = w->FileData->FileName;
+    w->KindRecentList = &frame->RecentLists[0];  // the 3D window shows the same list here
+    w->OpenRecent(1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "não é possível abrir arquivo");
+    EXPECT_EQ(w->FileData->FileName, name);
+    EXPECT_EQ(frame->RecentCounts[0], 2);
+    EXPECT_EQ(frame->RecentLists[0].Names[0], kept);
+    EXPECT_EQ(frame->RecentLists[0].Names[1], gone);
   }
 }
 
 TEST_F(FrameTest, AnLkvFileOpensTheLogWindowWithLogX) {
   OpenFrame();
-  frame->OpenFileByExtension("escala.lkv");
+  frame->OpenFileByExtension(DocumentFile("escala.lkv").c_str());
   for (int id : {413, 414, 415}) testhooks::SendCommand(frame, id);
   std::vector<int> modes;
   for (TWindow* w : DocWindows()) modes.push_back(static_cast<TLogWin*>(w)->LogAxesMode);
@@ -292,8 +362,10 @@ TEST_F(FrameTest, AnLkvFileOpensTheLogWindowWithLogX) {
 
 TEST_F(FrameTest, DroppedFilesOpenOneByOneInOrder) {
   OpenFrame();
-  testhooks::DropFiles(frame, {"/tmp/a.kv3", "/tmp/leia.txt", "/tmp/b.kv2", "/tmp/pasta.x/c.kv2"});
-  EXPECT_EQ(DocCaptions(), (std::vector<std::string>{"/tmp/a.kv3", "/tmp/b.kv2", "/tmp/pasta.x/c.kv2"}));
+  const std::string a = DocumentFile("a.kv3"), text = DocumentFile("leia.txt"), b = DocumentFile("b.kv2"),
+                    c = DocumentFile("pasta.x/c.kv2");
+  testhooks::DropFiles(frame, {a, text, b, c});
+  EXPECT_EQ(DocCaptions(), (std::vector<std::string>{a, b, c}));
 }
 
 TEST_F(FrameTest, AHandedOverNameRestoresRaisesAndOpensOnlyRealNames) {
@@ -308,8 +380,9 @@ TEST_F(FrameTest, AHandedOverNameRestoresRaisesAndOpensOnlyRealNames) {
   EXPECT_TRUE(DocWindows().empty());
   frame->EvPreviousInstance("leia.txt");  // raised, nothing opened
   EXPECT_TRUE(DocWindows().empty());
-  frame->EvPreviousInstance("a.kv2");
-  EXPECT_EQ(DocCaptions(), (std::vector<std::string>{"a.kv2"}));
+  const std::string file = DocumentFile("a.kv2");
+  frame->EvPreviousInstance(file.c_str());
+  EXPECT_EQ(DocCaptions(), (std::vector<std::string>{file}));
 }
 
 TEST_F(FrameTest, TheFrameShowsItsMenuAndF2OpensA2DWindow) {
@@ -328,13 +401,42 @@ TEST_F(FrameTest, TheFrameShowsItsMenuAndF2OpensA2DWindow) {
 
 TEST_F(FrameTest, TheRangeWindowIsLinkedToItsDomain) {
   OpenFrame();
-  frame->OpenFileByExtension("/tmp/pasta/mapa.maz");
+  const std::string file = DocumentFile("pasta/mapa.maz");
+  frame->OpenFileByExtension(file.c_str());
   std::vector<std::string> captions = DocCaptions();
   ASSERT_EQ(captions.size(), 2u);
-  EXPECT_EQ(captions[0], "/tmp/pasta/mapa.maz");
+  EXPECT_EQ(captions[0], file);
   EXPECT_EQ(captions[1], "contradomínio [mapa]");
   EXPECT_EQ(WindowSlotTable[0], 22);
   EXPECT_EQ(TakenSlots(), 1);
+}
+
+TEST(MakeAbsoluteName, RelativeNamesStartAtTheWorkingFolder) {
+  char saved[4096];
+  ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
+  const std::string folder = std::string(std::getenv("KURVATA_TEST_HOME"));
+  struct Case {
+    std::string cwd, name, out;
+  } cases[] = {
+      {folder, "a.kv2", folder + "/a.kv2"},
+      {folder, "./a.kv2", folder + "/a.kv2"},
+      {folder, "../a.kv2", folder + "/../a.kv2"},
+      {folder, "/x/a.kv2", "/x/a.kv2"},
+      {folder, "", ""},
+      {"/", "a.kv2", "/a.kv2"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(chdir(c.cwd.c_str()), 0);
+    char out[512];
+    MakeAbsoluteName(c.name.c_str(), out, sizeof out);
+    EXPECT_EQ(out, c.out) << c.cwd << " " << c.name;
+  }
+  // Cut to fit, never past the buffer.
+  char small[8];
+  std::memset(small, '?', sizeof small);
+  MakeAbsoluteName("/abcdefghij.kv2", small, sizeof small);
+  EXPECT_STREQ(small, "/abcdef");
+  ASSERT_EQ(chdir(saved), 0);
 }
 
 TEST(JoinArgs, JoinsTheArgumentsAfterTheProgramNameWithSingleBlanks) {

@@ -87,6 +87,21 @@ class ProtectionTest : public DocWindowTest {
     ASSERT_EQ(testhooks::PendingDialogAnswers(), 0);
     boxes.clear();
   }
+  // A document of another writer: text "t", the flags and the record with
+  // the given first string and the author "autor".
+  static std::string OtherWritersDoc(const std::string& password, uint16_t flags = kProtectSave) {
+    std::string doc = DocBytes("t");
+    doc += static_cast<char>(flags & 255);
+    doc += static_cast<char>(flags >> 8);
+    for (const std::string& s : {password, std::string("autor"), std::string(), std::string(), std::string()}) {
+      uint16_t n = static_cast<uint16_t>(s.size() + 1);
+      doc += static_cast<char>(n & 255);
+      doc += static_cast<char>(n >> 8);
+      doc += s;
+      doc += '\0';
+    }
+    return doc;
+  }
   std::unique_ptr<ProtectedDocWin> win;
 };
 
@@ -292,34 +307,82 @@ TEST_F(ProtectionTest, RecordsOfOtherWritersRead) {
     std::string password;  // the record's first string
     uint16_t flags;
     int unlocked;
+    std::vector<const char*> refused;
+    const char* accepted;  // nullptr: no entry unlocks it
   } cases[] = {
-      {"empty password", "", 0, 1},          // loads as unprotected
-      {"old scramble", "\x8f\x12\x45\x9a", 1, 0},  // protected, its password unknown
+      {"empty password", "", 0, 1, {}, nullptr},  // loads as unprotected
+      // The older scramble of "segredo" and of "Órfã" (c^3 mod 257 for each byte).
+      {"older scramble", "\xce\xf5\xdc\xc4\xf5\x0d\x86", 1, 0,
+       {"", "\xce\xf5\xdc\xc4\xf5\x0d\x86", "Segredo", "segred", "segredo "}, "segredo"},
+      {"older scramble, accented", "\xa8\x03\xc4\x37\xa8\x28", 1, 0, {"Orfa", "órfã"}, "Órfã"},
+      // Scrambles of no typed password ("zYW\xaf" and "i2q" read back).
+      {"foreign scramble", "\x8f\x12\x45\x9a", 1, 0, {"", "\x8f\x12\x45\x9a", "abc"}, nullptr},
+      {"text in the clear", "abc", 1, 0, {"abc"}, nullptr},
   };
   for (const Case& c : cases) {
-    std::string doc = DocBytes("t");
-    doc += '\x01';
-    doc += '\x00';  // flags: save
-    for (const std::string& s : {c.password, std::string("autor"), std::string(), std::string(), std::string()}) {
-      uint16_t n = static_cast<uint16_t>(s.size() + 1);
-      doc += static_cast<char>(n & 255);
-      doc += static_cast<char>(n >> 8);
-      doc += s;
-      doc += '\0';
-    }
-    WriteBytes(Path("old.tdoc"), doc);
+    WriteBytes(Path("old.tdoc"), OtherWritersDoc(c.password));
     ProtectedDocWin w(Path("old.tdoc").c_str());
     ASSERT_TRUE(w.Create());
     ASSERT_EQ(w.LoadDocument(), 0) << c.name;
     EXPECT_EQ(w.ProtectionFlags, c.flags) << c.name;
     EXPECT_EQ(w.Unlocked, c.unlocked) << c.name;
     EXPECT_STREQ(w.Author, "autor") << c.name;
-    if (c.flags) {
-      for (const char* guess : {"", "\x8f\x12\x45\x9a", "abc"}) {
-        AnswerAskPassword(guess);
-        EXPECT_FALSE(w.AskPassword(1)) << c.name << " " << guess;
-      }
+    for (const char* guess : c.refused) {
+      AnswerAskPassword(guess);
+      EXPECT_FALSE(w.AskPassword(1)) << c.name << " " << guess;
     }
+    if (c.accepted) {
+      AnswerAskPassword(c.accepted);
+      EXPECT_TRUE(w.AskPassword(1)) << c.name;
+      // Once given, the hash stands in the scramble's place.
+      EXPECT_TRUE(IsPasswordHash(w.Password)) << c.name;
+      EXPECT_TRUE(PasswordMatches(w.Password, c.accepted)) << c.name;
+    }
+    EXPECT_EQ(testhooks::PendingDialogAnswers(), 0) << c.name;
+    w.Modified = 0;
+    w.Destroy();
+  }
+}
+
+TEST_F(ProtectionTest, AnOlderScrambleIsNeverWrittenBack) {
+  const std::string scramble = "\xce\xf5\xdc\xc4\xf5\x0d\x86";  // "segredo"
+  struct Case {
+    const char* name;
+    uint16_t flags;
+    const char* given;  // the password typed before saving, or none
+  } cases[] = {
+      {"unlocked with its password, then saved", 1, "segredo"},
+      {"protected only for the notebook, saved without asking", 4, nullptr},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(Path("old.tdoc"), OtherWritersDoc(scramble, c.flags));
+    ProtectedDocWin w(Path("old.tdoc").c_str());
+    ASSERT_TRUE(w.Create());
+    ASSERT_EQ(w.LoadDocument(), 0) << c.name;
+    ASSERT_EQ(w.ProtectionFlags, c.flags) << c.name;
+    if (c.given) {
+      AnswerAskPassword(c.given);
+      ASSERT_TRUE(w.AskPassword(1)) << c.name;
+    }
+    w.Modified = 1;
+    ASSERT_TRUE(testhooks::SendCommand(&w, 57)) << c.name;
+    EXPECT_EQ(w.writes, 1) << c.name;
+    std::string saved = Contents(Path("old.tdoc"));
+    EXPECT_EQ(saved.find(scramble), std::string::npos) << c.name;
+    EXPECT_NE(saved.find("$argon2id$"), std::string::npos) << c.name;
+    EXPECT_EQ(saved.find("segredo"), std::string::npos) << c.name;
+
+    // Read back: the same password unlocks it, now through its hash.
+    ProtectedDocWin again(Path("old.tdoc").c_str());
+    ASSERT_TRUE(again.Create());
+    ASSERT_EQ(again.LoadDocument(), 0) << c.name;
+    EXPECT_TRUE(IsPasswordHash(again.Password)) << c.name;
+    EXPECT_EQ(again.Unlocked, 0) << c.name;
+    AnswerAskPassword("segredo");
+    EXPECT_TRUE(again.AskPassword(kProtectAny)) << c.name;
+    EXPECT_EQ(testhooks::PendingDialogAnswers(), 0) << c.name;
+    again.Destroy();
+    w.Modified = 0;
     w.Destroy();
   }
 }

@@ -104,7 +104,7 @@ TEST_F(FuncDialogTest, RefusedNamesShowTheirErrorAndSelectTheName) {
     Enter(c.name, "X^2");
     ASSERT_EQ(boxes.size(), 1u) << c.name;
     EXPECT_EQ(boxes[0], c.text) << c.name;
-    EXPECT_EQ(captions[0], "?");
+    EXPECT_EQ(captions[0], "Kurvata");
     TypeQ();  // the name was selected and has the focus
     EXPECT_EQ(d->Text(211), "q") << c.name;
     EXPECT_EQ(d->Text(212), "X^2");  // the body stays
