@@ -5,6 +5,7 @@
 #include "platform/resources.h"
 #include "platform/safe_file.h"
 #include "platform/system.h"
+#include "platform/user_file.h"
 #include "shell/binary_io.h"
 #include "shell/program.h"
 #include "shell/tips_dialog.h"
@@ -43,7 +44,7 @@ void TDvkFrame::SetupWindow() {
   MaximizeAtFirstPaint = 0;
   char path[300] = "";
   StrCatMany(path, WindowsDirectory, IniFileName);
-  if (std::FILE* f = WindowsDirectory[0] ? std::fopen(path, "rb") : nullptr) {
+  if (std::FILE* f = WindowsDirectory[0] ? OpenUserFile(path) : nullptr) {
     // The file's length says which fields it holds (older versions wrote
     // fewer); each is read in file order.
     int32_t length = FileLength(f);
@@ -81,7 +82,7 @@ void TDvkFrame::SetupWindow() {
   uint8_t showTips = 1;
   path[0] = 0;
   StrCatMany(path, WindowsDirectory, TipFileName);
-  if (std::FILE* f = WindowsDirectory[0] ? std::fopen(path, "rb") : nullptr) {
+  if (std::FILE* f = WindowsDirectory[0] ? OpenUserFile(path) : nullptr) {
     ReadUInt8(f, &showTips);
     std::fclose(f);
   }
