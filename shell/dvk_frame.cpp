@@ -59,13 +59,8 @@ void TDvkFrame::SetupWindow() {
     MaximizeAtFirstPaint = FramePlacement.zoomed;
   }
 
-  // Only a placement that lies on this screen is used. In 64 bits: a
-  // damaged file must not overflow the sums.
-  const int64_t screenW = GetSystemMetrics(SM_CXSCREEN);
-  const int64_t screenH = GetSystemMetrics(SM_CYSCREEN);
-  const Placement& p = FramePlacement;
-  if (!(p.left >= 0 && p.top >= 0 && p.height >= 72 && p.width >= 120 &&
-        int64_t{p.left} + p.width <= screenW && int64_t{p.top} + p.height <= screenH)) {
+  // Only a placement that lies on this screen is used.
+  if (!PlacementOnScreen(FramePlacement, 120, 72, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN))) {
     int32_t left = RandomBelow(30);
     int32_t top = RandomBelow(30);
     SetPlacement(&FramePlacement, left, top, 120, 72, 0);

@@ -1,14 +1,15 @@
 // Tests of readers meeting a FIFO where a file is expected: the reader must
-// return on its own. Should it block in the open or a read, the FIFO is
-// opened for writing and closed, which lets it go, so a failing test ends.
+// return on its own. A watchdog lets a reader that blocks go after a few
+// seconds (it opens the FIFO for writing and closes it), so that a failing
+// test ends, and tells that it had to.
 #pragma once
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
-#include <future>
 #include <string>
 #include <thread>
 
@@ -19,16 +20,33 @@ inline bool MakeFifo(const std::string& path) {
   return mkfifo(path.c_str(), 0600) == 0;
 }
 
-// Runs fn; true when it returned within the time allowed.
-template <class Fn>
-bool ReturnsWithoutBlocking(const std::string& fifo, Fn fn, std::chrono::seconds allowed = std::chrono::seconds(5)) {
-  auto done = std::async(std::launch::async, fn);
-  if (done.wait_for(allowed) == std::future_status::ready) return true;
-  while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
-    int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-    if (fd >= 0) close(fd);
+class FifoWatchdog {
+ public:
+  explicit FifoWatchdog(std::string fifo, std::chrono::seconds allowed = std::chrono::seconds(5))
+      : fifo_(std::move(fifo)), thread_([this, allowed] {
+          auto until = std::chrono::steady_clock::now() + allowed;
+          while (!stop_ && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+          while (!stop_) {
+            fired_ = true;
+            int fd = open(fifo_.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          }
+        }) {}
+  ~FifoWatchdog() { Stop(); }
+  // True when the watched code had blocked on the FIFO.
+  bool Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    return fired_;
   }
-  return false;
-}
+
+ private:
+  std::string fifo_;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> fired_{false};
+  std::thread thread_;
+};
 
 }  // namespace testing_files

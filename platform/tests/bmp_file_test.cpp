@@ -216,13 +216,10 @@ TEST(BmpFile, EveryFieldIsReadWithinTheFile) {
 TEST(BmpFile, OnlyRegularFilesAreRead) {
   std::string fifo = TempPath("picture-fifo.bmp");
   ASSERT_TRUE(testing_files::MakeFifo(fifo));
-  int code = -1;
-  EXPECT_TRUE(testing_files::ReturnsWithoutBlocking(fifo, [&] {
-    TBitmap b;
-    code = ReadBmpFile(fifo.c_str(), &b);
-  }));
-  EXPECT_EQ(code, 11);
   TBitmap b;
+  testing_files::FifoWatchdog watchdog(fifo);
+  EXPECT_EQ(ReadBmpFile(fifo.c_str(), &b), 11);
+  EXPECT_FALSE(watchdog.Stop()) << "the reader waited on the FIFO";
   EXPECT_EQ(ReadBmpFile(std::getenv("KURVATA_TEST_HOME"), &b), 11);  // a folder
 }
 
