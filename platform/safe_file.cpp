@@ -18,6 +18,8 @@
 
 namespace {
 
+bool g_namedTemporaries = false;
+
 // Creates the folder and its missing parents, user-only, as settings are.
 bool MakeFolders(const std::string& folder) {
   std::string path;
@@ -119,7 +121,7 @@ TSafeFile::TSafeFile(const char* path) {
   int fd = -1;
 #ifdef O_TMPFILE
   // Nameless until complete; linked in by its descriptor's name in /proc.
-  if (access("/proc/self/fd", X_OK) == 0) fd = open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (!g_namedTemporaries && access("/proc/self/fd", X_OK) == 0) fd = open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   nameless_ = fd >= 0;
 #endif
   if (fd < 0) {
@@ -184,3 +186,5 @@ bool TSafeFile::Commit() {
   if (ok) SyncFolder(folder_);  // so that the rename itself outlasts a power cut
   return ok;
 }
+
+void testhooks::SetSafeFileNamedTemporaries(bool on) { g_namedTemporaries = on; }

@@ -32,3 +32,9 @@ class TSafeFile {
   bool nameless_ = false;
   std::FILE* file_ = nullptr;
 };
+
+namespace testhooks {
+// Tests of the way taken where the file system has no nameless files: the
+// temporary then has a hidden name from the start.
+void SetSafeFileNamedTemporaries(bool on);
+}  // namespace testhooks

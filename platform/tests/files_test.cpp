@@ -220,7 +220,7 @@ TEST(SafeFile, WhatIsNotARegularFileIsNeverReplaced) {
 
 // A process that saves `size` bytes of `byte` over path, started and killed
 // at a random moment of its save. Returns once it is gone.
-void SaveAndKill(const std::string& path, int byte, size_t size, std::chrono::microseconds after) {
+void SaveAndKill(const std::string& path, int byte, size_t size, bool named, std::chrono::microseconds after) {
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
   pid_t child = fork();
@@ -228,7 +228,7 @@ void SaveAndKill(const std::string& path, int byte, size_t size, std::chrono::mi
   if (child == 0) {
     dup2(ready[1], 1);
     execl(KV_SAFE_SAVE_CHILD, KV_SAFE_SAVE_CHILD, path.c_str(), std::to_string(byte).c_str(),
-          std::to_string(size).c_str(), static_cast<char*>(nullptr));
+          std::to_string(size).c_str(), named ? "named" : "nameless", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(ready[1]);
@@ -242,42 +242,56 @@ void SaveAndKill(const std::string& path, int byte, size_t size, std::chrono::mi
 }
 
 TEST(SafeFile, ASaveKilledAnywhereLeavesTheOldOrTheNewFileAndNothingElse) {
-  std::string dir = FreshFolder("killed");
-  std::string path = dir + "/doc.kv2";
-  const size_t size = 512 * 1024;
-  ASSERT_TRUE(Save(path, std::string(size, 'a')));
-  // How long a save takes here, so that the kills fall over all of it.
-  auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 5; ++i) ASSERT_TRUE(Save(path, std::string(size, 'b')));
-  const long whole =
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count() / 5;
-  std::mt19937 random(12345);
-  std::uniform_int_distribution<long> at(0, whole + whole / 4 + 1);
-  char previous = 'b';
-  int finished = 0, temporaries = 0;
-  for (int i = 0; i < 200; ++i) {
-    char next = static_cast<char>('c' + i % 20);
-    SaveAndKill(path, next, size, std::chrono::microseconds(at(random)));
-    std::string now = ReadAll(path);
-    ASSERT_TRUE(now == std::string(size, previous) || now == std::string(size, next)) << "kill " << i;
-    if (now[0] == next) ++finished;
-    previous = now[0];
-    // Nothing beside the document but, for a kill between linking the new
-    // file and renaming it, the hidden name of the dead process, which the
-    // next save removes.
-    for (const std::string& name : Entries(dir)) {
-      if (name == "doc.kv2") continue;
-      ++temporaries;
-      const std::string prefix = ".doc.kv2.~kv";
-      ASSERT_EQ(name.rfind(prefix, 0), 0u) << name;
-      const pid_t owner = static_cast<pid_t>(std::atol(name.c_str() + prefix.size()));
-      EXPECT_TRUE(owner > 0 && kill(owner, 0) != 0) << name;
+  for (bool named : {false, true}) {
+    SCOPED_TRACE(named ? "named temporaries" : "nameless temporaries");
+    std::string dir = FreshFolder("killed");
+    std::string path = dir + "/doc.kv2";
+    const size_t size = 512 * 1024;
+    testhooks::SetSafeFileNamedTemporaries(named);
+    // How long a save takes here, so that the kills fall over all of it.
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(Save(path, std::string(size, 'b')));
+    const long whole =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count() / 5;
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<long> at(0, whole + whole / 4 + 1);
+    char previous = 'b';
+    int finished = 0, temporaries = 0;
+    const int kills = 150;
+    for (int i = 0; i < kills; ++i) {
+      char next = static_cast<char>('c' + i % 20);
+      SaveAndKill(path, next, size, named, std::chrono::microseconds(at(random)));
+      std::string now = ReadAll(path);
+      ASSERT_TRUE(now == std::string(size, previous) || now == std::string(size, next)) << "kill " << i;
+      if (now[0] == next) ++finished;
+      previous = now[0];
+      // Nothing beside the document but the hidden temporary of the dead
+      // process (a kill between linking the new file and renaming it, or
+      // any kill with named temporaries), which the next save removes.
+      for (const std::string& name : Entries(dir)) {
+        if (name == "doc.kv2") continue;
+        ++temporaries;
+        const std::string prefix = ".doc.kv2.~kv";
+        ASSERT_EQ(name.rfind(prefix, 0), 0u) << name;
+        const pid_t owner = static_cast<pid_t>(std::atol(name.c_str() + prefix.size()));
+        EXPECT_TRUE(owner > 0 && kill(owner, 0) != 0) << name;
+      }
     }
+    ASSERT_TRUE(Save(path, "fim"));
+    EXPECT_EQ(Entries(dir), (std::set<std::string>{"doc.kv2"}));
+    testhooks::SetSafeFileNamedTemporaries(false);
+    std::printf("%s: %d of %d killed saves finished, %d kills left a hidden temporary; a save takes %ld us\n",
+                named ? "named" : "nameless", finished, kills, temporaries, whole);
   }
-  ASSERT_TRUE(Save(path, "fim"));
-  EXPECT_EQ(Entries(dir), (std::set<std::string>{"doc.kv2"}));
-  std::printf("%d of 200 killed saves finished, %d left a hidden temporary; a save takes %ld us\n", finished,
-              temporaries, whole);
+}
+
+TEST(SafeFile, ALoopOfLinksIsNotWrittenThrough) {
+  std::string dir = FreshFolder("loop");
+  ASSERT_EQ(symlink("b.kv2", (dir + "/a.kv2").c_str()), 0);
+  ASSERT_EQ(symlink("a.kv2", (dir + "/b.kv2").c_str()), 0);
+  TSafeFile f((dir + "/a.kv2").c_str());
+  EXPECT_EQ(f.File(), nullptr);
+  EXPECT_EQ(Entries(dir).size(), 2u);
 }
 
 }  // namespace
