@@ -18,3 +18,16 @@ function(kv_add_test name)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
 endfunction()
+
+# kv_add_fuzzer(<name> SOURCE <file> LIBS ...): a libFuzzer target, built
+# with KURVATA_FUZZ (clang).
+function(kv_add_fuzzer name)
+  if(NOT KURVATA_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "SOURCE" "LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCE})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+endfunction()

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/safe_file.h"
+#include "platform/user_file.h"
 
 namespace {
 
@@ -12,24 +13,36 @@ constexpr int kMaxSide = 32768;
 constexpr int64_t kMaxPixels = int64_t{1} << 27;  // 128 megapixels
 constexpr size_t kMaxFile = size_t{1} << 30;
 
+// Every field read is checked against the bytes the file has: a read past
+// the end gives 0 and marks the file as damaged.
 class Reader {
  public:
   Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
   bool Has(size_t at, size_t n) const { return at <= size_ && n <= size_ - at; }
-  uint32_t U32(size_t at) const {
+  bool Failed() const { return failed_; }
+  uint32_t U32(size_t at) {
+    if (!Check(at, 4)) return 0;
     return static_cast<uint32_t>(data_[at]) | (static_cast<uint32_t>(data_[at + 1]) << 8) |
            (static_cast<uint32_t>(data_[at + 2]) << 16) | (static_cast<uint32_t>(data_[at + 3]) << 24);
   }
-  int32_t I32(size_t at) const { return static_cast<int32_t>(U32(at)); }
-  uint16_t U16(size_t at) const {
+  int32_t I32(size_t at) { return static_cast<int32_t>(U32(at)); }
+  uint16_t U16(size_t at) {
+    if (!Check(at, 2)) return 0;
     return static_cast<uint16_t>(data_[at] | (static_cast<unsigned>(data_[at + 1]) << 8));
   }
-  int16_t I16(size_t at) const { return static_cast<int16_t>(U16(at)); }
+  int16_t I16(size_t at) { return static_cast<int16_t>(U16(at)); }
+  // Callers check the range with Has first.
   const uint8_t* At(size_t at) const { return data_ + at; }
 
  private:
+  bool Check(size_t at, size_t n) {
+    if (Has(at, n)) return true;
+    failed_ = true;
+    return false;
+  }
   const uint8_t* data_;
   size_t size_;
+  bool failed_ = false;
 };
 
 // A colour mask: where its bits are and how many.
@@ -90,11 +103,11 @@ int DecodeBmp(const uint8_t* data, size_t size, TBitmap* out) {
     colorsUsed = r.U32(46);
     tableAt = 14 + headerSize;
     if (compression == 3 || compression == 6) {  // colour masks
+      // The three masks follow the first 40 bytes of the header, inside a
+      // longer header or after a shorter one.
       size_t at = 14 + 40;
-      if (headerSize == 40) {
-        if (!r.Has(at, 12)) return 11;
-        tableAt += 12;
-      }
+      if (!r.Has(at, 12)) return 11;
+      tableAt = std::max(tableAt, at + 12);
       red = Mask(r.U32(at));
       green = Mask(r.U32(at + 4));
       blue = Mask(r.U32(at + 8));
@@ -105,6 +118,7 @@ int DecodeBmp(const uint8_t* data, size_t size, TBitmap* out) {
   } else {
     return 11;
   }
+  if (r.Failed()) return 11;
   bool topDown = height < 0;
   if (topDown) height = -height;
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || width * height > kMaxPixels) return 11;
@@ -173,8 +187,9 @@ int DecodeBmp(const uint8_t* data, size_t size, TBitmap* out) {
 }
 
 int ReadBmpFile(const char* path, TBitmap* out) {
-  std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
-  if (!f) return 2;
+  int error = 0;
+  std::FILE* f = OpenUserFile(path, &error);
+  if (!f) return error;
   std::vector<uint8_t> data;
   uint8_t buf[65536];
   size_t n;

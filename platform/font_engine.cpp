@@ -138,7 +138,7 @@ QFont MakeQtFont(const LOGFONT& lf) {
   }
   if (lf.lfWidth > 0) {
     int natural = QFontMetrics(f).averageCharWidth();
-    if (natural > 0) f.setStretch(std::clamp<int>(lf.lfWidth * 100 / natural, 1, 4000));
+    if (natural > 0) f.setStretch(static_cast<int>(std::clamp<int64_t>(int64_t{lf.lfWidth} * 100 / natural, 1, 4000)));
   }
   return f;
 }

@@ -3,6 +3,8 @@
 // the window is destroyed.
 #include <cstdio>
 
+#include "platform/user_file.h"
+
 #include "shell/binary_io.h"
 #include "shell/doc_header.h"
 #include "shell/dvk_frame.h"
@@ -20,7 +22,7 @@ bool TDvkWin::ReadDefaults() {
   if (!ReadDefaultsFlag) return false;
   char path[300];
   if (!DefaultsPath(path, sizeof path)) return false;
-  std::FILE* f = std::fopen(path, "rb");
+  std::FILE* f = OpenUserFile(path);
   if (!f) return false;
   CloseDocFile();
   DocFile = f;
@@ -82,7 +84,7 @@ void TDvkWin::AbandonDocFile() {
 int32_t TDvkWin::OpenDocFile() {
   AbandonDocFile();
   CloseDocFile();
-  std::FILE* f = FileData ? std::fopen(FileData->FileName, "rb") : nullptr;
+  std::FILE* f = FileData ? OpenUserFile(FileData->FileName) : nullptr;
   if (!f) return 0;
   DocFile = f;
   int32_t version = ReadDocHeader(this);

@@ -93,8 +93,11 @@ int32_t ReadDocHeader(TDvkWin* w) {
   uint8_t block[kFontCount * LOGFONT_BYTES];
   if (!ReadBytes(f, block, 4 * kFontCount)) return word[1];
   for (int i = 0; i < kFontCount; ++i) w->FontTable.Sizes[i] = WordAt(block, i);
-  if (!ReadBytes(f, block, kFontCount * LOGFONT_BYTES)) return word[1];
-  for (int i = 0; i < kFontCount; ++i) LogFontFromBytes(block + i * LOGFONT_BYTES, &w->FontTable.Fonts[i]);
+  const bool fonts = ReadBytes(f, block, kFontCount * LOGFONT_BYTES);
+  if (fonts)
+    for (int i = 0; i < kFontCount; ++i) LogFontFromBytes(block + i * LOGFONT_BYTES, &w->FontTable.Fonts[i]);
+  w->CheckFontTable();
+  if (!fonts) return word[1];
   if (!ReadBytes(f, block, 4 * kFontCount)) return word[1];
   for (int i = 0; i < kFontCount; ++i) w->FontTable.Colors[i] = static_cast<ColorRef>(WordAt(block, i)) & 0xFFFFFFu;
   if (!SkipBytes(f, 68) || !ReadBytes(f, block, 2 * kColorRoleCount)) return word[1];

@@ -5,6 +5,7 @@
 #include "platform/resources.h"
 #include "platform/safe_file.h"
 #include "platform/system.h"
+#include "platform/user_file.h"
 #include "shell/binary_io.h"
 #include "shell/program.h"
 #include "shell/tips_dialog.h"
@@ -43,7 +44,7 @@ void TDvkFrame::SetupWindow() {
   MaximizeAtFirstPaint = 0;
   char path[300] = "";
   StrCatMany(path, WindowsDirectory, IniFileName);
-  if (std::FILE* f = WindowsDirectory[0] ? std::fopen(path, "rb") : nullptr) {
+  if (std::FILE* f = WindowsDirectory[0] ? OpenUserFile(path) : nullptr) {
     // The file's length says which fields it holds (older versions wrote
     // fewer); each is read in file order.
     int32_t length = FileLength(f);
@@ -58,13 +59,8 @@ void TDvkFrame::SetupWindow() {
     MaximizeAtFirstPaint = FramePlacement.zoomed;
   }
 
-  // Only a placement that lies on this screen is used. In 64 bits: a
-  // damaged file must not overflow the sums.
-  const int64_t screenW = GetSystemMetrics(SM_CXSCREEN);
-  const int64_t screenH = GetSystemMetrics(SM_CYSCREEN);
-  const Placement& p = FramePlacement;
-  if (!(p.left >= 0 && p.top >= 0 && p.height >= 72 && p.width >= 120 &&
-        int64_t{p.left} + p.width <= screenW && int64_t{p.top} + p.height <= screenH)) {
+  // Only a placement that lies on this screen is used.
+  if (!PlacementOnScreen(FramePlacement, 120, 72, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN))) {
     int32_t left = RandomBelow(30);
     int32_t top = RandomBelow(30);
     SetPlacement(&FramePlacement, left, top, 120, 72, 0);
@@ -81,7 +77,7 @@ void TDvkFrame::SetupWindow() {
   uint8_t showTips = 1;
   path[0] = 0;
   StrCatMany(path, WindowsDirectory, TipFileName);
-  if (std::FILE* f = WindowsDirectory[0] ? std::fopen(path, "rb") : nullptr) {
+  if (std::FILE* f = WindowsDirectory[0] ? OpenUserFile(path) : nullptr) {
     ReadUInt8(f, &showTips);
     std::fclose(f);
   }

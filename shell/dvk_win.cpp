@@ -81,6 +81,7 @@ void TDvkWin::SetupWindow() {
   ColorWindow->CurrentIndex = &ColourIndexTable[0];
   make(ColorWindow);
 
+  KeepPlacementOnScreen();
   SetWindowPos(WinPlacement.left, WinPlacement.top, WinPlacement.width, WinPlacement.height,
                SWP_NOZORDER | SWP_NOACTIVATE);
   SetupDone = true;
@@ -142,14 +143,8 @@ int TDvkWin::LoadDocument() {
   ClearDocument();
   int code = ReadDocument();
   if (code > 0) return code;
-  // A placement that does not fit the screen gives a new window's.
-  Placement& p = WinPlacement;
-  if (p.left < 0 || p.top < 0 || p.height < 60 || p.width < 60 || int64_t{p.left} + p.width > ScreenWidth ||
-      int64_t{p.top} + p.height > ScreenHeight) {
-    int32_t top = RandomBelow(30) + CaptionHeight;
-    int32_t left = RandomBelow(80);
-    SetPlacement(&p, left, top, DefaultSide, DefaultSide, 0);
-  }
+  KeepPlacementOnScreen();
+  const Placement& p = WinPlacement;
   SetWindowPos(p.left, p.top, p.width, p.height, SWP_NOZORDER);
   Show(p.zoomed ? SW_SHOWMAXIMIZED : SW_SHOW);
   if (Frame && FileData) Frame->AddRecentFile(SlotIndex, FileData->FileName, Loading != 0);
@@ -166,11 +161,19 @@ int TDvkWin::ReadDocument() {
   return code;
 }
 
+void TDvkWin::KeepPlacementOnScreen() {
+  if (PlacementOnScreen(WinPlacement, 60, 60, ScreenWidth, ScreenHeight)) return;
+  int32_t top = RandomBelow(30) + CaptionHeight;
+  int32_t left = RandomBelow(80);
+  SetPlacement(&WinPlacement, left, top, DefaultSide, DefaultSide, 0);
+}
+
 void TDvkWin::LoadDocumentQuietly(const char* name) {
   if (!FileData) InitFileData("", "");
   CopyBounded(FileData->FileName, name ? name : "");
   ClearDocument();
   ReadDocument();
+  KeepPlacementOnScreen();
   const Placement& p = WinPlacement;
   SetWindowPos(p.left, p.top, p.width, p.height, SWP_NOZORDER | SWP_NOACTIVATE);
   Modified = 0;

@@ -73,6 +73,9 @@ class TDvkWin : public TPreWin {
   bool DefaultsPath(char* out, size_t cap) const;
   // True when the file was opened (whether or not its header was accepted).
   bool ReadDefaults();
+  // A placement read from a file that does not fit the screen gives a new
+  // window's.
+  void KeepPlacementOnScreen();
   // True when written (or when this window writes none).
   bool WriteDefaults();
   // Creates the document file with the header of kind (the window's own

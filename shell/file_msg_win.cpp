@@ -9,6 +9,7 @@
 #include "platform/message_box.h"
 #include "platform/resources.h"
 #include "platform/system.h"
+#include "platform/user_file.h"
 #include "shell/binary_io.h"
 #include "shell/generic_dialogs.h"
 #include "shell/plot_frame.h"
@@ -134,9 +135,16 @@ bool TFileMsgWin::CanDiscardChanges() { return Modified == 0 || AskSaveChanges(t
 
 bool TFileMsgWin::ConfirmOverwrite(const char* fileName) {
   if (NoAskOverwrite) return true;
-  std::FILE* f = fileName ? std::fopen(fileName, "rb") : nullptr;
-  if (!f) return true;
-  std::fclose(f);
+  switch (KindOfFile(fileName)) {
+    case FileKind::Missing:
+      return true;
+    case FileKind::Other:
+      // A FIFO, device or folder is not a document to replace.
+      ErrorBox(11);
+      return false;
+    case FileKind::Regular:
+      break;
+  }
   char caption[256] = "", text[256] = "";
   LoadString(2, caption);
   LoadString(13, text);

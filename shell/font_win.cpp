@@ -1,5 +1,6 @@
 #include "shell/font_win.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -63,6 +64,30 @@ void TFontWin::BuildDefaultFonts(int dpi) {
   }
 }
 
+namespace {
+
+// Heights and widths in pixels up to the largest size the dialog offers.
+bool FontFitsDialog(const LOGFONT& lf, int32_t points, int dpi) {
+  const int64_t most = (int64_t{kMaxFontPoints} + 1) * dpi / 72;
+  return points >= 1 && points <= kMaxFontPoints && lf.lfHeight >= -most && lf.lfHeight <= most &&
+         lf.lfWidth >= 0 && lf.lfWidth <= most;
+}
+
+}  // namespace
+
+void TFontWin::CheckFontTable() {
+  const int dpi = ScreenDeviceCaps(LOGPIXELSY);
+  TFontTable builtIn;
+  std::swap(builtIn, FontTable);
+  BuildDefaultFonts(dpi);
+  std::swap(builtIn, FontTable);
+  for (int i = 0; i < kFontCount; ++i) {
+    if (FontFitsDialog(FontTable.Fonts[i], FontTable.Sizes[i], dpi)) continue;
+    FontTable.Fonts[i] = builtIn.Fonts[i];
+    FontTable.Sizes[i] = builtIn.Sizes[i];
+  }
+}
+
 TFont TFontWin::MakeFont(int index) const {
   if (index < 0 || index >= kFontCount) index = 0;
   return TFont(FontTable.Fonts[index]);
@@ -77,7 +102,7 @@ bool TFontWin::ChooseWindowFont(int index) {
   if (index < 0 || index >= kFontCount) return false;
   TFontChoice choice;
   choice.logFont = FontTable.Fonts[index];
-  choice.pointSizeTenths = FontTable.Sizes[index] * 10;
+  choice.pointSizeTenths = std::clamp<int32_t>(FontTable.Sizes[index], 1, kMaxFontPoints) * 10;
   choice.color = FontTable.Colors[index];
   char title[41] = "";
   LoadString(FontTable.Titles[index], title);

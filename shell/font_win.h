@@ -11,6 +11,8 @@
 #include "shell/file_msg_win.h"
 
 inline constexpr int kFontCount = 10;
+// The largest point size the font dialog offers.
+inline constexpr int32_t kMaxFontPoints = 999;
 
 // The ten fonts of a window, stored whole in its documents.
 struct TFontTable {
@@ -43,6 +45,9 @@ class TFontWin : public TFileMsgWin {
   void BuildDefaultFonts(int dpi);
   // A desktop font of entry index.
   TFont MakeFont(int index) const;
+  // After a table was read from a file: an entry whose size or font the font
+  // dialog could not have given becomes the built-in default.
+  void CheckFontTable();
 
   static bool ClipboardHasText(TWindow* window);
   static void CopyTextToClipboard(const char* text);

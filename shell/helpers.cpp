@@ -347,6 +347,12 @@ void BusyDelay(int n) {
 
 // ---- record setters ----------------------------------------------------
 
+bool PlacementOnScreen(const Placement& p, int32_t minWidth, int32_t minHeight, int64_t screenWidth,
+                       int64_t screenHeight) {
+  return p.left >= 0 && p.top >= 0 && p.width >= minWidth && p.height >= minHeight &&
+         int64_t{p.left} + p.width <= screenWidth && int64_t{p.top} + p.height <= screenHeight;
+}
+
 void SetPlacement(Placement* p, int32_t left, int32_t top, int32_t width, int32_t height, uint8_t zoomed) {
   *p = Placement{left, top, width, height, zoomed};
 }

@@ -99,6 +99,10 @@ void BusyDelay(int n);
 // ---- record setters ----------------------------------------------------
 
 void SetPlacement(Placement* p, int32_t left, int32_t top, int32_t width, int32_t height, uint8_t zoomed);
+// Whether a stored placement lies on a screen of the given size and is at
+// least minWidth x minHeight (sums in 64 bits: files can hold anything).
+bool PlacementOnScreen(const Placement& p, int32_t minWidth, int32_t minHeight, int64_t screenWidth,
+                       int64_t screenHeight);
 void SetLdBox(LdBox* b, long double xmin, long double xmax, long double ymin, long double ymax);
 inline void InitLdBox(LdBox* b, long double xmin, long double xmax, long double ymin, long double ymax) {
   SetLdBox(b, xmin, xmax, ymin, ymax);

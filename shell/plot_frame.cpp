@@ -1,11 +1,10 @@
 #include "shell/plot_frame.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 
 #include "platform/resources.h"
+#include "platform/user_file.h"
 #include "shell/doc_window_kinds.h"
 #include "shell/dvk_win.h"
 #include "shell/helpers.h"
@@ -17,13 +16,6 @@ enum { kList2D = 0, kList3D = 1, kListMapperXY = 2, kListMapperZ = 3, kListLog =
 
 // The longest document name a window holds.
 constexpr size_t kLongestDocumentName = sizeof TFileMsgWin::DocName - 1;
-
-// Whether name is a file that a window could read (a folder or a FIFO is
-// not, and looking does not open it).
-bool IsReadableDocument(const char* name) {
-  struct stat st;
-  return stat(name, &st) == 0 && S_ISREG(st.st_mode);
-}
 
 }  // namespace
 
@@ -103,7 +95,7 @@ void TPlotFrame::OpenFileByExtension(const char* name) {
   for (const DocumentKind& kind : kinds) {
     if (std::strcmp(ext, kind.ext) != 0) continue;
     // Rather than an empty window under a name no window can read.
-    if (std::strlen(name) > kLongestDocumentName || !IsReadableDocument(name)) {
+    if (std::strlen(name) > kLongestDocumentName || !RegularFileExists(name)) {
       ErrorBox(11);  // "não é possível abrir arquivo"
       return;
     }

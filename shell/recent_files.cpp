@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/safe_file.h"
+#include "platform/user_file.h"
 #include "platform/window.h"
 #include "shell/dvk_frame.h"
 #include "shell/helpers.h"
@@ -17,20 +18,13 @@ bool ListPath(const char* fileName, char* out, size_t cap) {
   return true;
 }
 
-bool FileExists(const char* name) {
-  std::FILE* f = std::fopen(name, "rb");
-  if (!f) return false;
-  std::fclose(f);
-  return true;
-}
-
 }  // namespace
 
 bool ReadRecentList(RecentList& list, const char* fileName, int* count) {
   *count = 0;
   char path[300];
   if (!ListPath(fileName, path, sizeof path)) return false;
-  std::FILE* f = std::fopen(path, "rb");
+  std::FILE* f = OpenUserFile(path);
   if (!f) return false;
   // A short file gives what it holds; the rest reads as empty records.
   char records[kRecentEntries][kRecentRecordSize] = {};
@@ -41,7 +35,7 @@ bool ReadRecentList(RecentList& list, const char* fileName, int* count) {
   for (const auto& record : records) {
     const void* end = std::memchr(record, 0, kRecentRecordSize);
     if (!end || record[0] == 0) continue;
-    if (!FileExists(record)) continue;
+    if (!RegularFileExists(record)) continue;
     std::memcpy(list.Names[*count], record, static_cast<const char*>(end) - record + 1);
     ++*count;
   }

@@ -11,6 +11,7 @@
 #include "platform/resources.h"
 #include "platform/safe_file.h"
 #include "platform/text_edit.h"
+#include "platform/user_file.h"
 #include "shell/plot_frame.h"
 
 DEFINE_RESPONSE_TABLE(TPreTextWin, TFontWin)
@@ -289,7 +290,7 @@ bool TPreTextWin::WriteDocument() {
 }
 
 int TPreTextWin::ReadDocument() {
-  std::FILE* f = FileData ? std::fopen(FileData->FileName, "rb") : nullptr;
+  std::FILE* f = FileData ? OpenUserFile(FileData->FileName) : nullptr;
   if (!f) return 11;
   size_t n = std::fread(Text, 1, kMaxTextLength, f);
   Text[n] = 0;

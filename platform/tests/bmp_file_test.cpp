@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "platform/bmp_file.h"
 #include "platform/clipboard.h"
 #include "platform/gdi_objects.h"
+#include "platform/testing/blocking_files.h"
 
 namespace {
 
@@ -148,6 +151,76 @@ TEST(BmpFile, DamagedOrForeignFilesAreRefused) {
   }
   TBitmap b;
   EXPECT_EQ(ReadBmpFile(TempPath("no-such-picture.bmp").c_str(), &b), 2);
+}
+
+std::vector<uint8_t> FromHex(const char* hex) {
+  std::vector<uint8_t> v;
+  for (size_t i = 0; hex[i] && hex[i + 1]; i += 2) v.push_back(static_cast<uint8_t>(std::stoi(std::string(hex + i, 2), nullptr, 16)));
+  return v;
+}
+
+// Decoded from a heap copy of exactly its size, so that any read past the
+// end is caught.
+int DecodeExact(const std::vector<uint8_t>& bytes, TBitmap* out) {
+  std::unique_ptr<uint8_t[]> copy(new uint8_t[bytes.size() + (bytes.empty() ? 1 : 0)]);
+  std::copy(bytes.begin(), bytes.end(), copy.get());
+  return DecodeBmp(copy.get(), bytes.size(), out);
+}
+
+// A 2 x 1 picture of 32 bits with colour masks and an info header of
+// headerSize bytes; the masks follow the first 40 bytes of the header.
+std::vector<uint8_t> MaskedFile(uint32_t headerSize) {
+  std::vector<uint8_t> v = {'B', 'M'};
+  Put32(v, 0);
+  Put32(v, 0);
+  uint32_t pixelsAt = 14 + std::max<uint32_t>(headerSize, 52);
+  Put32(v, pixelsAt);
+  Put32(v, headerSize);
+  Put32(v, 2);
+  Put32(v, 1);
+  Put16(v, 1);
+  Put16(v, 32);
+  Put32(v, 3);
+  for (int i = 0; i < 5; ++i) Put32(v, 0);
+  Put32(v, 0x0000FF00);  // red in the second byte
+  Put32(v, 0x00FF0000);  // green in the third
+  Put32(v, 0xFF000000);  // blue in the fourth
+  v.resize(pixelsAt, 0);
+  for (uint8_t b : {0x00, 0x11, 0x22, 0x33, 0x00, 0xAA, 0xBB, 0xCC}) v.push_back(b);
+  return v;
+}
+
+TEST(BmpFile, EveryFieldIsReadWithinTheFile) {
+  // An info header of 41 bytes whose masks would lie past the end.
+  std::vector<uint8_t> short41 = FromHex(
+      "424d370000000000000037000000290000000100000001000000010020000300000000000000c40e0000c40e0000000000000000000000");
+  ASSERT_EQ(short41.size(), 55u);
+  TBitmap b;
+  EXPECT_EQ(DecodeExact(short41, &b), 11);
+
+  for (uint32_t headerSize : {40u, 41u, 44u, 51u, 52u, 56u, 64u, 108u, 124u}) {
+    std::vector<uint8_t> whole = MaskedFile(headerSize);
+    TBitmap full;
+    ASSERT_EQ(DecodeExact(whole, &full), 0) << headerSize;
+    EXPECT_EQ(full.GetPixel(0, 0), RGB(0x11, 0x22, 0x33)) << headerSize;
+    EXPECT_EQ(full.GetPixel(1, 0), RGB(0xAA, 0xBB, 0xCC)) << headerSize;
+    // Every shorter file is refused, whatever it lacks.
+    for (size_t n = 0; n < whole.size(); ++n) {
+      std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n));
+      TBitmap part;
+      EXPECT_EQ(DecodeExact(cut, &part), 11) << headerSize << " cut to " << n;
+    }
+  }
+}
+
+TEST(BmpFile, OnlyRegularFilesAreRead) {
+  std::string fifo = TempPath("picture-fifo.bmp");
+  ASSERT_TRUE(testing_files::MakeFifo(fifo));
+  TBitmap b;
+  testing_files::FifoWatchdog watchdog(fifo);
+  EXPECT_EQ(ReadBmpFile(fifo.c_str(), &b), 11);
+  EXPECT_FALSE(watchdog.Stop()) << "the reader waited on the FIFO";
+  EXPECT_EQ(ReadBmpFile(std::getenv("KURVATA_TEST_HOME"), &b), 11);  // a folder
 }
 
 TEST(BmpFile, FailedWriteKeepsTheOldFile) {

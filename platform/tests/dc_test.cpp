@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -515,6 +516,27 @@ TEST(DcText, NegativeHeightIsTheCharacterHeight) {
   cv.dc.SelectObject(TFont(Face("Times", 32)));  // positive: the cell height
   EXPECT_LE(cv.dc.GetTextMetrics().height, 32);
   EXPECT_GE(cv.dc.GetTextMetrics().height, 28);
+}
+
+TEST(DcText, FieldsAtTheirLimitsStillMakeAFont) {
+  struct Case {
+    const char* what;
+    int32_t height, width, weight;
+  } cases[] = {
+      {"width INT_MAX", -16, INT32_MAX, FW_NORMAL},
+      {"width INT_MIN", -16, INT32_MIN, FW_NORMAL},
+      {"height INT_MIN", INT32_MIN, 8, FW_NORMAL},
+      {"height INT_MAX", INT32_MAX, 0, FW_NORMAL},
+      {"weight INT_MAX", -16, 0, INT32_MAX},
+  };
+  for (const Case& c : cases) {
+    LOGFONT lf = Face("Courier New", c.height);
+    lf.lfWidth = c.width;
+    lf.lfWeight = c.weight;
+    Canvas cv;
+    cv.dc.SelectObject(TFont(lf));
+    EXPECT_GT(cv.dc.GetTextExtent("M").cx, 0) << c.what;
+  }
 }
 
 // ---- the font record -----------------------------------------------------------------

@@ -3,6 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+
+#include <sys/stat.h>
+
+#include "platform/dc.h"
+#include "platform/font_dialog.h"
+#include "platform/testing/blocking_files.h"
 
 #include "shell/tests/plot_window_fixture.h"
 
@@ -191,6 +198,116 @@ TEST_F(DefaultsFileTest, AFileThatCannotBeWrittenKeepsTheOldOne) {
   w.WriteDefaultsFlag = false;
   w.Destroy();
   EXPECT_EQ(ReadAll(SettingsPath("kv2.ini")), before);
+}
+
+// Little-endian 32-bit word at byte `at`.
+void Put32At(std::vector<uint8_t>& v, size_t at, uint32_t value) {
+  for (int k = 0; k < 4; ++k) v[at + k] = static_cast<uint8_t>(value >> (8 * k));
+}
+
+constexpr size_t kSizesAt = 80;   // the ten point sizes after the 20 header words
+constexpr size_t kFontsAt = 120;  // then the ten 60-byte fonts: height, width, ...
+
+TEST_F(DefaultsFileTest, FontsTheDialogCouldNotGiveBecomeTheBuiltInOnes) {
+  struct Case {
+    const char* what;
+    size_t at;
+    uint32_t value;
+    bool kept;
+  } cases[] = {
+      {"size INT_MAX", kSizesAt, 0x7FFFFFFF, false},
+      {"size 0", kSizesAt, 0, false},
+      {"size -12", kSizesAt, static_cast<uint32_t>(-12), false},
+      {"size 1000", kSizesAt, 1000, false},
+      {"width INT_MAX", kFontsAt + 4, 0x7FFFFFFF, false},
+      {"width -1", kFontsAt + 4, static_cast<uint32_t>(-1), false},
+      {"height INT_MIN", kFontsAt, 0x80000000u, false},
+      {"height INT_MAX", kFontsAt, 0x7FFFFFFF, false},
+      {"size 999", kSizesAt, 999, true},
+      {"width 9", kFontsAt + 4, 9, true},
+  };
+  TestPlotWin builtIn;
+  builtIn.BuildDefaultFonts(ScreenDeviceCaps(LOGPIXELSY));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> bytes = OldFile(2, 2, 0);
+    Put32At(bytes, c.at, c.value);
+    WriteAll(SettingsPath("kv2.ini"), bytes);
+    TestPlotWin r;
+    ASSERT_TRUE(r.Create());
+    const LOGFONT& lf = r.FontTable.Fonts[0];
+    if (c.kept) {
+      EXPECT_EQ(c.at == kSizesAt ? static_cast<uint32_t>(r.FontTable.Sizes[0]) : static_cast<uint32_t>(lf.lfWidth),
+                c.value);
+    } else {
+      EXPECT_EQ(r.FontTable.Sizes[0], builtIn.FontTable.Sizes[0]);
+      EXPECT_EQ(lf.lfHeight, builtIn.FontTable.Fonts[0].lfHeight);
+      EXPECT_EQ(lf.lfWidth, builtIn.FontTable.Fonts[0].lfWidth);
+    }
+    // The font is made and offered to the dialog without overflow.
+    TFont font = r.MakeFont(0);
+    int offered = -1;
+    testhooks::SetFontDialogHook([&](const char*, bool, TFontChoice& choice) {
+      offered = choice.pointSizeTenths;
+      return false;
+    });
+    r.ChooseWindowFont(0);
+    testhooks::SetFontDialogHook(nullptr);
+    EXPECT_GE(offered, 10);
+    EXPECT_LE(offered, 9990);
+    r.WriteDefaultsFlag = false;
+    r.Destroy();
+  }
+}
+
+TEST_F(DefaultsFileTest, APlacementOffTheScreenGivesANewWindowsPlace) {
+  const int32_t screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+  struct Case {
+    int32_t left, top, width, height;
+    bool kept;
+  } cases[] = {
+      {0, 0, 5000, 4000, false},
+      {-100000, -100000, 300, 200, false},
+      {10, 10, 0x7FFFFFFF, 0x7FFFFFFF, false},
+      {0x7FFFFFF0, 0x7FFFFFF0, 100, 100, false},
+      {20, 30, 300, 200, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.left) + "," + std::to_string(c.top) + " " + std::to_string(c.width) + "x" +
+                 std::to_string(c.height));
+    std::vector<uint8_t> bytes = OldFile(2, 2, 0);
+    Put32At(bytes, 8, static_cast<uint32_t>(c.left));
+    Put32At(bytes, 12, static_cast<uint32_t>(c.top));
+    Put32At(bytes, 16, static_cast<uint32_t>(c.width));
+    Put32At(bytes, 20, static_cast<uint32_t>(c.height));
+    WriteAll(SettingsPath("kv2.ini"), bytes);
+    TestPlotWin r;
+    ASSERT_TRUE(r.Create());
+    const Placement& p = r.WinPlacement;
+    EXPECT_GE(p.left, 0);
+    EXPECT_GE(p.top, 0);
+    EXPECT_LE(int64_t{p.left} + p.width, screenW);
+    EXPECT_LE(int64_t{p.top} + p.height, screenH);
+    if (c.kept) {
+      EXPECT_EQ(p.left, c.left);
+      EXPECT_EQ(p.width, c.width);
+    }
+    r.WriteDefaultsFlag = false;
+    r.Destroy();
+  }
+}
+
+TEST_F(DefaultsFileTest, AFifoInThePlaceOfTheFileIsNeitherWaitedOnNorReplaced) {
+  ASSERT_TRUE(testing_files::MakeFifo(SettingsPath("kv2.ini")));
+  testing_files::FifoWatchdog watchdog(SettingsPath("kv2.ini"));
+  TestPlotWin r;
+  ASSERT_TRUE(r.Create());
+  EXPECT_FALSE(watchdog.Stop()) << "the set-up waited on the FIFO";
+  EXPECT_FALSE(r.DefaultsRead);
+  r.Destroy();
+  struct stat st;
+  ASSERT_EQ(lstat(SettingsPath("kv2.ini").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/dialog_test_hooks.h"
 #include "platform/draw_test_hooks.h"
 #include "shell/col_win.h"
+#include "platform/testing/blocking_files.h"
 #include "platform/text_edit.h"
 #include "shell/note_win.h"
 #include "shell/tests/plot_window_fixture.h"
@@ -216,6 +217,18 @@ TEST_F(DvkWinTest, LoadedDocumentsWithAPlacementOffTheScreenOpenAsANewWindow) {
   a.Destroy();
   b.Destroy();
   threeD.Destroy();
+}
+
+TEST_F(DvkWinTest, APlotDocumentThatIsAFifoIsRefusedWith11WithoutWaiting) {
+  std::string fifo = TempPath("fila.kv2");
+  ASSERT_TRUE(testing_files::MakeFifo(fifo));
+  TestPlotWin w;
+  ASSERT_TRUE(w.Create());
+  CopyBounded(w.FileData->FileName, fifo.c_str());
+  testing_files::FifoWatchdog watchdog(fifo);
+  EXPECT_EQ(w.LoadDocument(), 11);
+  EXPECT_FALSE(watchdog.Stop()) << "the reader waited on the FIFO";
+  w.Destroy();
 }
 
 TEST_F(DvkWinTest, NotebookTextTravelsAsACountedString) {

@@ -4,6 +4,8 @@
 #include "shell/file_msg_win.h"
 
 #include <gtest/gtest.h>
+#include "platform/testing/blocking_files.h"
+#include <sys/stat.h>
 
 #include <sys/resource.h>
 
@@ -589,6 +591,31 @@ TEST_F(FileMsgWinTest, HelpTextsAreCutAtTheirLimitAndRefusedWhenTooLarge) {
   std::string text = "curto";
   EXPECT_EQ(CopyHelpText(&text, small, sizeof small), 0);
   EXPECT_STREQ(small, "curto");
+}
+
+TEST_F(FileMsgWinTest, SavingOverAFifoOrAFolderIsRefusedWithError11) {
+  ASSERT_TRUE(testing_files::MakeFifo(Path("fila.tdoc")));
+  ASSERT_EQ(mkdir(Path("pasta.tdoc").c_str(), 0700), 0);
+  char error11[256] = "";
+  LoadString(411, error11);
+  for (const char* name : {"fila.tdoc", "pasta.tdoc"}) {
+    SCOPED_TRACE(name);
+    win->InitFileData("tdoc", Path("semnome1.tdoc").c_str());
+    win->Named = 0;
+    boxes.clear();
+    dialogs.clear();
+    typedNames.push_back(Path(name));
+    testing_files::FifoWatchdog watchdog(Path("fila.tdoc"));
+    testhooks::SendCommand(win.get(), 58);
+    EXPECT_FALSE(watchdog.Stop()) << "the overwrite test waited on the FIFO";
+    EXPECT_TRUE(dialogs.empty());  // nothing to ask: it is refused
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, error11);
+    EXPECT_STREQ(win->FileData->FileName, Path("semnome1.tdoc").c_str());
+  }
+  struct stat st;
+  ASSERT_EQ(lstat(Path("fila.tdoc").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "shell/recent_files.h"
 
 #include <gtest/gtest.h>
+#include "platform/testing/blocking_files.h"
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
@@ -292,6 +294,34 @@ TEST_F(RecentFilesTest, ARecentEntryOpensItsDocumentAndMovesUp) {
   EXPECT_EQ(boxes[0].text, "não é possível abrir arquivo");
   EXPECT_STREQ(b->FileData->FileName, Path("velho.kv2").c_str());
   EXPECT_STREQ(b->GetCaption(), "velho");
+}
+
+TEST_F(RecentFilesTest, AFifoInAListNeitherHoldsTheStartNorStaysListed) {
+  ASSERT_TRUE(testing_files::MakeFifo(Path("fila.kv2")));
+  ASSERT_EQ(mkdir(Path("pasta.kv2").c_str(), 0700), 0);
+  WriteBytes(Path("real.kv2"), "");
+  std::string bytes;
+  for (const std::string& name : {Path("fila.kv2"), Path("pasta.kv2"), Path("real.kv2")}) {
+    std::string r = name;
+    r.resize(kRecentRecordSize, '\0');
+    bytes += r;
+  }
+  bytes.resize(kRecentEntries * kRecentRecordSize, '\0');
+  WriteBytes(settingsFolder + "kv2.lf6", bytes);
+  testing_files::FifoWatchdog watchdog(Path("fila.kv2"));
+  OpenFrame();
+  EXPECT_FALSE(watchdog.Stop()) << "the start waited on the FIFO";
+  EXPECT_EQ(frame->RecentCounts[0], 1);
+  EXPECT_STREQ(frame->RecentLists[0].Names[0], Path("real.kv2").c_str());
+  CloseFrame();
+  // The list itself in the place of a FIFO: read as no list, and kept.
+  ASSERT_TRUE(testing_files::MakeFifo(settingsFolder + "kv3.lf6"));
+  testing_files::FifoWatchdog listWatchdog(settingsFolder + "kv3.lf6");
+  RecentList list;
+  int count = -1;
+  EXPECT_FALSE(ReadRecentList(list, "kv3.lf6", &count));
+  EXPECT_FALSE(listWatchdog.Stop()) << "the reader waited on the FIFO";
+  EXPECT_EQ(count, 0);
 }
 
 }  // namespace

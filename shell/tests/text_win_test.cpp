@@ -1,5 +1,7 @@
 // Text windows, the notebook and text documents on the headless desktop.
 #include <gtest/gtest.h>
+#include "platform/testing/blocking_files.h"
+#include <sys/stat.h>
 
 #include <sys/resource.h>
 
@@ -492,6 +494,20 @@ TEST_F(TextPrintTest, AnEmptyTextAndAHugeMarginStillEnd) {
   std::string pdf = Print(*w, "margin.pdf");
   EXPECT_EQ(pdftest::PageCount(pdf), 3);
   w->Destroy();
+}
+
+TEST_F(TextWinTest, AFifoOrAFolderIsNotATextDocument) {
+  ASSERT_TRUE(testing_files::MakeFifo(Path("fila.txt")));
+  ASSERT_EQ(mkdir(Path("pasta.txt").c_str(), 0700), 0);
+  for (const char* name : {"fila.txt", "pasta.txt"}) {
+    SCOPED_TRACE(name);
+    auto w = Window("antes");
+    CopyBounded(w->FileData->FileName, Path(name).c_str());
+    testing_files::FifoWatchdog watchdog(Path("fila.txt"));
+    EXPECT_EQ(w->LoadDocument(), 11);
+    EXPECT_FALSE(watchdog.Stop()) << "the reader waited on the FIFO";
+    w->Destroy();
+  }
 }
 
 }  // namespace
