@@ -394,6 +394,13 @@ TEST_F(TextWinTest, TheTextWindowHasItsOwnHiddenHelpWindow) {
   EXPECT_FALSE(w.HelpWindow->IsWindowVisible());
   EXPECT_STREQ(w.FileData->Filter.c_str(), "Arquivo de Texto (*.TXT)|*.txt");
   EXPECT_EQ(w.PrintDialogMode, 0);
+  // A change in its help window is asked about when the window goes.
+  testhooks::TypeText(w.HelpWindow->Edit, "z");
+  Answer("YNCMBOX", 2);
+  EXPECT_FALSE(w.CanClose());
+  EXPECT_EQ(dialogs.size(), 1u);
+  w.HelpWindow->ClearModified();
+  EXPECT_TRUE(w.CanClose());
   w.Destroy();
   EXPECT_EQ(w.HelpWindow, nullptr);
 }
@@ -593,8 +600,12 @@ TEST_F(FrameTextTest, AChangedTextIsAskedAboutBeforeItGoes) {
         }
         EXPECT_EQ(Contents(Path("salvo.txt")), a.button == 88 ? typed : "");
       }
-      // A file opened into the notebook is a change of the plot document.
-      if (way == OpenInNotebook) EXPECT_EQ(plot->Modified, a.button == 2 ? 0 : 1);
+      // A file opened into the notebook is a change of the plot document;
+      // the notebook keeps its own caption.
+      if (way == OpenInNotebook) {
+        EXPECT_EQ(plot->Modified, a.button == 2 ? 0 : 1);
+        EXPECT_STREQ(w->GetCaption(), "caderno [t]");
+      }
       if (own) own->Destroy();
       if (plot) {
         plot->Modified = 0;
