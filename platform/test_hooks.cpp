@@ -77,10 +77,29 @@ void PressKey(TWindow* window, int virtualKey, bool ctrl, bool shift, bool alt) 
   QCoreApplication::sendEvent(target, release.get());
 }
 
-void ClickMenuBarEntry(TWindow* window, int index) {
+namespace {
+
+QMenuBar* MenuBarEntry(TWindow* window, int index, QPointF* at) {
   QMenuBar* bar = TWindowAccess::MenuBar(window ? window->GetTopFrame() : nullptr);
-  if (!bar || index < 0 || index >= bar->actions().size()) return;
-  QPointF at = bar->actionGeometry(bar->actions()[index]).center();
+  if (!bar || index < 0 || index >= bar->actions().size()) return nullptr;
+  *at = bar->actionGeometry(bar->actions()[index]).center();
+  return bar;
+}
+
+}  // namespace
+
+void HoverMenuBarEntry(TWindow* window, int index) {
+  QPointF at;
+  QMenuBar* bar = MenuBarEntry(window, index, &at);
+  if (!bar) return;
+  QMouseEvent move(QEvent::MouseMove, at, bar->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(bar, &move);
+}
+
+void ClickMenuBarEntry(TWindow* window, int index) {
+  QPointF at;
+  QMenuBar* bar = MenuBarEntry(window, index, &at);
+  if (!bar) return;
   QPointer<QMenuBar> guard(bar);
   QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(bar, &press);

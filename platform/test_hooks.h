@@ -45,8 +45,10 @@ std::vector<WindowInfo> TopLevelWindows();
 // window, as the desktop would deliver it to the window with the focus (to
 // the open menu while one is open).
 void PressKey(TWindow* window, int virtualKey, bool ctrl = false, bool shift = false, bool alt = false);
-// Clicks entry index of the window's menu bar with the mouse.
+// Clicks entry index of the window's menu bar with the mouse; hovering
+// only moves the mouse over it.
 void ClickMenuBarEntry(TWindow* window, int index);
+void HoverMenuBarEntry(TWindow* window, int index);
 // The text of the menu bar entry whose menu is open; empty when none is.
 std::string OpenMenuTitle();
 // Drops files on the window as the desktop would.

@@ -420,15 +420,20 @@ class MenuKeys : public QObject {
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
+    // Keys reach the desktop's window first, then the widgets: only the
+    // widgets count.
+    if (!o->isWidgetType()) return false;
     switch (e->type()) {
       case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(e);
         Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
         if (k->key() == Qt::Key_Alt && (mods & ~Qt::AltModifier) == 0) {
-          // A second press while a menu is up is Alt closing it.
+          // A press while a menu is open or the bar has the keys is Alt
+          // closing them. (The entry under the mouse is highlighted too,
+          // but that leaves the keys where they are.)
           if (!k->isAutoRepeat()) {
             QMenuBar* bar = FrameMenuBarOf(o);
-            lonePending_ = !QApplication::activePopupWidget() && !(bar && bar->activeAction());
+            lonePending_ = !QApplication::activePopupWidget() && !(bar && bar->hasFocus());
           }
           return false;
         }

@@ -58,7 +58,7 @@ class MenuKeysTest : public ::testing::Test {
   MenuFrame frame;
 };
 
-enum class Opening { Click, F10, LoneAlt };
+enum class Opening { Click, F10, LoneAlt, LoneAltUnderTheMouse };
 
 TEST_F(MenuKeysTest, AfterEscapeLettersAreTypedNotChosen) {
   struct Case {
@@ -70,6 +70,7 @@ TEST_F(MenuKeysTest, AfterEscapeLettersAreTypedNotChosen) {
       {"click, then a c", Opening::Click, "ac"},
       {"F10", Opening::F10, "aa"},
       {"lone Alt", Opening::LoneAlt, "aa"},
+      {"lone Alt, the mouse over Editar", Opening::LoneAltUnderTheMouse, "aa"},
   };
   for (const Case& c : cases) {
     frame.edit->SetText("");
@@ -78,6 +79,10 @@ TEST_F(MenuKeysTest, AfterEscapeLettersAreTypedNotChosen) {
       case Opening::Click: testhooks::ClickMenuBarEntry(&frame, 0); break;
       case Opening::F10: Press(VK_F10); break;
       case Opening::LoneAlt: Press(VK_MENU); break;
+      case Opening::LoneAltUnderTheMouse:
+        testhooks::HoverMenuBarEntry(&frame, 1);
+        Press(VK_MENU);
+        break;
     }
     testhooks::ProcessMessages();
     EXPECT_EQ(testhooks::OpenMenuTitle(), "&Arquivo") << c.what;
