@@ -84,10 +84,7 @@ TPreTextWin::~TPreTextWin() = default;
 void TPreTextWin::SetupWindow() {
   TFontWin::SetupWindow();
   Font = MakeFont(FontIndex);
-  if (ShowsHelp)
-    Edit->SetDesktopFixedFont();
-  else
-    Edit->SetFont(Font);
+  GiveControlItsFont();
   Edit->SetTextLimit(kMaxTextLength);
   ShowText();
   const Placement& p = WinPlacement;
@@ -103,12 +100,16 @@ bool TPreTextWin::CanDiscardChanges() { return !Edit->IsModified() || AskSaveCha
 
 void TPreTextWin::ReadControlText() { Edit->GetText(Text, sizeof Text); }
 
-void TPreTextWin::ApplyFont() {
-  Font = MakeFont(FontIndex);
+void TPreTextWin::GiveControlItsFont() {
   if (ShowsHelp)
     Edit->SetDesktopFixedFont();
   else
     Edit->SetFont(Font);
+}
+
+void TPreTextWin::ApplyFont() {
+  Font = MakeFont(FontIndex);
+  GiveControlItsFont();
   ReadControlText();
   // A new font is no reason to forget that the text was changed.
   bool modified = Edit->IsModified();
@@ -147,7 +148,9 @@ bool TPreTextWin::ShowHelpText(const char* text) {
   if (FileData) CopyBounded(FileData->FileName, Title);
   Named = 0;
   ShowsHelp = true;
-  Edit->SetDesktopFixedFont();
+  GiveControlItsFont();
+  // A new text, whatever file was read before.
+  if (LineEndsFromFile) Edit->SetLineEnds(TTextEdit::LineEnds::Lf);
   ShowText();
   SetCaption(Title);
   return true;
@@ -338,7 +341,7 @@ int TPreTextWin::LoadDocument() {
   // The user's file, in the font of the window's own choice.
   if (ShowsHelp) {
     ShowsHelp = false;
-    Edit->SetFont(Font);
+    GiveControlItsFont();
   }
   ShowText();
   Named = 1;

@@ -99,6 +99,8 @@ class TPreTextWin : public TFontWin {
   bool TextCut = false;
 
  private:
+  // The desktop's fixed-pitch font for a help text, else the window's font.
+  void GiveControlItsFont();
   void CmPrint();
   void CmPrinterSetup();
   void CmCopy();

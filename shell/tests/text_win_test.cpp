@@ -479,13 +479,13 @@ class FrameTextTest : public TextWinTest {
 };
 
 TEST_F(FrameTextTest, TheHelpWindowNeverSavesHelpOverAFileOpenedInIt) {
-  WriteBytes(Path("meu.txt"), "meus dados\n");
+  WriteBytes(Path("meu.txt"), "meus dados\r\n");
   testhooks::SendCommand(frame, 354);
   ASSERT_NE(Help(), nullptr);
   EXPECT_TRUE(Help()->IsWindowVisible());
   typedNames.push_back(Path("meu.txt"));
   testhooks::PressKey(Help(), 'O', true);
-  EXPECT_EQ(Help()->Edit->GetText(), "meus dados\n");
+  EXPECT_EQ(Help()->Edit->GetText(), "meus dados\r\n");
   EXPECT_STREQ(Help()->GetCaption(), "meu");  // at once, not after a save
   testhooks::RequestClose(Help());
   testhooks::ProcessMessages();
@@ -500,8 +500,14 @@ TEST_F(FrameTextTest, TheHelpWindowNeverSavesHelpOverAFileOpenedInIt) {
   testhooks::PressKey(Help(), 'S', true);  // asks for a name: cancelled
   EXPECT_EQ(testhooks::FileDialogCount(), dialogsBefore + 1);
   EXPECT_TRUE(testhooks::LastFileDialog().save);
-  EXPECT_EQ(Contents(Path("meu.txt")), "meus dados\n");
+  EXPECT_EQ(Contents(Path("meu.txt")), "meus dados\r\n");
   EXPECT_TRUE(Help()->IsModified());
+  // Saved under a name of its own, the help is a new text: LF line ends.
+  typedNames.push_back(Path("copia.txt"));
+  testhooks::PressKey(Help(), 'S', true);
+  std::string copy = Contents(Path("copia.txt"));
+  EXPECT_EQ(copy.rfind("zKurvata - ajuda geral\n", 0), 0u);
+  EXPECT_EQ(copy.find('\r'), std::string::npos);
   EXPECT_TRUE(boxes.empty());
 }
 
