@@ -59,6 +59,12 @@ bool RunDialog(TWindow* owner, bool save, const char* filter, const char* defExt
   const std::string initial = name;
   g_lastCall = testhooks::FileDialogCall{save, filter, defExt, initial};
   ++g_dialogCount;
+  // The extension a name is given is lower case: on Linux the case of a
+  // file name counts ("nota" saves as "nota.txt").
+  std::string suffix = defExt;
+  for (char& c : suffix)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  defExt = suffix.c_str();
 
   std::string typed = initial;
   if (Hook()) {

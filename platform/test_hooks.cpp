@@ -7,7 +7,10 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QMimeData>
 #include <QUrl>
 #include <QWidget>
@@ -63,7 +66,8 @@ std::vector<WindowInfo> TopLevelWindows() {
 }
 
 void PressKey(TWindow* window, int virtualKey, bool ctrl, bool shift, bool alt) {
-  QWidget* target = TWindowAccess::KeyTarget(window);
+  QWidget* target = QApplication::activePopupWidget();
+  if (!target) target = TWindowAccess::KeyTarget(window);
   if (!target) return;
   QPointer<QWidget> guard(target);
   std::unique_ptr<QKeyEvent> press = DesktopKeyEvent(true, virtualKey, ctrl, shift, alt);
@@ -71,6 +75,43 @@ void PressKey(TWindow* window, int virtualKey, bool ctrl, bool shift, bool alt) 
   if (!guard) return;
   std::unique_ptr<QKeyEvent> release = DesktopKeyEvent(false, virtualKey, ctrl, shift, alt);
   QCoreApplication::sendEvent(target, release.get());
+}
+
+namespace {
+
+QMenuBar* MenuBarEntry(TWindow* window, int index, QPointF* at) {
+  QMenuBar* bar = TWindowAccess::MenuBar(window ? window->GetTopFrame() : nullptr);
+  if (!bar || index < 0 || index >= bar->actions().size()) return nullptr;
+  *at = bar->actionGeometry(bar->actions()[index]).center();
+  return bar;
+}
+
+}  // namespace
+
+void HoverMenuBarEntry(TWindow* window, int index) {
+  QPointF at;
+  QMenuBar* bar = MenuBarEntry(window, index, &at);
+  if (!bar) return;
+  QMouseEvent move(QEvent::MouseMove, at, bar->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(bar, &move);
+}
+
+void ClickMenuBarEntry(TWindow* window, int index) {
+  QPointF at;
+  QMenuBar* bar = MenuBarEntry(window, index, &at);
+  if (!bar) return;
+  QPointer<QMenuBar> guard(bar);
+  QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(bar, &press);
+  if (!guard) return;
+  QMouseEvent release(QEvent::MouseButtonRelease, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(bar, &release);
+}
+
+std::string OpenMenuTitle() {
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  return menu ? menu->title().toStdString() : std::string();
 }
 
 void DropFiles(TWindow* window, const std::vector<std::string>& paths) {

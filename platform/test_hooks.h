@@ -44,8 +44,15 @@ struct WindowInfo {
 std::vector<WindowInfo> TopLevelWindows();
 
 // Presses and releases a key (a virtual-key code of platform/keys.h) in the
-// window, as the desktop would deliver it to the window with the focus.
+// window, as the desktop would deliver it to the window with the focus (to
+// the open menu while one is open).
 void PressKey(TWindow* window, int virtualKey, bool ctrl = false, bool shift = false, bool alt = false);
+// Clicks entry index of the window's menu bar with the mouse; hovering
+// only moves the mouse over it.
+void ClickMenuBarEntry(TWindow* window, int index);
+void HoverMenuBarEntry(TWindow* window, int index);
+// The text of the menu bar entry whose menu is open; empty when none is.
+std::string OpenMenuTitle();
 // Drops files on the window as the desktop would.
 void DropFiles(TWindow* window, const std::vector<std::string>& paths);
 // Asks the desktop to close the window (its close box).

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -85,32 +87,34 @@ int Utf8Size(QStringView s) {
   return n;
 }
 
-constexpr int kLineEndBytes = 2;  // CR LF
+// The bytes of a line end in the text's form: 2 for CR LF, 1 for LF. Every
+// helper below that counts bytes takes it.
+int LineEndBytes(TTextEdit::LineEnds form) { return form == TTextEdit::LineEnds::CrLf ? 2 : 1; }
 
 // The text of the document as the program sees it.
-std::string DocumentText(const QTextDocument* doc) {
+std::string DocumentText(const QTextDocument* doc, int eol) {
   std::string out;
   for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-    if (b != doc->begin()) out += "\r\n";
+    if (b != doc->begin()) out += eol == 2 ? "\r\n" : "\n";
     out += b.text().toStdString();
   }
   return out;
 }
 
-int DocumentBytes(const QTextDocument* doc) {
+int DocumentBytes(const QTextDocument* doc, int eol) {
   int n = 0;
   for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-    if (b != doc->begin()) n += kLineEndBytes;
+    if (b != doc->begin()) n += eol;
     n += Utf8Size(b.text());
   }
   return n;
 }
 
 // Document position (UTF-16 units, one per block end) -> byte offset.
-int ByteOfPosition(const QTextDocument* doc, int pos) {
+int ByteOfPosition(const QTextDocument* doc, int pos, int eol) {
   int bytes = 0;
   for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-    if (b != doc->begin()) bytes += kLineEndBytes;
+    if (b != doc->begin()) bytes += eol;
     const QString t = b.text();
     int inBlock = pos - b.position();
     if (inBlock <= t.size()) return bytes + Utf8Size(QStringView(t).left(std::max(inBlock, 0)));
@@ -121,13 +125,13 @@ int ByteOfPosition(const QTextDocument* doc, int pos) {
 
 // Byte offset -> document position; an offset inside a character or a line
 // end gives the start of it.
-int PositionOfByte(const QTextDocument* doc, int byte) {
+int PositionOfByte(const QTextDocument* doc, int byte, int eol) {
   int bytes = 0;
   int last = 0;
   for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
     if (b != doc->begin()) {
-      if (byte < bytes + kLineEndBytes) return last;
-      bytes += kLineEndBytes;
+      if (byte < bytes + eol) return last;
+      bytes += eol;
     }
     const QString t = b.text();
     qsizetype i = 0;
@@ -151,8 +155,8 @@ int PositionOfByte(const QTextDocument* doc, int byte) {
 }
 
 // text cut so that it takes at most room bytes in the document's form
-// (a line end two), at a character boundary.
-QString FitText(const QString& text, int room) {
+// (a line end eol bytes), at a character boundary.
+QString FitText(const QString& text, int room, int eol) {
   if (room <= 0) return QString();
   int used = 0;
   qsizetype i = 0;
@@ -161,9 +165,9 @@ QString FitText(const QString& text, int room) {
     int len = 1, size;
     if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
       len = 2;
-      size = kLineEndBytes;
+      size = eol;
     } else if (c == u'\r' || c == u'\n') {
-      size = kLineEndBytes;
+      size = eol;
     } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
       len = 2;
       size = 4;
@@ -194,15 +198,18 @@ class KvTextWidget : public QPlainTextEdit {
   }
   void SetLimit(int limit) { limit_ = limit; }
   int Limit() const { return limit_; }
+  void SetLineEndBytes(int eol) { eol_ = eol; }
+  int Eol() const { return eol_; }
 
   // Bytes left for new text in place of the selection.
   int Room() const {
     QTextCursor c = textCursor();
-    int selected = ByteOfPosition(document(), c.selectionEnd()) - ByteOfPosition(document(), c.selectionStart());
-    return limit_ - (DocumentBytes(document()) - selected);
+    int selected =
+        ByteOfPosition(document(), c.selectionEnd(), eol_) - ByteOfPosition(document(), c.selectionStart(), eol_);
+    return limit_ - (DocumentBytes(document(), eol_) - selected);
   }
   void InsertFitting(const QString& text) {
-    QString fitted = FitText(PlainLineEnds(text), Room());
+    QString fitted = FitText(PlainLineEnds(text), Room(), eol_);
     if (fitted.isEmpty() && !text.isEmpty()) return;
     insertPlainText(fitted);
   }
@@ -229,14 +236,14 @@ class KvTextWidget : public QPlainTextEdit {
     }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
       // Always a line end of the text, never a line separator.
-      if (Room() >= kLineEndBytes) insertPlainText(QStringLiteral("\n"));
+      if (Room() >= eol_) insertPlainText(QStringLiteral("\n"));
       e->accept();
       return;
     }
     const QString t = e->text();
     bool typesText = !t.isEmpty() && (t[0] == u'\t' || t[0].unicode() >= 0x20) && t[0].unicode() != 0x7F &&
                      !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (typesText && FitText(t, Room()).size() < t.size()) {
+    if (typesText && FitText(t, Room(), eol_).size() < t.size()) {
       e->accept();  // full: the key types nothing
       return;
     }
@@ -244,8 +251,8 @@ class KvTextWidget : public QPlainTextEdit {
   }
   void inputMethodEvent(QInputMethodEvent* e) override {
     const QString commit = e->commitString();
-    if (!commit.isEmpty() && FitText(commit, Room()).size() < commit.size()) {
-      e->setCommitString(FitText(commit, Room()));
+    if (!commit.isEmpty() && FitText(commit, Room(), eol_).size() < commit.size()) {
+      e->setCommitString(FitText(commit, Room(), eol_));
     }
     QPlainTextEdit::inputMethodEvent(e);
   }
@@ -256,6 +263,7 @@ class KvTextWidget : public QPlainTextEdit {
  private:
   TTextEdit* owner_;
   int limit_;
+  int eol_ = 2;
 };
 
 }  // namespace
@@ -291,7 +299,9 @@ bool TTextEdit::Create() {
 
 // ---- text ---------------------------------------------------------------------------
 
-std::string TTextEdit::GetText() const { return d_->widget ? DocumentText(d_->widget->document()) : std::string(); }
+std::string TTextEdit::GetText() const {
+  return d_->widget ? DocumentText(d_->widget->document(), d_->widget->Eol()) : std::string();
+}
 
 int TTextEdit::GetText(char* buf, int cap) const {
   if (!buf || cap <= 0) return 0;
@@ -306,7 +316,9 @@ int TTextEdit::GetText(char* buf, int cap) const {
   return static_cast<int>(n);
 }
 
-int TTextEdit::GetTextLength() const { return d_->widget ? DocumentBytes(d_->widget->document()) : 0; }
+int TTextEdit::GetTextLength() const {
+  return d_->widget ? DocumentBytes(d_->widget->document(), d_->widget->Eol()) : 0;
+}
 
 void TTextEdit::SetText(const char* text) {
   if (!d_->widget) return;
@@ -314,7 +326,7 @@ void TTextEdit::SetText(const char* text) {
   QTextDocument* doc = d_->widget->document();
   bool modified = doc->isModified();
   QString all = PlainLineEnds(DecodeText(text, std::strlen(text)));
-  d_->widget->setPlainText(FitText(all, limit_));
+  d_->widget->setPlainText(FitText(all, limit_, d_->widget->Eol()));
   doc->setModified(modified);
 }
 
@@ -323,6 +335,11 @@ void TTextEdit::Insert(const char* text) {
   if (!text) text = "";
   d_->widget->InsertFitting(DecodeText(text, std::strlen(text)));
   d_->widget->document()->setModified(true);
+}
+
+void TTextEdit::SetLineEnds(LineEnds form) {
+  lineEnds_ = form;
+  if (d_->widget) d_->widget->SetLineEndBytes(LineEndBytes(form));
 }
 
 void TTextEdit::SetTextLimit(int limit) {
@@ -344,19 +361,21 @@ void TTextEdit::GetSelection(int& start, int& end) const {
   start = end = 0;
   if (!d_->widget) return;
   QTextCursor c = d_->widget->textCursor();
-  start = ByteOfPosition(d_->widget->document(), c.selectionStart());
-  end = ByteOfPosition(d_->widget->document(), c.selectionEnd());
+  int eol = d_->widget->Eol();
+  start = ByteOfPosition(d_->widget->document(), c.selectionStart(), eol);
+  end = ByteOfPosition(d_->widget->document(), c.selectionEnd(), eol);
 }
 
 void TTextEdit::SetSelection(int start, int end) {
   if (!d_->widget) return;
   QTextDocument* doc = d_->widget->document();
-  int total = DocumentBytes(doc);
+  int eol = d_->widget->Eol();
+  int total = DocumentBytes(doc, eol);
   if (end < 0 || end > total) end = total;
   start = std::clamp(start, 0, total);
   QTextCursor c(doc);
-  c.setPosition(PositionOfByte(doc, start));
-  c.setPosition(PositionOfByte(doc, end), QTextCursor::KeepAnchor);
+  c.setPosition(PositionOfByte(doc, start, eol));
+  c.setPosition(PositionOfByte(doc, end, eol), QTextCursor::KeepAnchor);
   d_->widget->setTextCursor(c);
 }
 
@@ -393,7 +412,7 @@ int TTextEdit::GetNumLines() const { return d_->widget ? d_->widget->document()-
 int TTextEdit::GetLineFromPos(int pos) const {
   if (!d_->widget) return 0;
   QTextDocument* doc = d_->widget->document();
-  int p = pos < 0 ? d_->widget->textCursor().position() : PositionOfByte(doc, pos);
+  int p = pos < 0 ? d_->widget->textCursor().position() : PositionOfByte(doc, pos, d_->widget->Eol());
   return doc->findBlock(p).blockNumber();
 }
 
@@ -401,7 +420,7 @@ int TTextEdit::GetLineIndex(int line) const {
   if (!d_->widget) return -1;
   QTextDocument* doc = d_->widget->document();
   QTextBlock b = doc->findBlockByNumber(line);
-  return b.isValid() ? ByteOfPosition(doc, b.position()) : -1;
+  return b.isValid() ? ByteOfPosition(doc, b.position(), d_->widget->Eol()) : -1;
 }
 
 int TTextEdit::GetFirstVisibleLine() const {
@@ -417,6 +436,10 @@ void TTextEdit::ScrollToLine(int line) {
 
 void TTextEdit::SetFont(const TFont& font) {
   if (d_->widget) d_->widget->setFont(QtFontOf(font));
+}
+
+void TTextEdit::SetDesktopFixedFont() {
+  if (d_->widget) d_->widget->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 }
 
 void TTextEdit::SetBackgroundColor(TColor color) {
@@ -461,4 +484,9 @@ void testhooks::TypeText(TTextEdit* edit, const char* text) {
     QKeyEvent release(QEvent::KeyRelease, enter ? Qt::Key_Return : 0, Qt::NoModifier, enter ? QStringLiteral("\r") : ch);
     QCoreApplication::sendEvent(w, &release);
   }
+}
+
+int testhooks::TextWidth(TTextEdit* edit, const char* text) {
+  QWidget* w = edit ? TWindowAccess::TopWidget(edit) : nullptr;
+  return w && text ? QFontMetrics(w->font()).horizontalAdvance(QString::fromUtf8(text)) : 0;
 }

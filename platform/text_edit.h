@@ -1,11 +1,12 @@
 // A plain-text edit control for the text windows: it fills (or is placed
 // in) its parent's client area and holds up to a limit of text.
 //
-// The text is UTF-8 with CR LF line ends, as text documents hold it; every
-// position (selection, line starts, the limit) counts bytes of that text.
-// A line end the control is given in any form (CR LF, a lone CR, a lone
-// LF) becomes CR LF. Bytes that are no valid UTF-8 are read as
-// Windows-1252 characters, so old documents keep their accented letters.
+// The text is UTF-8 with line ends in one form, CR LF (the default) or LF,
+// as the caller's documents hold it; every position (selection, line
+// starts, the limit) counts bytes of the text in that form. A line end the
+// control is given in any form (CR LF, a lone CR, a lone LF) becomes the
+// control's. Bytes that are no valid UTF-8 are read as Windows-1252
+// characters, so old documents keep their accented letters.
 //
 // Lines are the lines of the text (no wrapping). Typing and pasting stop at
 // the limit; SetText and Insert cut what does not fit at a character
@@ -23,6 +24,8 @@ class TFont;
 
 class TTextEdit : public TWindow {
  public:
+  enum class LineEnds { CrLf, Lf };
+
   TTextEdit(TWindow* parent, int id, const char* text = "", int textLimit = 64000);
   ~TTextEdit() override;
   int GetId() const { return id_; }
@@ -46,6 +49,10 @@ class TTextEdit : public TWindow {
   // The limit in bytes; a text longer than a new limit is kept.
   void SetTextLimit(int limit);
   int GetTextLimit() const { return limit_; }
+  // The form of the line ends the text is given out and counted in; the
+  // lines stay as they are (a text may then pass the limit, as above).
+  void SetLineEnds(LineEnds form);
+  LineEnds GetLineEnds() const { return lineEnds_; }
 
   // ---- the modified flag -----------------------------------------------------
   bool IsModified() const;
@@ -81,6 +88,9 @@ class TTextEdit : public TWindow {
 
   // ---- looks ---------------------------------------------------------------------------
   void SetFont(const TFont& font);
+  // The desktop's fixed-pitch font, at its size, so that text laid out in
+  // columns with blanks lines up.
+  void SetDesktopFixedFont();
   void SetBackgroundColor(TColor color);
 
   struct Impl;
@@ -88,6 +98,7 @@ class TTextEdit : public TWindow {
  private:
   int id_;
   int limit_;
+  LineEnds lineEnds_ = LineEnds::CrLf;
   std::unique_ptr<Impl> d_;
 };
 
@@ -101,4 +112,6 @@ namespace testhooks {
 // Types the text into the control as a user would, character by character
 // (a '\n' or '\r' is the Enter key); the limit applies.
 void TypeText(TTextEdit* edit, const char* text);
+// The width in pixels that the text takes in the control's font.
+int TextWidth(TTextEdit* edit, const char* text);
 }  // namespace testhooks

@@ -34,6 +34,7 @@
 #include "platform/application.h"
 #include "platform/dc.h"
 #include "platform/input_queue_internals.h"
+#include "platform/keys.h"
 #include "platform/resources.h"
 #include "platform/window_internals.h"
 #include "platform/window_surface.h"
@@ -390,6 +391,115 @@ void FillMenu(QMenu* menu, std::shared_ptr<TMenuNode> node, THandle frame) {
   }
 }
 
+// ---- the menus from the keyboard ---------------------------------------------------
+
+// The menu bar of the frame window a widget belongs to; null outside frame
+// windows (dialogs, popups) and for a bar without entries.
+QMenuBar* FrameMenuBarOf(QObject* o) {
+  auto* w = qobject_cast<QWidget*>(o);
+  auto* frame = w ? dynamic_cast<KvFrame*>(w->window()) : nullptr;
+  if (!frame || !frame->Owner()) return nullptr;
+  QMenuBar* bar = frame->Owner()->GetImpl()->menuBar;
+  return bar && bar->isVisible() && !bar->actions().isEmpty() ? bar : nullptr;
+}
+
+void OpenFirstMenu(QMenuBar* bar) {
+  for (QAction* a : bar->actions())
+    if (a->isVisible() && !a->isSeparator()) {
+      bar->setActiveAction(a);
+      return;
+    }
+}
+
+// As desktops do: F10 and a lone Alt open the frame's first menu; Escape
+// in a menu of the bar closes the menus and the keys go back to the
+// window, so that letters typed next are text, not menu choices.
+class MenuKeys : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    // Keys reach the desktop's window first, then the widgets: only the
+    // widgets count.
+    if (!o->isWidgetType()) return false;
+    switch (e->type()) {
+      case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+        if (k->key() == Qt::Key_Alt && (mods & ~Qt::AltModifier) == 0) {
+          // A press while a menu is open or the bar has the keys is Alt
+          // closing them. (The entry under the mouse is highlighted too,
+          // but that leaves the keys where they are.)
+          if (!k->isAutoRepeat()) {
+            QMenuBar* bar = FrameMenuBarOf(o);
+            lonePending_ = !QApplication::activePopupWidget() && !(bar && bar->hasFocus());
+          }
+          return false;
+        }
+        lonePending_ = false;
+        if (auto* menu = qobject_cast<QMenu*>(o); menu && k->key() == Qt::Key_Escape && mods == 0)
+          return CloseMenus(menu, e);
+        if (k->key() == Qt::Key_F10 && mods == 0 && !QApplication::activePopupWidget()) {
+          QMenuBar* bar = FrameMenuBarOf(o);
+          if (bar && !BindsF10(o)) {
+            OpenFirstMenu(bar);
+            return true;
+          }
+        }
+        return false;
+      }
+      case QEvent::KeyRelease: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() != Qt::Key_Alt || !lonePending_ || k->isAutoRepeat()) return false;
+        lonePending_ = false;
+        if (QMenuBar* bar = FrameMenuBarOf(o); bar && !QApplication::activePopupWidget()) OpenFirstMenu(bar);
+        return false;
+      }
+      case QEvent::MouseButtonPress:
+      case QEvent::WindowDeactivate:
+        lonePending_ = false;
+        return false;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  // Escape in a menu of the bar: the menu handles it, then the bar is
+  // taken out of its keyboard mode, which gives the keys back to the
+  // window's control. Escape in a submenu only closes the submenu.
+  static bool CloseMenus(QMenu* menu, QEvent* e) {
+    QPointer<QMenuBar> bar = qobject_cast<QMenuBar*>(menu->parent());
+    if (!bar) return false;
+    static_cast<QObject*>(menu)->event(e);
+    if (bar && (bar->hasFocus() || bar->activeAction())) {
+      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QCoreApplication::sendEvent(bar, &escape);
+    }
+    return true;
+  }
+  // A frame whose keys give F10 a command of its own keeps it.
+  static bool BindsF10(QObject* o) {
+    auto* frame = dynamic_cast<KvFrame*>(static_cast<QWidget*>(o)->window());
+    auto* owner = frame ? static_cast<TFrameWindow*>(frame->Owner()) : nullptr;
+    if (!owner) return false;
+    TMessage m;
+    m.kind = TMessage::KeyDown;
+    m.code = VK_F10;
+    return owner->FindAccelerator(m) != 0;
+  }
+
+  bool lonePending_ = false;
+};
+
+void WatchMenuKeys() {
+  static MenuKeys* keys = nullptr;
+  if (keys || !qApp) return;
+  keys = new MenuKeys(qApp);
+  qApp->installEventFilter(keys);
+}
+
 void BuildMenuBar(TFrameWindow* frame, const TMenu& menu) {
   auto* main = static_cast<QMainWindow*>(TWindowAccess::TopWidget(frame));
   if (!main) return;
@@ -401,6 +511,7 @@ void BuildMenuBar(TFrameWindow* frame, const TMenu& menu) {
   if (!impl->menuBar) {
     impl->menuBar = main->menuBar();
     impl->menuBar->setNativeMenuBar(false);
+    WatchMenuKeys();
   }
   QMenuBar* bar = impl->menuBar;
   ClearMenu(bar);

@@ -13,6 +13,9 @@
 // (platform/message.h). Commands from a frame's menu or accelerators go to
 // the window with the keyboard focus inside that frame, then up its parents
 // to the frame: the first whose response table binds the id handles it.
+// From the keyboard, F10 and a lone Alt open a frame's first menu (unless
+// its accelerators bind F10), and Escape in a menu of the bar closes the
+// menus and gives the keys back to the window.
 #pragma once
 
 #include <memory>

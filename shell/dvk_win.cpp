@@ -118,9 +118,14 @@ void TDvkWin::Destroy(int retVal) {
   TPreWin::Destroy(retVal);
 }
 
+// The companions go with the window: a changed help or result text is
+// asked about too.
 bool TDvkWin::CanClose() {
   if (NotebookEnabled && Notebook && Notebook->IsModified()) Modified = 1;
-  return CanDiscardChanges();
+  if (!CanDiscardChanges()) return false;
+  for (TPreTextWin* w : {HelpWindow, ResultWindow})
+    if (w && !w->CanClose()) return false;
+  return true;
 }
 
 void TDvkWin::HideWindow() {
@@ -351,9 +356,7 @@ void TDvkWin::ShowHelp(const char* resName, const char* findText) {
     ErrorBox(static_cast<int16_t>(code));
     return;
   }
-  if (!HelpWindow) return;
-  CopyBounded(HelpWindow->Text, text.get());
-  HelpWindow->ShowText();
+  if (!HelpWindow || !HelpWindow->ShowHelpText(text.get())) return;
   HelpWindow->Show(SW_SHOW);
   HelpWindow->Hidden = 0;
   if (findText && *findText) {

@@ -1,6 +1,7 @@
 #include "shell/note_win.h"
 
 #include "platform/resources.h"
+#include "platform/text_edit.h"
 
 DEFINE_RESPONSE_TABLE(TNoteWin, TPreTextWin)
   EV_COMMAND(357, CmCloseNotebook),
@@ -10,6 +11,21 @@ TNoteWin::TNoteWin(TFileMsgWin* owner, const char* title, const char* fileName, 
     : TPreTextWin(owner, title, fileName, text, fontIndex), Owner(owner) {
   AssignMenu("NOTEMENU");
   LoadAcceleratorTable("NOTEMENU");
+  Edit->SetLineEnds(TTextEdit::LineEnds::CrLf);
+  LineEndsFromFile = false;
+}
+
+int TNoteWin::LoadDocument() {
+  int code = TPreTextWin::LoadDocument();
+  if (code == 0 && Owner) Owner->Modified = 1;
+  return code;
+}
+
+void TNoteWin::UpdateCaption(bool saving, const char* suffix) {
+  if (saving)
+    TPreTextWin::UpdateCaption(saving, suffix);
+  else
+    UpdateCaption();
 }
 
 void TNoteWin::ClearText() {

@@ -1,5 +1,7 @@
 // The notebook of a plot window: a text window whose text is stored inside
-// the plot document, so that its changes are changes of that document.
+// the plot document, so that its changes are changes of that document. Its
+// line ends are CR LF, as the plot documents hold them, whatever file is
+// opened into it.
 #pragma once
 
 #include "shell/text_win.h"
@@ -11,6 +13,10 @@ class TNoteWin : public TPreTextWin {
 
   // The plot window decides: its own close asks about the notebook.
   bool CanClose() override { return true; }
+  // A file opened here replaces the notebook: a change of the plot document.
+  int LoadDocument() override;
+  // The caption stays the notebook's own after opening or saving a file.
+  void UpdateCaption(bool saving, const char* suffix) override;
   // The close box is the close command.
   void EvClose() override { CmCloseNotebook(); }
 

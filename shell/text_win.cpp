@@ -74,6 +74,8 @@ TPreTextWin::TPreTextWin(TWindow* parent, const char* title, const char* fileNam
   InitFileData("TXT", fileName ? fileName : "");
   FileData->Filter = StringResource(64);
   Edit = new TTextEdit(this, kTextEditId, Text, kMaxTextLength);
+  // A new text is written as a text file on Linux: LF line ends.
+  Edit->SetLineEnds(TTextEdit::LineEnds::Lf);
   PrintDialogMode = 0;
   PrintSpecsModify = 0;
 }
@@ -83,7 +85,7 @@ TPreTextWin::~TPreTextWin() = default;
 void TPreTextWin::SetupWindow() {
   TFontWin::SetupWindow();
   Font = MakeFont(FontIndex);
-  Edit->SetFont(Font);
+  GiveControlItsFont();
   Edit->SetTextLimit(kMaxTextLength);
   ShowText();
   const Placement& p = WinPlacement;
@@ -93,13 +95,22 @@ void TPreTextWin::SetupWindow() {
   Edit->MoveWindow(-1, -1, r.Width() + 2, r.Height() + 2);
 }
 
-bool TPreTextWin::CanClose() { return Edit->IsModified() ? AskSaveChanges(this) : true; }
+bool TPreTextWin::CanClose() { return CanDiscardChanges(); }
+
+bool TPreTextWin::CanDiscardChanges() { return !Edit->IsModified() || AskSaveChanges(this); }
 
 void TPreTextWin::ReadControlText() { Edit->GetText(Text, sizeof Text); }
 
+void TPreTextWin::GiveControlItsFont() {
+  if (ShowsHelp)
+    Edit->SetDesktopFixedFont();
+  else
+    Edit->SetFont(Font);
+}
+
 void TPreTextWin::ApplyFont() {
   Font = MakeFont(FontIndex);
-  Edit->SetFont(Font);
+  GiveControlItsFont();
   ReadControlText();
   // A new font is no reason to forget that the text was changed.
   bool modified = Edit->IsModified();
@@ -127,7 +138,23 @@ void TPreTextWin::SetFontIndex(int index) {
 }
 
 void TPreTextWin::ChooseTextFont() {
-  if (ChooseWindowFont(FontIndex)) ApplyFont();
+  if (!ChooseWindowFont(FontIndex)) return;
+  ShowsHelp = false;  // the user's choice
+  ApplyFont();
+}
+
+bool TPreTextWin::ShowHelpText(const char* text) {
+  if (!CanDiscardChanges()) return false;
+  CopyBounded(Text, text ? text : "");
+  if (FileData) CopyBounded(FileData->FileName, Title);
+  Named = 0;
+  ShowsHelp = true;
+  GiveControlItsFont();
+  // A new text, whatever file was read before.
+  if (LineEndsFromFile) Edit->SetLineEnds(TTextEdit::LineEnds::Lf);
+  ShowText();
+  SetCaption(Title);
+  return true;
 }
 
 void TPreTextWin::SetBackgroundColor(TColor colour) { Edit->SetBackgroundColor(colour); }
@@ -284,7 +311,7 @@ bool TPreTextWin::WriteDocument() {
   TSafeFile file(FileData->FileName);
   if (!file.File()) return false;
   ReadControlText();
-  size_t n = std::strlen(Text) + 1;  // with its zero byte
+  size_t n = std::strlen(Text);
   bool ok = std::fwrite(Text, 1, n, file.File()) == n;
   return file.Commit() && ok;
 }
@@ -292,9 +319,19 @@ bool TPreTextWin::WriteDocument() {
 int TPreTextWin::ReadDocument() {
   std::FILE* f = FileData ? OpenUserFile(FileData->FileName) : nullptr;
   if (!f) return 11;
-  size_t n = std::fread(Text, 1, kMaxTextLength, f);
-  Text[n] = 0;
+  // One byte more than a text holds tells whether the file was cut.
+  size_t n = std::fread(Text, 1, sizeof Text, f);
   std::fclose(f);
+  const void* zero = std::memchr(Text, 0, n);
+  size_t length = zero ? static_cast<size_t>(static_cast<const char*>(zero) - Text) : n;
+  TextCut = length > static_cast<size_t>(kMaxTextLength);
+  if (TextCut) length = Utf8PrefixLength(Text, kMaxTextLength);
+  Text[length] = 0;
+  if (LineEndsFromFile) {
+    const char* lf = std::strchr(Text, '\n');
+    bool crlf = lf && lf > Text && lf[-1] == '\r';
+    Edit->SetLineEnds(crlf ? TTextEdit::LineEnds::CrLf : TTextEdit::LineEnds::Lf);
+  }
   return 0;
 }
 
@@ -302,8 +339,16 @@ int TPreTextWin::LoadDocument() {
   int code = ReadDocument();
   if (code > 0) return code;
   if (Frame && FileData) Frame->AddRecentFile(SlotIndex, FileData->FileName, false);
+  // The user's file, in the font of the window's own choice.
+  if (ShowsHelp) {
+    ShowsHelp = false;
+    GiveControlItsFont();
+  }
   ShowText();
   Named = 1;
+  UpdateCaption(false, nullptr);
+  // The start of the file is shown, unchanged until the user edits it.
+  if (TextCut) ErrorBox(20);
   return 0;
 }
 
@@ -330,6 +375,9 @@ void TTextWin::SetupWindow() {
   HelpWindow->Show(SW_HIDE);
   HelpWindow->Hidden = 1;
 }
+
+// Its help window goes with it: a changed text there is asked about too.
+bool TTextWin::CanClose() { return TPreTextWin::CanClose() && (!HelpWindow || HelpWindow->CanClose()); }
 
 void TTextWin::Destroy(int retVal) {
   if (HelpWindow) {

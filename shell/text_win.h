@@ -3,9 +3,12 @@
 // table windows of the plotting layers. A text window is a document window
 // whose document is its text: it opens, saves, prints and closes like any.
 //
-// Text documents are the bytes of the text as the edit control holds them
-// (UTF-8, CR LF line ends) and one zero byte; a reader takes at most 64000
-// bytes and the text ends at the first zero byte.
+// Text documents are the bytes of the text as the edit control holds them:
+// UTF-8, with the line ends of the file that was read (CR LF when its first
+// line end was CR LF, else LF; a new text has LF), as a text file on Linux
+// is kept: no zero byte at the end. A reader takes at most 64000 bytes and
+// the text ends at the first zero byte (older files end with one); a file
+// cut there says so.
 #pragma once
 
 #include <cstdint>
@@ -40,10 +43,14 @@ class TPreTextWin : public TFontWin {
 
   // ---- overrides ---------------------------------------------------------------------
   void SetupWindow() override;
+  // A changed text asks whether to save it; false when the user keeps it.
+  bool CanDiscardChanges() override;
   int ReadDocument() override;
   bool WriteDocument() override;
   bool IsModified() override;
   bool CanSaveAs() override;
+  // Reads the file named, shows it, names the caption after it; a file
+  // longer than 64000 bytes shows its start and says "muito grande" (20).
   int LoadDocument() override;
   void ClearModified() override;
   void ChooseTextFont() override;
@@ -53,6 +60,12 @@ class TPreTextWin : public TFontWin {
   void EvClose() override;
 
   // ---- operations -----------------------------------------------------------------------
+  // Shows a help text of the program in the desktop's fixed-pitch font, so
+  // that its columns line up. The window's document becomes an unnamed
+  // text again (its name the title), so that no save can write the help
+  // over a file the user opened here before. A changed text is asked about
+  // first; false when the user keeps it (nothing changes then).
+  bool ShowHelpText(const char* text);
   void SetFontIndex(int index);
   // Searches text from the selection's start (from one byte after it,
   // unless a search starts afresh); a match is selected and its line
@@ -76,8 +89,18 @@ class TPreTextWin : public TFontWin {
   TFont Font;
   char Text[kMaxTextLength + 1] = "";
   bool FreshSearch = true;
+  // The text is a help text, shown in the desktop's fixed-pitch font
+  // until the user opens a file or chooses a font.
+  bool ShowsHelp = false;
+  // A file read decides the form of the line ends (the notebook, whose
+  // text is part of the plot document, keeps CR LF whatever it reads).
+  bool LineEndsFromFile = true;
+  // The last file read was longer than 64000 bytes.
+  bool TextCut = false;
 
  private:
+  // The desktop's fixed-pitch font for a help text, else the window's font.
+  void GiveControlItsFont();
   void CmPrint();
   void CmPrinterSetup();
   void CmCopy();
@@ -101,6 +124,7 @@ class TTextWin : public TPreTextWin {
  public:
   TTextWin(TWindow* parent, const char* title, const char* fileName, const char* text, int32_t fontIndex);
   void SetupWindow() override;
+  bool CanClose() override;
   void Destroy(int retVal = 0) override;
 
   TPreTextWin* HelpWindow = nullptr;

@@ -63,6 +63,34 @@ TEST(TextEdit, LineEndsBecomeCrLfAndOtherBytesStay) {
   }
 }
 
+TEST(TextEdit, InLfFormALineEndIsOneByteEverywhere) {
+  struct Case {
+    const char* given;
+    const char* held;
+  } cases[] = {{"um\r\ndois\r\n", "um\ndois\n"}, {"a\nb\rc", "a\nb\nc"}, {"sem fim", "sem fim"}};
+  for (const Case& c : cases) {
+    EditFrame f;
+    f.edit->SetLineEnds(TTextEdit::LineEnds::Lf);
+    f.edit->SetText(c.given);
+    EXPECT_EQ(f.edit->GetText(), c.held) << c.given;
+    EXPECT_EQ(f.edit->GetTextLength(), static_cast<int>(std::string(c.held).size())) << c.given;
+  }
+  // Six bytes hold three lines of one letter; typed, set or pasted.
+  Shown s("", 6);
+  TTextEdit& e = s.e();
+  e.SetLineEnds(TTextEdit::LineEnds::Lf);
+  testhooks::TypeText(&e, "a\nb\nc\nd");
+  EXPECT_EQ(e.GetText(), "a\nb\nc\n");
+  e.SetSelection(2, 3);  // "b"
+  EXPECT_EQ(e.GetSelectedText(), "b");
+  EXPECT_EQ(e.GetLineFromPos(4), 2);
+  EXPECT_EQ(e.GetLineIndex(2), 4);
+  // The same lines counted as CR LF when the form changes.
+  e.SetLineEnds(TTextEdit::LineEnds::CrLf);
+  EXPECT_EQ(e.GetText(), "a\r\nb\r\nc\r\n");
+  EXPECT_EQ(e.GetLineIndex(2), 6);
+}
+
 TEST(TextEdit, PositionsCountBytesOfTheText) {
   Shown s("aé\r\nbc");
   TTextEdit& e = s.e();

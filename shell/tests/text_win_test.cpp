@@ -6,7 +6,9 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "platform/testing/pdf_pages.h"
 #include "platform/text_edit.h"
 #include "shell/note_win.h"
+#include "shell/plot_frame.h"
 #include "shell/tests/doc_window_fixture.h"
 #include "shell/tests/plot_window_fixture.h"
 #include "shell/text_win.h"
@@ -52,45 +55,95 @@ class TextWinTest : public DocWindowTest {
 
 // ---- text documents ----------------------------------------------------------------------
 
-TEST_F(TextWinTest, ADocumentSavesAndReopensByteForByte) {
-  const std::string text = "primeira linha\r\nsegunda: ação\r\n\tfim\r\n";
-  auto w = Window("");
-  testhooks::TypeText(w->Edit, "primeira linha\nsegunda: ação\n\tfim\n");
-  EXPECT_TRUE(w->IsModified());
-  typedNames.push_back(Path("doc.txt"));
-  testhooks::SendCommand(w.get(), 57);
-  std::string bytes = Contents(Path("doc.txt"));
-  EXPECT_EQ(bytes, text + std::string(1, '\0'));
-  EXPECT_FALSE(w->IsModified());
-  EXPECT_TRUE(boxes.empty());
+TEST_F(TextWinTest, ATextFileKeepsItsLineEndsAndGetsNoZeroByte) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string unchanged;  // written back by "Salvar como" on the same name
+    std::string edited;     // after "x" typed at the end and Ctrl+S
+  } cases[] = {
+      {"LF", "um\ndois: ação\n", "um\ndois: ação\n", "um\ndois: ação\nx"},
+      {"CR LF", "um\r\ndois\r\n", "um\r\ndois\r\n", "um\r\ndois\r\nx"},
+      {"a trailing zero byte", std::string("um\ndois\n\0", 10), "um\ndois\n", "um\ndois\nx"},
+      {"no line end", "sem fim", "sem fim", "sem fimx"},
+  };
+  for (const Case& c : cases) {
+    auto w = Window("", "outro.txt");
+    WriteBytes(Path("texto.txt"), c.file);
+    typedNames.push_back(Path("texto.txt"));
+    testhooks::PressKey(w.get(), 'O', true);
+    EXPECT_FALSE(w->IsModified()) << c.what;
+    typedNames.push_back(Path("texto.txt"));
+    Answer("YNCMBOX", 88);  // replace it
+    testhooks::PressKey(w.get(), 'S', true, true);
+    EXPECT_EQ(Contents(Path("texto.txt")), c.unchanged) << c.what;
+    w->Edit->SetSelection(-1, -1);
+    int end = w->Edit->GetTextLength();
+    w->Edit->SetSelection(end, end);
+    testhooks::TypeText(w->Edit, "x");
+    testhooks::PressKey(w.get(), 'S', true);
+    EXPECT_EQ(Contents(Path("texto.txt")), c.edited) << c.what;
+    EXPECT_TRUE(boxes.empty()) << c.what;
+    w->Destroy();
+  }
+}
 
+TEST_F(TextWinTest, ANewTextIsSavedWithLfAndALowerCaseExtension) {
+  auto w = Window("");
+  testhooks::TypeText(w->Edit, "primeira linha\nsegunda: ação\n");
+  typedNames.push_back("nota");  // typed without extension, beside notas.txt
+  testhooks::PressKey(w.get(), 'S', true);
+  EXPECT_EQ(Contents(Path("nota.txt")), "primeira linha\nsegunda: ação\n");
+  EXPECT_FALSE(std::filesystem::exists(Path("nota.TXT")));
+  EXPECT_STREQ(w->FileData->FileName, Path("nota.txt").c_str());
+  EXPECT_FALSE(w->IsModified());
+
+  // Read again by another window: the same text, the same bytes when saved.
   auto again = Window("", "other.txt");
-  CopyBounded(again->FileData->FileName, Path("doc.txt").c_str());
-  ASSERT_EQ(again->LoadDocument(), 0);
-  EXPECT_STREQ(again->Text, text.c_str());
-  EXPECT_EQ(again->Edit->GetText(), text);
-  EXPECT_FALSE(again->IsModified());
+  typedNames.push_back(Path("nota.txt"));
+  testhooks::PressKey(again.get(), 'O', true);
+  EXPECT_EQ(again->Edit->GetText(), "primeira linha\nsegunda: ação\n");
   EXPECT_EQ(again->Named, 1);
   ASSERT_TRUE(again->WriteDocument());
-  EXPECT_EQ(Contents(Path("doc.txt")), bytes);
+  EXPECT_EQ(Contents(Path("nota.txt")), "primeira linha\nsegunda: ação\n");
   w->Destroy();
   again->Destroy();
 }
 
-TEST_F(TextWinTest, ReadingStopsAtAZeroByteAndAt64000Bytes) {
+TEST_F(TextWinTest, ReadingStopsAtAZeroByteAndAt64000BytesAndSaysSo) {
+  std::string lines;
+  for (int i = 0; i < 6000; ++i) lines += "123456789\n";  // 60000 bytes in 6000 lines
+  struct Case {
+    const char* what;
+    std::string file;
+    size_t shown;  // bytes of the text shown
+    bool tooLarge;
+  } cases[] = {
+      {"a zero byte inside", std::string("antes\0depois", 12), 5, false},
+      {"64000 bytes and a zero byte", std::string(64000, 'a') + std::string("\0bb", 3), 64000, false},
+      {"four bytes too many", std::string(64000, 'a') + "bbbb", 64000, true},
+      {"a character across the limit", std::string(63999, 'a') + "é", 63999, true},
+      {"many short LF lines", lines, 60000, false},
+  };
+  for (const Case& c : cases) {
+    auto w = Window("", "outro.txt");
+    boxes.clear();
+    WriteBytes(Path("lido.txt"), c.file);
+    typedNames.push_back(Path("lido.txt"));
+    testhooks::PressKey(w.get(), 'O', true);
+    EXPECT_EQ(std::strlen(w->Text), c.shown) << c.what;
+    EXPECT_EQ(w->Edit->GetTextLength(), static_cast<int>(c.shown)) << c.what;
+    EXPECT_EQ(w->Edit->GetText(), std::string(c.file, 0, c.shown)) << c.what;
+    ASSERT_EQ(boxes.size(), c.tooLarge ? 1u : 0u) << c.what;
+    if (c.tooLarge) EXPECT_EQ(boxes[0].text, "muito grande") << c.what;
+    // Nothing to save: the file stays whole unless the user edits it.
+    EXPECT_FALSE(w->IsModified()) << c.what;
+    testhooks::PressKey(w.get(), 'S', true);
+    EXPECT_EQ(Contents(Path("lido.txt")), c.file) << c.what;
+    w->Destroy();
+  }
+
   auto w = Window("");
-  WriteBytes(Path("zero.txt"), std::string("antes\0depois", 12));
-  CopyBounded(w->FileData->FileName, Path("zero.txt").c_str());
-  ASSERT_EQ(w->LoadDocument(), 0);
-  EXPECT_EQ(w->Edit->GetText(), "antes");
-
-  WriteBytes(Path("long.txt"), std::string(64000, 'a') + "bbbb");
-  CopyBounded(w->FileData->FileName, Path("long.txt").c_str());
-  ASSERT_EQ(w->LoadDocument(), 0);
-  EXPECT_EQ(std::strlen(w->Text), 64000u);
-  EXPECT_EQ(w->Edit->GetTextLength(), 64000);
-  EXPECT_EQ(w->Edit->GetText().find('b'), std::string::npos);
-
   CopyBounded(w->FileData->FileName, Path("missing.txt").c_str());
   EXPECT_EQ(w->LoadDocument(), 11);
   w->Destroy();
@@ -172,7 +225,7 @@ TEST_F(TextWinTest, AMatchEndingOnTheLastCharacterIsFound) {
     const char* text;
     const char* search;
     int start;
-  } cases[] = {{"abc", "abc", 0}, {"um dois tres", "tres", 8}, {"Ação", "AÇÃO", 0}, {"ab\r\ncd", "CD", 4}};
+  } cases[] = {{"abc", "abc", 0}, {"um dois tres", "tres", 8}, {"Ação", "AÇÃO", 0}, {"ab\r\ncd", "CD", 3}};
   for (const Case& c : cases) {
     auto w = Window(c.text);
     EXPECT_TRUE(w->FindInText(c.search, false)) << c.text;
@@ -343,6 +396,13 @@ TEST_F(TextWinTest, TheTextWindowHasItsOwnHiddenHelpWindow) {
   EXPECT_FALSE(w.HelpWindow->IsWindowVisible());
   EXPECT_STREQ(w.FileData->Filter.c_str(), "Arquivo de Texto (*.TXT)|*.txt");
   EXPECT_EQ(w.PrintDialogMode, 0);
+  // A change in its help window is asked about when the window goes.
+  testhooks::TypeText(w.HelpWindow->Edit, "z");
+  Answer("YNCMBOX", 2);
+  EXPECT_FALSE(w.CanClose());
+  EXPECT_EQ(dialogs.size(), 1u);
+  w.HelpWindow->ClearModified();
+  EXPECT_TRUE(w.CanClose());
   w.Destroy();
   EXPECT_EQ(w.HelpWindow, nullptr);
 }
@@ -386,7 +446,7 @@ TEST_F(TextWinTest, APlotWindowShowsHelpTextsInItsHelpWindow) {
   w.ShowHelp("PROGHELP", "janela principal");
   ASSERT_NE(w.HelpWindow, nullptr);
   EXPECT_TRUE(w.HelpWindow->IsWindowVisible());
-  EXPECT_EQ(w.HelpWindow->Edit->GetText().rfind("Kurvata - ajuda geral\r\n", 0), 0u);
+  EXPECT_EQ(w.HelpWindow->Edit->GetText().rfind("Kurvata - ajuda geral\n", 0), 0u);
   EXPECT_EQ(w.HelpWindow->Edit->GetSelectedText(), "janela principal");
   EXPECT_STREQ(w.HelpWindow->SearchText, "janela principal");
   EXPECT_TRUE(boxes.empty());
@@ -394,6 +454,181 @@ TEST_F(TextWinTest, APlotWindowShowsHelpTextsInItsHelpWindow) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "não é possível abrir arquivo");
   w.Destroy();
+}
+
+// ---- work that must not be lost -------------------------------------------------------------------
+
+// A main frame whose help ("Ajuda" > "Ajuda") shows in the help window of its
+// hidden help host.
+class FrameTextTest : public TextWinTest {
+ protected:
+  void SetUp() override {
+    TextWinTest::SetUp();
+    frame = new TPlotFrame(nullptr, "Kurvata");
+    ASSERT_TRUE(frame->Create());
+    frame->Show(SW_SHOWNORMAL);
+  }
+  void TearDown() override {
+    if (frame->GetHandle()) {
+      if (Help()) Help()->ClearModified();
+      frame->Destroy();
+    }
+    delete frame;
+    TextWinTest::TearDown();
+  }
+  TPreTextWin* Help() { return frame->HelpHost ? frame->HelpHost->HelpWindow : nullptr; }
+  TPlotFrame* frame = nullptr;
+};
+
+TEST_F(FrameTextTest, TheHelpWindowNeverSavesHelpOverAFileOpenedInIt) {
+  WriteBytes(Path("meu.txt"), "meus dados\r\n");
+  testhooks::SendCommand(frame, 354);
+  ASSERT_NE(Help(), nullptr);
+  EXPECT_TRUE(Help()->IsWindowVisible());
+  typedNames.push_back(Path("meu.txt"));
+  testhooks::PressKey(Help(), 'O', true);
+  EXPECT_EQ(Help()->Edit->GetText(), "meus dados\r\n");
+  EXPECT_STREQ(Help()->GetCaption(), "meu");  // at once, not after a save
+  testhooks::RequestClose(Help());
+  testhooks::ProcessMessages();
+  EXPECT_FALSE(Help()->IsWindowVisible());
+
+  testhooks::SendCommand(frame, 354);
+  EXPECT_TRUE(Help()->IsWindowVisible());
+  EXPECT_EQ(Help()->Edit->GetText().rfind("Kurvata - ajuda geral\n", 0), 0u);
+  EXPECT_STREQ(Help()->GetCaption(), "ajuda.txt");
+  testhooks::TypeText(Help()->Edit, "z");
+  int dialogsBefore = testhooks::FileDialogCount();
+  testhooks::PressKey(Help(), 'S', true);  // asks for a name: cancelled
+  EXPECT_EQ(testhooks::FileDialogCount(), dialogsBefore + 1);
+  EXPECT_TRUE(testhooks::LastFileDialog().save);
+  EXPECT_EQ(Contents(Path("meu.txt")), "meus dados\r\n");
+  EXPECT_TRUE(Help()->IsModified());
+  // Saved under a name of its own, the help is a new text: LF line ends.
+  typedNames.push_back(Path("copia.txt"));
+  testhooks::PressKey(Help(), 'S', true);
+  std::string copy = Contents(Path("copia.txt"));
+  EXPECT_EQ(copy.rfind("zKurvata - ajuda geral\n", 0), 0u);
+  EXPECT_EQ(copy.find('\r'), std::string::npos);
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(FrameTextTest, HelpTextsShowInAFixedPitchFont) {
+  testhooks::SendCommand(frame, 354);
+  ASSERT_NE(Help(), nullptr);
+  int narrow = testhooks::TextWidth(Help()->Edit, "iiiiiiii");
+  EXPECT_GT(narrow, 0);
+  EXPECT_EQ(narrow, testhooks::TextWidth(Help()->Edit, "MMMMMMMM"));
+  // A file of the user's shows in the window's own font again.
+  WriteBytes(Path("meu.txt"), "x");
+  typedNames.push_back(Path("meu.txt"));
+  testhooks::PressKey(Help(), 'O', true);
+  EXPECT_NE(testhooks::TextWidth(Help()->Edit, "iiiiiiii"), testhooks::TextWidth(Help()->Edit, "MMMMMMMM"));
+}
+
+// Every way a changed text could be replaced or dropped first asks "salvar
+// mudanças para ...?": "sim" saves it, "não" drops it, "cancelar" keeps
+// everything as it was.
+TEST_F(FrameTextTest, AChangedTextIsAskedAboutBeforeItGoes) {
+  enum Way { OpenInTextWindow, OpenInNotebook, QuitFromTheMenu, CloseTheFrame, HelpAfterTheCloseBox };
+  const char* names[] = {"Ctrl+O in a text window", "Ctrl+O in the notebook", "Janela > Sair",
+                         "the frame's close box", "close box, then Ajuda again"};
+  struct Reply {
+    int button;
+    const char* what;
+  } replies[] = {{2, "cancelar"}, {89, "não"}, {88, "sim"}};
+  WriteBytes(Path("outro.txt"), "outro arquivo\n");
+  for (Way way : {OpenInTextWindow, OpenInNotebook, QuitFromTheMenu, CloseTheFrame, HelpAfterTheCloseBox}) {
+    for (const Reply& a : replies) {
+      SCOPED_TRACE(std::string(names[way]) + ", " + a.what);
+      std::remove(Path("salvo.txt").c_str());
+      dialogs.clear();
+      typedNames.clear();
+      std::unique_ptr<TPreTextWin> own;
+      std::unique_ptr<TestPlotWin> plot;
+      TPreTextWin* w = nullptr;
+      if (way == OpenInTextWindow) {
+        own = Window("");
+        w = own.get();
+      } else if (way == OpenInNotebook) {
+        plot = std::make_unique<TestPlotWin>();
+        plot->NotebookEnabled = true;
+        ASSERT_TRUE(plot->Create());
+        w = plot->Notebook;
+        w->Show(SW_SHOW);
+      } else {
+        testhooks::SendCommand(frame, 354);
+        w = Help();
+      }
+      ASSERT_NE(w, nullptr);
+      testhooks::TypeText(w->Edit, "meu texto ");
+      const std::string typed = w->Edit->GetText();
+      if (a.button == 88) typedNames.push_back(Path("salvo.txt"));  // the name it is saved as
+      Answer("YNCMBOX", a.button);
+      int fileDialogs = testhooks::FileDialogCount();
+      bool gone = false;  // the window went with the program
+      switch (way) {
+        case OpenInTextWindow:
+        case OpenInNotebook:
+          typedNames.push_back(Path("outro.txt"));
+          testhooks::PressKey(w, 'O', true);
+          break;
+        case QuitFromTheMenu:
+        case CloseTheFrame:
+          if (way == QuitFromTheMenu)
+            testhooks::SendCommand(frame, CM_EXIT);
+          else
+            testhooks::RequestClose(frame);
+          testhooks::ProcessMessages();
+          gone = frame->GetHandle() == 0;
+          break;
+        case HelpAfterTheCloseBox:
+          testhooks::RequestClose(w);
+          testhooks::ProcessMessages();
+          EXPECT_FALSE(w->IsWindowVisible());
+          testhooks::SendCommand(frame, 354);
+          break;
+      }
+      ASSERT_EQ(dialogs.size(), 1u);
+      EXPECT_EQ(dialogs[0].caption, "cuidado!");
+      EXPECT_EQ(dialogs[0].text.rfind("salvar mudanças para ", 0), 0u);
+      if (a.button == 2) {
+        EXPECT_FALSE(gone);
+        EXPECT_EQ(w->Edit->GetText(), typed);
+        EXPECT_TRUE(w->IsModified());
+        EXPECT_EQ(testhooks::FileDialogCount(), fileDialogs);
+        if (way == HelpAfterTheCloseBox) EXPECT_FALSE(w->IsWindowVisible());
+      } else {
+        bool quit = way == QuitFromTheMenu || way == CloseTheFrame;
+        EXPECT_EQ(gone, quit);
+        if (!gone) {
+          bool opened = way == OpenInTextWindow || way == OpenInNotebook;
+          EXPECT_EQ(w->Edit->GetText().rfind(opened ? "outro arquivo" : "Kurvata - ajuda geral", 0), 0u);
+          EXPECT_FALSE(w->IsModified());
+        }
+        EXPECT_EQ(Contents(Path("salvo.txt")), a.button == 88 ? typed : "");
+      }
+      // A file opened into the notebook is a change of the plot document;
+      // the notebook keeps its own caption.
+      if (way == OpenInNotebook) {
+        EXPECT_EQ(plot->Modified, a.button == 2 ? 0 : 1);
+        EXPECT_STREQ(w->GetCaption(), "caderno [t]");
+      }
+      if (own) own->Destroy();
+      if (plot) {
+        plot->Modified = 0;
+        plot->Notebook->ClearModified();
+        plot->Destroy();
+      }
+      if (gone) {
+        delete frame;
+        frame = new TPlotFrame(nullptr, "Kurvata");
+        ASSERT_TRUE(frame->Create());
+      } else if (Help()) {
+        Help()->ClearModified();
+      }
+    }
+  }
 }
 
 // ---- printing ---------------------------------------------------------------------------------------
