@@ -6,12 +6,15 @@
 //
 // Files: view_mapping.cpp (mapping and setting the view), view_history.cpp,
 // pens.cpp (line widths, pens, device output), segment_clip.cpp,
-// plane_tests.cpp, tick_label_texts.cpp, arrowheads.cpp,
-// writer_shapes_pending.cpp (the picture writers' shapes, filled by the
-// writers), dvk_wing.cpp (construction and the rest).
+// plane_tests.cpp, tick_label_texts.cpp, arrowheads.cpp, draw_primitives.cpp
+// (lines, markers), label_text.cpp (placed texts), visible_segments.cpp,
+// writer_primitives_pending.cpp (what the picture writers draw, filled by
+// the writers), dvk_wing.cpp (construction and the rest).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "graph/axis_settings.h"
 #include "graph/output_mode.h"
@@ -212,6 +215,84 @@ class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public O
   void EpsLineWorld(LdVec2 a, LdVec2 b, PenSpec pen);
   void EpsPolygon(const LdVec2* points, int count, bool noFill, ColorRef fill, int width, ColorRef outline,
                   int fillMode);
+
+  // ---- drawing primitives on a device context --------------------------------------
+  // Lines and markers in draw_primitives.cpp, placed texts in label_text.cpp,
+  // the visible-segments polyline in visible_segments.cpp; the members the
+  // picture-file writers own are declared here and live with the writers
+  // (writer_primitives_pending.cpp until they are built). The caller selects
+  // pen, brush, font and colours before each call.
+
+  // The line from a to b. With clip it is first cut to the view, and false
+  // (nothing drawn) when none of it is visible; without, an end out of view
+  // is drawn to its clamped pixel one past the border.
+  bool DrawWorldLine(TDC& dc, LdVec2 a, LdVec2 b, bool clip);
+  // Marker shape 0..13 of half-size s centred on pixel (x, y); any other
+  // shape draws nothing. While printing s is scaled by PrintScale. Filled
+  // shapes take the brush and are outlined with the pen; lines leave out
+  // their last pixel.
+  //   0 square, 1 circle, 2..5 triangles pointing up, down, right, left,
+  //   6 boxed plus, 7 open square, 8 X, 9 plus, 10 boxed X, 11 arrow up,
+  //   12 arrow down, 13 cross-hair over the whole drawing area.
+  void DrawMarker(TDC& dc, int x, int y, int shape, int s);
+  // DrawMarker at p's pixel, clamped to the border when p is out of view.
+  void DrawMarkerAtWorld(TDC& dc, LdVec2 p, int shape, int s);
+  // The closed outline p, p + a, p + a + b, p + b.
+  void DrawQuadrilateral(TDC& dc, int x, int y, int ax, int ay, int bx, int by);
+
+  // The pixel rectangle of text placed at world point p: h -1 puts its
+  // right edge at p, 0 centres it, 1 starts it at p; v -1 puts its top at
+  // p, 0 centres it, 1 puts it above. p becomes the world point of the
+  // rectangle's top-left corner. True when the rectangle lies inside the
+  // drawing area (right and bottom edges exclusive). With MinusReplace the
+  // text's '-' become MinusChar first, in the buffer itself (textCap bytes):
+  // hand it a work copy with room for the longer sign, never a stored text;
+  // a text whose replaced form does not fit keeps its '-'.
+  bool TextRectAt(TDC& dc, char* text, size_t textCap, LdVec2* p, int h, int v, TRect* r);
+  // The text with its top-left corner at a pixel: on the given background
+  // colour, or transparent without one; while a metafile is recorded
+  // without the window background, on the DC's own background colour.
+  void DrawTextAtPixel(TDC& dc, const char* text, TPoint at, ColorRef color, int fontIndex,
+                       const ColorRef* background);
+  // The label text at pixel (x, y) in the active output: a writer's text,
+  // or on the device the caller's font, colour and alignment (TextOut).
+  // h and v tell where (x, y) lies on the text's box, as for TextRectAt;
+  // math sets a picture-code text in math mode.
+  void DrawLabelText(TDC& dc, int x, int y, const char* text, ColorRef color, int fontIndex, int h, int v,
+                     const ColorRef* box, bool math);
+  // The picture-code placement of a text whose point lies at (h, v) on its
+  // box: "[", "r" or "l", "t" or "b", "]" (out: at least 5 bytes).
+  static void TeXPlacement(int h, int v, char* out);
+  // Whether a label rectangle may be drawn: always, unless UseAltViewBox is
+  // set and a label frame is set; then only inside it.
+  bool DrawLabelBox(const TRect& r) const;
+  // The same test for the top-left corner alone.
+  bool LabelBoxInFrame(const TRect& r) const;
+
+  // The visible-segments polyline pts[0..n]: segment i joins points i - 1
+  // and i. out[0..n] gets -1 at a flagged point, and the unflagged points
+  // after it count 0, 1, 0, 1 ... (the first point starts at 0).
+  static void ComputeRunParity(int32_t* out, const uint8_t* flags, int n);
+  // Whether segment i is drawn: in mode 0 always; otherwise when both ends
+  // are flagged, and in mode 1 also from parity 0 to 1 (a dashed look).
+  static bool SegmentSelected(const int32_t* parity, int i, int mode);
+  // Each selected segment as a line with the DC's pen. n < 1 or above
+  // RunParityCapacity draws nothing, in every member.
+  void DrawVisibleSegments(TDC& dc, const LdVec2* pts, const uint8_t* flags, int n, int mode);
+  // The writers' members: one plot command per run of selected segments
+  // (only while TeXMode); one stroked path; one path element.
+  void TeXVisibleSegments(const LdVec2* pts, const uint8_t* flags, int n, int mode);
+  void EpsVisibleSegments(const LdVec2* pts, const uint8_t* flags, int n, PenSpec pen, int mode);
+  void SvgVisibleSegments(const LdVec2* pts, const uint8_t* flags, int n, PenSpec pen, int mode);
+  // A picture-code text at world point p, with its placement ("[t]", "[l]"
+  // ... or empty), in math mode when asked.
+  void TeXPutText(const char* text, const char* placement, LdVec2 p, bool math);
+
+  static constexpr int32_t RunParityCapacity = 500;  // segments of one visible-segments call
+  int32_t RunParityBuffer[RunParityCapacity + 1] = {};
+  // The pixel rectangle labels keep to while UseAltViewBox is set; unset,
+  // no frame.
+  std::optional<TRect> LabelFrameRect;
 
   // ---- overrides ---------------------------------------------------------------
   // Drops the view history, then the base's.

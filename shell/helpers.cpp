@@ -7,6 +7,7 @@
 #include <ctime>
 #include <random>
 
+#include "platform/text_edit.h"
 #include "shell/constants.h"
 
 // ---- bounded copies ----------------------------------------------------
@@ -106,9 +107,27 @@ void RemoveCRLF(char* s) {
   RemoveChar(s, '\n');
 }
 
-void ReplaceMinusSigns(char* s, char minus) {
-  for (; *s; ++s)
-    if (*s == '-') *s = minus;
+bool ReplaceMinusSigns(char* s, size_t cap, int code) {
+  const size_t length = strnlen(s, cap);
+  if (length == cap) return false;  // no terminator inside the buffer
+  char sign[4];
+  const size_t signLength = static_cast<size_t>(Windows1252ToUtf8(code, sign));
+  size_t grown = length;
+  for (size_t i = 0; i < length; ++i)
+    if (s[i] == '-') grown += signLength - 1;
+  if (grown >= cap) return false;
+  // From the end backwards, so that nothing is overwritten before it is read.
+  size_t w = grown;
+  s[w] = 0;
+  for (size_t r = length; r-- > 0;) {
+    if (s[r] != '-') {
+      s[--w] = s[r];
+      continue;
+    }
+    w -= signLength;
+    std::memcpy(s + w, sign, signLength);
+  }
+  return true;
 }
 
 void SplitCommaList(const char* list, int n, char* const out[], size_t outCap) {

@@ -53,7 +53,10 @@ void TrimLeadingBlanks(char* s);
 void BlanksToDashes(char* dst, size_t cap, const char* src);
 void RemoveChar(char* s, char c);
 void RemoveCRLF(char* s);
-void ReplaceMinusSigns(char* s, char minus);
+// Every '-' of s (a buffer of cap bytes) becomes the character of code in
+// the documents' code page, in UTF-8. A text whose replaced form would not
+// fit keeps its '-' and the result is false.
+bool ReplaceMinusSigns(char* s, size_t cap, int code);
 // Copies the first n comma-terminated fields of list (n <= 6) into out[0..n-1],
 // each of capacity outCap. A field without its comma is copied to the end of
 // the list; fields past the end stay empty. The list is not changed.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "shell/constants.h"
@@ -141,4 +142,37 @@ TEST(Constants, ComputedFromDoublePi) {
   EXPECT_EQ(DegreesPerRadian, 180.0L * static_cast<long double>(0.3183098861837907));
   EXPECT_GT(ExpPlus5000, 1e2171L);
   EXPECT_NEAR(static_cast<double>(GoldenRatio), 1.618033988749895, 1e-15);
+}
+
+TEST(ReplaceMinusSigns, InUtf8WithinTheBufferOrNotAtAll) {
+  struct Case {
+    const char* in;
+    size_t cap;
+    int code;
+    const char* out;
+    bool replaced;
+  } cases[] = {
+      {"-1.0", 16, 150, "\xE2\x80\x93"
+                        "1.0",
+       true},                                                    // the en dash, three bytes
+      {"-1.0", 7, 150, "\xE2\x80\x93"
+                       "1.0",
+       true},                                                    // exactly room for it
+      {"-1.0", 6, 150, "-1.0", false},                           // one byte short: kept
+      {"-1.0", 5, 150, "-1.0", false},
+      {"a-b-", 9, 176, "a\xC2\xB0" "b\xC2\xB0", true},           // two bytes each
+      {"1-2", 4, '_', "1_2", true},                              // a one-byte sign needs no room
+      {"12", 3, 150, "12", true},
+  };
+  for (const Case& c : cases) {
+    // The buffer exactly as large as its capacity, so that a write past it
+    // is caught.
+    std::unique_ptr<char[]> buf(new char[c.cap]);
+    std::memcpy(buf.get(), c.in, std::strlen(c.in) + 1);
+    EXPECT_EQ(ReplaceMinusSigns(buf.get(), c.cap, c.code), c.replaced) << c.in << " in " << c.cap;
+    EXPECT_STREQ(buf.get(), c.out) << c.in << " in " << c.cap;
+  }
+  char unterminated[3] = {'-', '-', '-'};
+  EXPECT_FALSE(ReplaceMinusSigns(unterminated, sizeof unterminated, 150));
+  EXPECT_EQ(std::memcmp(unterminated, "---", 3), 0);
 }

@@ -1,0 +1,26 @@
+// Writer primitives the drawing code already calls, still without their
+// bodies: the PicTeX, EPS and SVG writers fill them, each in its own file,
+// and this file goes away with the last of them. Until then the exports
+// write nothing for these calls.
+#include "graph/dvk_wing.h"
+#include "graph/writer_primitives.h"
+
+void TDvkWing::TeXVisibleSegments(const LdVec2*, const uint8_t*, int, int) {}
+
+void TDvkWing::TeXPutText(const char*, const char*, LdVec2, bool) {}
+
+void TDvkWing::EpsVisibleSegments(const LdVec2*, const uint8_t*, int, PenSpec, int) {}
+
+void EpsText(TDvkWing&, TDC&, int, int, const char*, ColorRef, int, int, int, const ColorRef*) {}
+
+void TDvkWing::SvgVisibleSegments(const LdVec2*, const uint8_t*, int, PenSpec, int) {}
+
+void SvgText(TDvkWing&, TDC&, int, int, const char*, ColorRef, int, int, int, const ColorRef*) {}
+
+void TDvkWing::SvgLineWorld(LdVec2, LdVec2, PenSpec) {}
+
+void TDvkWing::SvgPolygon(const TPoint*, int, bool, ColorRef, int, ColorRef, int) {}
+
+void TDvkWing::EpsLineWorld(LdVec2, LdVec2, PenSpec) {}
+
+void TDvkWing::EpsPolygon(const LdVec2*, int, bool, ColorRef, int, ColorRef, int) {}
