@@ -202,7 +202,7 @@ class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public O
   // Full width of a head over its length.
   long double ArrowWidthRatio = 0.9L;
 
-  // ---- picture-file shapes (writer_shapes_pending.cpp; the export writers) ----------
+  // ---- picture-file shapes (writer_primitives_pending.cpp; the export writers) -----
   // SVG: a line between the pixels of two world points (clamped, not
   // clipped); a polygon through pixel points, unfilled or filled (hatch > 0
   // a pattern), its outline in stroke, or a 1-pixel outline in the fill
