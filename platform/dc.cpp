@@ -730,14 +730,17 @@ bool TDC::Rectangle(int left, int top, int right, int bottom) {
       // Without an outline the filled area is one pixel smaller each way.
       if (!brush_.IsNull()) {
         uint32_t pix = PixelOfColor(brush_.Color());
-        for (int y = rc.top; y < rc.bottom - 1; ++y) r.Span(y, rc.left, rc.right - 1, pix, rop2_);
+        for (int y = std::max(rc.top, 0); y < std::min(rc.bottom - 1, r.Height()); ++y)
+          r.Span(y, rc.left, rc.right - 1, pix, rop2_);
       }
       r.Report(device_);
       return true;
     }
     if (!brush_.IsNull()) {
       uint32_t pix = PixelOfColor(brush_.Color());
-      for (int y = rc.top + 1; y < rc.bottom - 1; ++y) r.Span(y, rc.left + 1, rc.right - 1, pix, rop2_);
+      // Only the rows inside the picture are walked.
+      for (int y = std::max(rc.top + 1, 0); y < std::min(rc.bottom - 1, r.Height()); ++y)
+        r.Span(y, rc.left + 1, rc.right - 1, pix, rop2_);
     }
     uint32_t pix = PixelOfColor(pen_.Color());
     if (const Pattern* pat = PixelPattern(pen_.Style())) {
@@ -749,7 +752,7 @@ bool TDC::Rectangle(int left, int top, int right, int bottom) {
       // Each outline pixel once, so that XOR outlines of thin boxes stay whole.
       r.Span(rc.top, rc.left, rc.right, pix, rop2_);
       if (rc.bottom - 1 > rc.top) r.Span(rc.bottom - 1, rc.left, rc.right, pix, rop2_);
-      for (int y = rc.top + 1; y < rc.bottom - 1; ++y) {
+      for (int y = std::max(rc.top + 1, 0); y < std::min(rc.bottom - 1, r.Height()); ++y) {
         r.Plot(rc.left, y, pix, rop2_);
         if (rc.right - 1 > rc.left) r.Plot(rc.right - 1, y, pix, rop2_);
       }
@@ -1057,7 +1060,10 @@ bool TDC::BitBlt(int x, int y, int w, int h, const TDC& source, int sx, int sy, 
   }
   uint32_t pat = PixelOfColor(brush_.IsNull() ? 0 : brush_.Color());
   if (RopUsesPattern(code) && brush_.IsNull()) pat = PixelOfColor(0);
-  for (int j = 0; j < h; ++j) {
+  // Only the rows inside the picture are walked.
+  const int j0 = static_cast<int>(std::clamp<int64_t>(-int64_t{y}, 0, h));
+  const int j1 = static_cast<int>(std::clamp<int64_t>(int64_t{r.Height()} - y, 0, h));
+  for (int j = j0; j < j1; ++j) {
     int ty = y + j, syy = sy + j;
     int xa = x, xb = x + w;
     if (simg) {
@@ -1111,6 +1117,23 @@ bool TDC::StretchBlt(int x, int y, int w, int h, const TDC& source, int sx, int 
   TRect d = box(x, y, w, h);
   TRect s = box(sx, sy, sw, sh);
   if (d.right == d.left || d.bottom == d.top || s.right == s.left || s.bottom == s.top) return true;
+  if (device_->Recorder() || device_->Painter()) {
+    // Pictures are cut to the part of the source that exists, with the
+    // target cut to match.
+    TRect in{std::max(s.left, 0), std::max(s.top, 0), std::min(s.right, simg->width()), std::min(s.bottom, simg->height())};
+    if (in.right <= in.left || in.bottom <= in.top) return true;
+    auto along = [](double u, int s0, int sLen, int d0, int d1, bool flip) {
+      double t = (u - s0) / sLen;
+      return static_cast<int>(std::lround(flip ? d1 - t * (d1 - d0) : d0 + t * (d1 - d0)));
+    };
+    int x0 = along(in.left, s.left, s.Width(), d.left, d.right, flipX);
+    int x1 = along(in.right, s.left, s.Width(), d.left, d.right, flipX);
+    int y0 = along(in.top, s.top, s.Height(), d.top, d.bottom, flipY);
+    int y1 = along(in.bottom, s.top, s.Height(), d.top, d.bottom, flipY);
+    d = Normalized(x0, y0, x1, y1);
+    s = in;
+    if (d.right <= d.left || d.bottom <= d.top) return true;
+  }
   if (TDCRecorder* rec = device_->Recorder()) {
     if (!flipX && !flipY) return rec->Blt(*this, d, simg, s, rop);
     QImage part = simg->copy(s.left, s.top, s.Width(), s.Height()).mirrored(flipX, flipY);

@@ -651,7 +651,7 @@ class Player {
       double cw = type == emf::STRETCHDIBITS ? I(72) : sw, ch = type == emf::STRETCHDIBITS ? I(76) : sh;
       uint32_t rop = type == emf::STRETCHDIBITS ? U(68) : SRCCOPY;
       // Rows are counted from the picture's bottom.
-      int top = bmp.Height() - sy - sh;
+      int top = Held(double(bmp.Height()) - sy - sh);
       Blit(Map(x, y), Map(x + cw, y + ch), &bmp, sx, top, sw, sh, rop);
       return;
     }
