@@ -20,6 +20,7 @@
 
 #include "platform/bmp_file.h"
 #include "platform/clipboard.h"
+#include "platform/clipboard_test_hooks.h"
 #include "platform/dc.h"
 #include "platform/enh_metafile.h"
 #include "platform/gdi_objects.h"
@@ -141,6 +142,23 @@ TEST(MetafileRecorder, HeaderDescribesTheFileAndTheScreen) {
   EXPECT_EQ(b[108 + 2 * 7], 0);
   EXPECT_EQ(b[108 + 2 * 8], 't');
   EXPECT_EQ(U32(b, 4) % 4, 0u);
+}
+
+TEST(MetafileRecorder, MeasuresAsTheScreenAndHasNoPixels) {
+  TRect frame = FrameOf(50, 50);
+  TMetaFileDC rec(nullptr, &frame, "a", "b");
+  TBitmap b(50, 50);
+  TMemoryDC mem(b);
+  LOGFONT lf;
+  lf.lfHeight = -17;
+  rec.SelectObject(TFont(lf));
+  mem.SelectObject(TFont(lf));
+  rec.SetPixel(3, 3, kRed);
+  EXPECT_EQ(rec.GetPixel(3, 3), CLR_INVALID);
+  for (int cap : {HORZRES, VERTRES, HORZSIZE, VERTSIZE, LOGPIXELSX}) EXPECT_EQ(rec.GetDeviceCaps(cap), ScreenDeviceCaps(cap));
+  EXPECT_EQ(rec.GetTextExtent("Kurvata").cx, mem.GetTextExtent("Kurvata").cx);
+  EXPECT_EQ(rec.GetTextMetrics().height, mem.GetTextMetrics().height);
+  EXPECT_TRUE(rec.Close().ok);
 }
 
 TEST(MetafileRecorder, EveryRecordPassesTheLibraryCheck) {
@@ -895,11 +913,93 @@ TEST(MetafileClipboard, WrittenUnderBothNamesAndReadBack) {
   TEnhMetaFile m = Record(60, 40, Scene);
   ASSERT_TRUE(TClipboard::SetMetafile(m));
   EXPECT_TRUE(TClipboard::HasMetafile());
+  EXPECT_TRUE(testhooks::ClipboardHasType("image/emf"));
+  EXPECT_TRUE(testhooks::ClipboardHasType("image/x-emf"));
   TEnhMetaFile back = TClipboard::GetMetafile();
   EXPECT_EQ(back.Bytes(), m.Bytes());
   TClipboard::SetText("nada");
   EXPECT_FALSE(TClipboard::HasMetafile());
   EXPECT_TRUE(TClipboard::GetMetafile().IsNull());
+}
+
+TEST(MetafileClipboard, OtherProgramsNamesAreReadAndCheckedBytesRefused) {
+  std::vector<uint8_t> good = Record(60, 40, Scene).Bytes();
+  for (const char* type : {"image/emf", "image/x-emf", "application/x-emf", "application/emf"}) {
+    testhooks::SetClipboardData(type, good.data(), good.size());
+    EXPECT_TRUE(TClipboard::HasMetafile()) << type;
+    EXPECT_EQ(TClipboard::GetMetafile().Bytes(), good) << type;
+  }
+  std::vector<uint8_t> bad = good;
+  bad[40] ^= 0xFF;  // the signature
+  testhooks::SetClipboardData("image/emf", bad.data(), bad.size());
+  EXPECT_TRUE(TClipboard::GetMetafile().IsNull());
+}
+
+// ---- regions of bands ------------------------------------------------------------------------------
+
+TEST(RegionBands, CombinedRegionsHoldThePixelsTheRuleSays) {
+  std::mt19937 rng(7);
+  auto rects = [&](int n) {
+    std::vector<TRect> v;
+    for (int i = 0; i < n; ++i) {
+      int l = static_cast<int>(rng() % 30), t = static_cast<int>(rng() % 30);
+      v.push_back({l, t, l + 1 + static_cast<int>(rng() % 12), t + 1 + static_cast<int>(rng() % 12)});
+    }
+    return v;
+  };
+  struct Case {
+    int mode;
+    bool (*rule)(bool, bool);
+  } cases[] = {
+      {RGN_AND, [](bool a, bool b) { return a && b; }},
+      {RGN_OR, [](bool a, bool b) { return a || b; }},
+      {RGN_XOR, [](bool a, bool b) { return a != b; }},
+      {RGN_DIFF, [](bool a, bool b) { return a && !b; }},
+      {RGN_COPY, [](bool a, bool) { return a; }},
+  };
+  for (int round = 0; round < 20; ++round) {
+    std::vector<TRect> ra = rects(1 + round % 5), rb = rects(1 + round % 4);
+    TRegion a = TRegion::FromRects(ra.data(), static_cast<int>(ra.size()));
+    TRegion b = TRegion::FromRects(rb.data(), static_cast<int>(rb.size()));
+    // A polygon region takes part as well.
+    TPoint tri[3] = {{0, 0}, {40, 5}, {10, 40}};
+    TRegion poly(tri, 3, WINDING);
+    for (const Case& c : cases) {
+      TRegion ab = TRegion::Combine(a, b, c.mode);
+      TRegion ap = TRegion::Combine(a, poly, c.mode);
+      for (int y = -1; y < 45; ++y)
+        for (int x = -1; x < 45; ++x) {
+          ASSERT_EQ(ab.Contains(x, y), c.rule(a.Contains(x, y), b.Contains(x, y))) << c.mode << " " << x << "," << y;
+          ASSERT_EQ(ap.Contains(x, y), c.rule(a.Contains(x, y), poly.Contains(x, y))) << c.mode << " " << x << "," << y;
+        }
+      // Its rectangles hold the same pixels.
+      std::vector<TRect> back = ab.Rects();
+      TRegion again = TRegion::FromRects(back.data(), static_cast<int>(back.size()));
+      EXPECT_TRUE(again == ab);
+    }
+  }
+}
+
+TEST(RegionBands, ClipsDrawingAndFillsAsRectangles) {
+  TRect parts[2] = {{2, 2, 6, 6}, {10, 2, 14, 6}};
+  TRegion two = TRegion::FromRects(parts, 2);
+  EXPECT_FALSE(two.IsEmpty());
+  TRect box = two.GetBox();
+  EXPECT_EQ(box.left, 2);
+  EXPECT_EQ(box.right, 14);
+  TBitmap b(20, 10);
+  b.Fill(kWhite);
+  TMemoryDC dc(b);
+  dc.SelectClipRgn(&two);
+  dc.FillRect({0, 0, 20, 10}, TBrush(kRed));
+  EXPECT_EQ(b.GetPixel(3, 3), kRed);
+  EXPECT_EQ(b.GetPixel(8, 3), kWhite);
+  EXPECT_EQ(b.GetPixel(13, 5), kRed);
+  EXPECT_EQ(b.GetPixel(14, 5), kWhite);
+  dc.SelectClipRgn(nullptr);
+  dc.FillRgn(two, TBrush(kBlue));
+  EXPECT_EQ(b.GetPixel(12, 4), kBlue);
+  EXPECT_TRUE(TRegion::FromRects(nullptr, 0).IsEmpty());
 }
 
 }  // namespace
