@@ -105,7 +105,8 @@ class Player {
     pxPerMmX_ = pxPerMmX;
     pxPerMmY_ = pxPerMmY;
     double fl = h.frame.left * pxPerMmX / 100, ft = h.frame.top * pxPerMmY / 100;
-    double fw = (h.frame.right - h.frame.left) * pxPerMmX / 100, fh = (h.frame.bottom - h.frame.top) * pxPerMmY / 100;
+    double fw = (double(h.frame.right) - h.frame.left) * pxPerMmX / 100;
+    double fh = (double(h.frame.bottom) - h.frame.top) * pxPerMmY / 100;
     if (!(fw > 0 && fh > 0)) {
       fl = h.bounds.left;
       ft = h.bounds.top;
@@ -114,8 +115,8 @@ class Player {
     }
     ok_ = fw > 0 && fh > 0 && dest.right != dest.left && dest.bottom != dest.top;
     if (!ok_) return;
-    base_.m11 = (dest.right - dest.left) / fw;
-    base_.m22 = (dest.bottom - dest.top) / fh;
+    base_.m11 = (double(dest.right) - dest.left) / fw;
+    base_.m22 = (double(dest.bottom) - dest.top) / fh;
     base_.dx = dest.left - fl * base_.m11;
     base_.dy = dest.top - ft * base_.m22;
     ok_ = base_.Sound();

@@ -873,7 +873,7 @@ void CheckPlays(const std::vector<uint8_t>& input) {
 
 TEST(MetafileBytes, MutatedFilesPlayOrAreRefused) {
   std::mt19937 rng(20261226);
-  const uint32_t values[] = {0, 1, 0x7FFFFFFFu, 0xFFFFFFFFu};
+  const uint32_t values[] = {0, 1, 0x7FFFFFFFu, 0xFFFFFFFFu, 0x80000000u};
   for (const std::vector<uint8_t>& seed : Corpus()) {
     std::vector<Rec> recs = Records(seed);
     ASSERT_GT(recs.size(), 3u);
@@ -900,7 +900,7 @@ TEST(MetafileBytes, MutatedFilesPlayOrAreRefused) {
       Put32(b, a.at, c.type);
       Put32(b, c.at, a.type);
       const Rec& d = recs[rng() % recs.size()];
-      if (d.size > 8) Put32(b, d.at + 4 * (1 + rng() % ((d.size - 4) / 4)), values[rng() % 4]);
+      if (d.size > 8) Put32(b, d.at + 4 * (1 + rng() % ((d.size - 4) / 4)), values[rng() % std::size(values)]);
       CheckPlays(b);
       if (HasFatalFailure()) return;
     }
