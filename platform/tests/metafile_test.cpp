@@ -3,6 +3,8 @@
 // recorder never writes, and damaged or hostile bytes.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <uemf.h>
 #include <uemf_safe.h>
 
@@ -306,12 +308,18 @@ TEST(MetafileRecorder, ConvertersShowTheScene) {
   ASSERT_TRUE(ok);
   ASSERT_EQ(std::system(("emf2svg-conv -i " + Quoted(emfPath) + " -o " + Quoted(svg) + " >/dev/null 2>&1").c_str()), 0);
   ASSERT_EQ(std::system(("rsvg-convert -f png -o " + Quoted(png) + " " + Quoted(svg)).c_str()), 0);
-  std::string bmp = dir + "/scene.bmp";
-  ASSERT_EQ(std::system(("convert " + Quoted(png) + " -background white -flatten -type truecolor BMP3:" + Quoted(bmp) +
-                         " 2>/dev/null").c_str()),
-            0);
-  TBitmap pic;
-  ASSERT_EQ(ReadBmpFile(bmp.c_str(), &pic), 0);
+  // The picture on white.
+  QImage image(QString::fromStdString(png));
+  ASSERT_FALSE(image.isNull());
+  image = image.convertToFormat(QImage::Format_ARGB32);
+  TBitmap pic(image.width(), image.height());
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      QRgb p = image.pixel(x, y);
+      int a = qAlpha(p);
+      auto on = [&](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
+      pic.SetPixel(x, y, RGB(on(qRed(p)), on(qGreen(p)), on(qBlue(p))));
+    }
   // The converter's picture starts at the box drawn.
   const int ox = m.Header().bounds.left, oy = m.Header().bounds.top;
   auto rules = [](TColor c, int channel, int margin) {
