@@ -874,7 +874,9 @@ class Player {
         if (Object* o = Slot(U(8))) *o = Object{Kind::Pen, PenOf(U(12), I(16), U(24)), {}, {}};
         break;
       case emf::EXTCREATEPEN:
-        if (Object* o = Slot(U(8))) *o = Object{Kind::Pen, PenOf(U(28), I(32), U(40)), {}, {}};
+        // A pen drawn with the null brush draws nothing.
+        if (Object* o = Slot(U(8)))
+          *o = Object{Kind::Pen, U(36) == 1 ? TPen::Stock(NULL_PEN) : PenOf(U(28), I(32), U(40)), {}, {}};
         break;
       case emf::CREATEBRUSHINDIRECT:
         if (Object* o = Slot(U(8))) *o = Object{Kind::Brush, {}, U(12) == 1 ? TBrush::Null() : TBrush(U(16) & 0xFFFFFFu), {}};

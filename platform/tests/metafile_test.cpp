@@ -63,6 +63,8 @@ std::vector<Rec> Records(const std::vector<uint8_t>& b) {
   return out;
 }
 
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
 // A frame in 0.01 mm that is w x h screen pixels.
 TRect FrameOf(int w, int h) {
   return {0, 0, static_cast<int>(std::lround(w * 100.0 * ScreenDeviceCaps(HORZSIZE) / ScreenDeviceCaps(HORZRES))),
@@ -167,6 +169,10 @@ TEST(MetafileRecorder, EveryRecordPassesTheLibraryCheck) {
   TBitmap source(7, 5);
   source.Fill(kRed);
   TMemoryDC sdc(source);
+  std::string dir = ::testing::TempDir() + "emfall";
+  std::system(("mkdir -p '" + dir + "'").c_str());
+  std::string path = dir + "/all.emf";
+  bool written = false;
   TEnhMetaFile m = Record(200, 160, [&](TDC& dc) {
     Scene(dc);
     TPoint tri[3] = {{10, 10}, {60, 20}, {30, 50}};
@@ -191,7 +197,9 @@ TEST(MetafileRecorder, EveryRecordPassesTheLibraryCheck) {
     dc.PatBlt(0, 0, 10, 10, PATCOPY);
     TPoint far[2] = {{0, 0}, {70000, 5}};
     dc.Polyline(far, 2);
-  });
+  }, path.c_str(), &written);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(std::system(("emf2svg-conv -i '" + path + "' -o '" + dir + "/all.svg' >/dev/null 2>&1").c_str()), 0);
   const std::vector<uint8_t>& b = m.Bytes();
   std::vector<Rec> recs = Records(b);
   size_t end = 0;
@@ -296,8 +304,6 @@ TEST(MetafileRecorder, FileIsWrittenWholeOrNotAtAll) {
 }
 
 // ---- other readers ---------------------------------------------------------------------
-
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
 TEST(MetafileRecorder, ConvertersShowTheScene) {
   std::string dir = ::testing::TempDir() + "emfconv";
