@@ -11,6 +11,9 @@ namespace {
 
 QClipboard* Board() { return qApp ? QGuiApplication::clipboard() : nullptr; }
 
+// Written under the first two; read under any.
+const char* const kMetafileTypes[] = {"image/emf", "image/x-emf", "application/x-emf", "application/emf"};
+
 }  // namespace
 
 bool TClipboard::HasText() {
@@ -52,4 +55,38 @@ TBitmap TClipboard::GetBitmap() {
   QImage image = cb->image();
   if (image.isNull()) return TBitmap();
   return BitmapFromImage(image);
+}
+
+bool TClipboard::HasMetafile() {
+  QClipboard* cb = Board();
+  const QMimeData* md = cb ? cb->mimeData() : nullptr;
+  if (!md) return false;
+  for (const char* type : kMetafileTypes)
+    if (md->hasFormat(QLatin1String(type))) return true;
+  return false;
+}
+
+bool TClipboard::SetMetafile(const TEnhMetaFile& metafile) {
+  QClipboard* cb = Board();
+  if (!cb || metafile.IsNull()) return false;
+  const std::vector<uint8_t>& bytes = metafile.Bytes();
+  QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+  auto* md = new QMimeData;
+  md->setData(QLatin1String(kMetafileTypes[0]), data);
+  md->setData(QLatin1String(kMetafileTypes[1]), data);
+  cb->setMimeData(md);
+  return true;
+}
+
+TEnhMetaFile TClipboard::GetMetafile() {
+  QClipboard* cb = Board();
+  const QMimeData* md = cb ? cb->mimeData() : nullptr;
+  if (!md) return TEnhMetaFile();
+  for (const char* type : kMetafileTypes) {
+    if (!md->hasFormat(QLatin1String(type))) continue;
+    QByteArray data = md->data(QLatin1String(type));
+    TEnhMetaFile m = TEnhMetaFile::FromBytes(reinterpret_cast<const uint8_t*>(data.constData()), static_cast<size_t>(data.size()));
+    if (!m.IsNull()) return m;
+  }
+  return TEnhMetaFile();
 }

@@ -1,8 +1,9 @@
-// The desktop clipboard: plain text (UTF-8) and bitmaps.
+// The desktop clipboard: plain text (UTF-8), bitmaps and metafiles.
 #pragma once
 
 #include <string>
 
+#include "platform/enh_metafile.h"
 #include "platform/gdi_objects.h"
 
 class TClipboard {
@@ -18,4 +19,11 @@ class TClipboard {
   static bool SetBitmap(const TBitmap& bitmap);
   // An empty bitmap when there is none.
   static TBitmap GetBitmap();
+
+  // Enhanced metafiles, under the names desktop programs use for them.
+  static bool HasMetafile();
+  static bool SetMetafile(const TEnhMetaFile& metafile);
+  // Checked as any metafile from outside is; empty when there is none or
+  // it is refused.
+  static TEnhMetaFile GetMetafile();
 };

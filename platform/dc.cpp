@@ -577,6 +577,10 @@ TPoint TDC::MoveTo(int x, int y) {
 bool TDC::LineTo(int x, int y) {
   TPoint a = pos_;
   pos_ = {x, y};
+  if (TDCRecorder* rec = device_ ? device_->Recorder() : nullptr) {
+    rec->LineTo(*this, a, pos_);
+    return true;
+  }
   if (!device_ || pen_.IsNull()) return true;
   QImage* img = device_->Painter() ? nullptr : device_->Image();
   if (img && pen_.Width() <= 1) {
@@ -612,6 +616,10 @@ bool TDC::LineTo(int x, int y) {
 
 bool TDC::Polyline(const TPoint* points, int count) {
   if (!points || count < 2) return false;
+  if (TDCRecorder* rec = device_ ? device_->Recorder() : nullptr) {
+    rec->Poly(*this, false, points, count);
+    return true;
+  }
   TPoint saved = pos_;
   int savedStep = styleStep_;
   QImage* img = device_ && !device_->Painter() ? device_->Image() : nullptr;
@@ -651,6 +659,10 @@ bool TDC::Polyline(const TPoint* points, int count) {
 bool TDC::Polygon(const TPoint* points, int count) {
   if (!points || count < 2) return false;
   if (!device_) return true;
+  if (TDCRecorder* rec = device_->Recorder()) {
+    rec->Poly(*this, true, points, count);
+    return true;
+  }
   QImage* img = device_->Painter() ? nullptr : device_->Image();
   if (img && pen_.Width() <= 1) {
     Raster r(*this, img);
@@ -706,6 +718,10 @@ bool TDC::Polygon(const TPoint* points, int count) {
 bool TDC::Rectangle(int left, int top, int right, int bottom) {
   TRect rc = Normalized(left, top, right, bottom);
   if (!device_ || rc.right == rc.left || rc.bottom == rc.top) return true;
+  if (TDCRecorder* rec = device_->Recorder()) {
+    rec->Rectangle(*this, {left, top, right, bottom});
+    return true;
+  }
   QImage* img = device_->Painter() ? nullptr : device_->Image();
   if (img && pen_.Width() <= 1) {
     Raster r(*this, img);
@@ -714,14 +730,17 @@ bool TDC::Rectangle(int left, int top, int right, int bottom) {
       // Without an outline the filled area is one pixel smaller each way.
       if (!brush_.IsNull()) {
         uint32_t pix = PixelOfColor(brush_.Color());
-        for (int y = rc.top; y < rc.bottom - 1; ++y) r.Span(y, rc.left, rc.right - 1, pix, rop2_);
+        for (int y = std::max(rc.top, 0); y < std::min(rc.bottom - 1, r.Height()); ++y)
+          r.Span(y, rc.left, rc.right - 1, pix, rop2_);
       }
       r.Report(device_);
       return true;
     }
     if (!brush_.IsNull()) {
       uint32_t pix = PixelOfColor(brush_.Color());
-      for (int y = rc.top + 1; y < rc.bottom - 1; ++y) r.Span(y, rc.left + 1, rc.right - 1, pix, rop2_);
+      // Only the rows inside the picture are walked.
+      for (int y = std::max(rc.top + 1, 0); y < std::min(rc.bottom - 1, r.Height()); ++y)
+        r.Span(y, rc.left + 1, rc.right - 1, pix, rop2_);
     }
     uint32_t pix = PixelOfColor(pen_.Color());
     if (const Pattern* pat = PixelPattern(pen_.Style())) {
@@ -733,7 +752,7 @@ bool TDC::Rectangle(int left, int top, int right, int bottom) {
       // Each outline pixel once, so that XOR outlines of thin boxes stay whole.
       r.Span(rc.top, rc.left, rc.right, pix, rop2_);
       if (rc.bottom - 1 > rc.top) r.Span(rc.bottom - 1, rc.left, rc.right, pix, rop2_);
-      for (int y = rc.top + 1; y < rc.bottom - 1; ++y) {
+      for (int y = std::max(rc.top + 1, 0); y < std::min(rc.bottom - 1, r.Height()); ++y) {
         r.Plot(rc.left, y, pix, rop2_);
         if (rc.right - 1 > rc.left) r.Plot(rc.right - 1, y, pix, rop2_);
       }
@@ -754,7 +773,7 @@ bool TDC::Rectangle(int left, int top, int right, int bottom) {
 
 namespace {
 
-enum class Curve { Ellipse, Arc, Pie, Chord, RoundRect };
+using Curve = TCurveKind;
 
 // Parametric angle (radians) of the ellipse point on the radial through (x, y).
 double RadialAngle(double cx, double cy, double a, double b, int x, int y) {
@@ -766,6 +785,10 @@ double RadialAngle(double cx, double cy, double a, double b, int x, int y) {
 
 static bool DrawCurve(TDC& dc, Curve kind, TRect rc, int xs, int ys, int xe, int ye, int cw, int ch, int rop,
                       const TPen& pen, const TBrush& brush, int bkMode, TColor bk) {
+  if (TDCRecorder* rec = dc.Device() ? dc.Device()->Recorder() : nullptr) {
+    rec->Curve(dc, kind, rc, {xs, ys}, {xe, ye}, {cw, ch});
+    return true;
+  }
   if (rc.right - rc.left < 2 || rc.bottom - rc.top < 2) return true;
   QRectF box(rc.left, rc.top, rc.right - rc.left - 1, rc.bottom - rc.top - 1);
   int start16 = 0, span16 = 360 * 16;
@@ -844,6 +867,10 @@ bool TDC::RoundRect(int left, int top, int right, int bottom, int cornerWidth, i
 
 bool TDC::FillRect(const TRect& rc, const TBrush& brush) {
   if (!device_ || brush.IsNull() || rc.right <= rc.left || rc.bottom <= rc.top) return true;
+  if (TDCRecorder* rec = device_->Recorder()) {
+    rec->FillRect(*this, rc, brush);
+    return true;
+  }
   QImage* img = device_->Painter() ? nullptr : device_->Image();
   if (img) {
     Raster r(*this, img);
@@ -870,6 +897,10 @@ bool TDC::FrameRect(const TRect& rc, const TBrush& brush) {
 
 bool TDC::FillRgn(const TRegion& region, const TBrush& brush) {
   if (!device_ || brush.IsNull() || region.IsEmpty()) return true;
+  if (TDCRecorder* rec = device_->Recorder()) {
+    rec->FillRgn(*this, region, brush);
+    return true;
+  }
   QImage* img = device_->Painter() ? nullptr : device_->Image();
   if (img) {
     Raster r(*this, img);
@@ -890,7 +921,10 @@ bool TDC::FillRgn(const TRegion& region, const TBrush& brush) {
   PaintShape(*this, BoxOf(box.left, box.top, box.right, box.bottom, 1), R2_COPYPEN, [&](QPainter& p) {
     p.setPen(Qt::NoPen);
     p.setBrush(QtColor(brush.Color()));
-    p.drawPolygon(poly, region.FillMode() == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    if (region.GetBands())
+      for (const TRect& r : region.Rects()) p.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), QtColor(brush.Color()));
+    else
+      p.drawPolygon(poly, region.FillMode() == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
   });
   return true;
 }
@@ -900,6 +934,10 @@ bool TDC::FillRgn(const TRegion& region, const TBrush& brush) {
 TColor TDC::SetPixel(int x, int y, TColor color) {
   if (!device_) return CLR_INVALID;
   color &= 0xFFFFFFu;
+  if (TDCRecorder* rec = device_->Recorder()) {
+    rec->SetPixel(*this, x, y, color);
+    return color;
+  }
   if (QPainter* p = device_->Painter()) {
     p->save();
     ClipPainter(*this, *p);
@@ -929,6 +967,10 @@ bool TDC::TextOut(int x, int y, const char* text, int length) {
   if (!device_ || !text) return false;
   QString s = TextForFont(font_, text, length);
   if (s.isEmpty()) return true;
+  if (TDCRecorder* rec = device_->Recorder()) {
+    rec->TextOut(*this, x, y, s);
+    return true;
+  }
   const QFont& f = QtFontOf(font_);
   QFontMetrics fm(f);
   int w = fm.horizontalAdvance(s), asc = fm.ascent(), h = fm.ascent() + fm.descent();
@@ -995,6 +1037,7 @@ bool TDC::BitBlt(int x, int y, int w, int h, const TDC& source, int sx, int sy, 
     simg = source.device_->Image();
     if (!simg || simg->isNull()) return false;
   }
+  if (TDCRecorder* rec = device_->Recorder()) return rec->Blt(*this, {x, y, x + w, y + h}, simg, {sx, sy, sx + w, sy + h}, rop);
   if (QPainter* p = device_->Painter()) {
     if (simg) {
       p->save();
@@ -1017,7 +1060,10 @@ bool TDC::BitBlt(int x, int y, int w, int h, const TDC& source, int sx, int sy, 
   }
   uint32_t pat = PixelOfColor(brush_.IsNull() ? 0 : brush_.Color());
   if (RopUsesPattern(code) && brush_.IsNull()) pat = PixelOfColor(0);
-  for (int j = 0; j < h; ++j) {
+  // Only the rows inside the picture are walked.
+  const int j0 = static_cast<int>(std::clamp<int64_t>(-int64_t{y}, 0, h));
+  const int j1 = static_cast<int>(std::clamp<int64_t>(int64_t{r.Height()} - y, 0, h));
+  for (int j = j0; j < j1; ++j) {
     int ty = y + j, syy = sy + j;
     int xa = x, xb = x + w;
     if (simg) {
@@ -1053,6 +1099,87 @@ bool TDC::PatBlt(int x, int y, int w, int h, uint32_t rop) {
   if (RopUsesSource(code)) return false;
   if (RopUsesPattern(code) && brush_.IsNull()) return true;
   return BitBlt(x, y, w, h, *this, x, y, rop);
+}
+
+bool TDC::StretchBlt(int x, int y, int w, int h, const TDC& source, int sx, int sy, int sw, int sh, uint32_t rop) {
+  if (!device_ || w == 0 || h == 0 || sw == 0 || sh == 0) return true;
+  unsigned code = (rop >> 16) & 0xFFu;
+  if (!RopUsesSource(code)) return PatBlt(x, y, w, h, rop);
+  if (!source.device_ || source.device_->Painter()) return false;
+  const QImage* simg = source.device_->Image();
+  if (!simg || simg->isNull()) return false;
+  // Mirrored sizes flip the source; the target is then a plain box.
+  bool flipX = (w < 0) != (sw < 0), flipY = (h < 0) != (sh < 0);
+  auto box = [](int a, int b, int da, int db) {
+    auto held = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -(int64_t{1} << 29), int64_t{1} << 29)); };
+    return Normalized(held(a), held(b), held(int64_t{a} + da), held(int64_t{b} + db));
+  };
+  TRect d = box(x, y, w, h);
+  TRect s = box(sx, sy, sw, sh);
+  if (d.right == d.left || d.bottom == d.top || s.right == s.left || s.bottom == s.top) return true;
+  if (device_->Recorder() || device_->Painter()) {
+    // Pictures are cut to the part of the source that exists, with the
+    // target cut to match.
+    TRect in{std::max(s.left, 0), std::max(s.top, 0), std::min(s.right, simg->width()), std::min(s.bottom, simg->height())};
+    if (in.right <= in.left || in.bottom <= in.top) return true;
+    auto along = [](double u, int s0, int sLen, int d0, int d1, bool flip) {
+      double t = (u - s0) / sLen;
+      return static_cast<int>(std::lround(flip ? d1 - t * (d1 - d0) : d0 + t * (d1 - d0)));
+    };
+    int x0 = along(in.left, s.left, s.Width(), d.left, d.right, flipX);
+    int x1 = along(in.right, s.left, s.Width(), d.left, d.right, flipX);
+    int y0 = along(in.top, s.top, s.Height(), d.top, d.bottom, flipY);
+    int y1 = along(in.bottom, s.top, s.Height(), d.top, d.bottom, flipY);
+    d = Normalized(x0, y0, x1, y1);
+    s = in;
+    if (d.right <= d.left || d.bottom <= d.top) return true;
+  }
+  if (TDCRecorder* rec = device_->Recorder()) {
+    if (!flipX && !flipY) return rec->Blt(*this, d, simg, s, rop);
+    QImage part = simg->copy(s.left, s.top, s.Width(), s.Height()).mirrored(flipX, flipY);
+    return rec->Blt(*this, d, &part, {0, 0, s.Width(), s.Height()}, rop);
+  }
+  if (QPainter* p = device_->Painter()) {
+    QImage part = simg->copy(s.left, s.top, s.Width(), s.Height()).mirrored(flipX, flipY);
+    p->save();
+    ClipPainter(*this, *p);
+    p->drawImage(QRect(d.left, d.top, d.Width(), d.Height()), part);
+    p->restore();
+    return true;
+  }
+  QImage* dimg = device_->Image();
+  Raster r(*this, dimg);
+  if (!r.Ok()) return true;
+  QImage snapshot;
+  if (simg == dimg) {
+    snapshot = simg->copy();
+    simg = &snapshot;
+  }
+  const int64_t dw = d.Width(), dh = d.Height(), swa = s.Width(), sha = s.Height();
+  uint32_t pat = PixelOfColor(brush_.IsNull() ? 0 : brush_.Color());
+  // Only the target pixels inside the picture are visited.
+  int y0 = std::max(d.top, 0), y1 = std::min(d.bottom, r.Height());
+  for (int ty = y0; ty < y1; ++ty) {
+    int64_t j = ty - d.top;
+    if (flipY) j = dh - 1 - j;
+    int64_t syy = s.top + (2 * j + 1) * sha / (2 * dh);
+    if (syy < 0 || syy >= simg->height()) continue;
+    const uint32_t* srow = reinterpret_cast<const uint32_t*>(simg->constScanLine(static_cast<int>(syy)));
+    r.ForVisible(ty, d.left, d.right, [&](int a, int b) {
+      uint32_t* drow = &r.At(0, ty);
+      for (int tx = a; tx < b; ++tx) {
+        int64_t i = tx - d.left;
+        if (flipX) i = dw - 1 - i;
+        int64_t sxx = s.left + (2 * i + 1) * swa / (2 * dw);
+        if (sxx < 0 || sxx >= simg->width()) continue;
+        uint32_t sp = srow[sxx] | 0xFF000000u;
+        drow[tx] = code == 0xCC ? sp : Rop3(code, pat, sp, drow[tx]);
+      }
+      r.Touch(a, ty, b, ty + 1);
+    });
+  }
+  r.Report(device_);
+  return true;
 }
 
 // ---- device capabilities -----------------------------------------------------------------------

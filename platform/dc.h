@@ -144,11 +144,14 @@ class TDC {
   unsigned GetTextAlign() const { return textAlign_; }
   // ALTERNATE (the start value) or WINDING, for Polygon.
   int SetPolyFillMode(int mode);
+  int GetPolyFillMode() const { return polyFillMode_; }
 
   // ---- clipping ---------------------------------------------------------------
   // Drawing is cut to the region (a copy is kept); null removes the cut.
   void SelectClipRgn(const TRegion* region);
   bool HasClipRegion() const { return clip_ != nullptr; }
+  // Null when there is none.
+  const TRegion* GetClipRegion() const { return clip_.get(); }
 
   // ---- lines and shapes ---------------------------------------------------------
   TPoint MoveTo(int x, int y);
@@ -189,6 +192,11 @@ class TDC {
   bool BitBlt(int x, int y, int w, int h, const TDC& source, int sx, int sy, uint32_t rop = SRCCOPY);
   // The pattern-and-destination codes on a rectangle (PATCOPY, DSTINVERT ...).
   bool PatBlt(int x, int y, int w, int h, uint32_t rop);
+  // Copies sw x sh pixels from (sx, sy) of the source scaled to w x h at
+  // (x, y): each target pixel takes the source pixel under its centre. A
+  // negative size mirrors that way.
+  bool StretchBlt(int x, int y, int w, int h, const TDC& source, int sx, int sy, int sw, int sh,
+                  uint32_t rop = SRCCOPY);
 
   int GetDeviceCaps(int index) const;
 

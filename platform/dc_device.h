@@ -13,6 +13,7 @@ class QFont;
 class QPainter;
 class QString;
 class QWidget;
+class TDCRecorder;
 
 // The target of a device context. Raster targets (window surfaces, memory
 // bitmaps) hand out their pixels, kept as 32-bit RGB with an opaque alpha;
@@ -28,6 +29,29 @@ class TDCDevice {
   // Told after drawing inside [x0, x1) x [y0, y1).
   virtual void Touched(int x0, int y0, int x1, int y1) {}
   virtual int DeviceCaps(int index) const { return ScreenDeviceCaps(index); }
+  // Devices that record the drawing calls rather than carry them out (the
+  // metafile recorder) hand out their recorder; the DC passes every
+  // primitive to it with the DC's state.
+  virtual TDCRecorder* Recorder() { return nullptr; }
+};
+
+enum class TCurveKind { Ellipse, Arc, Pie, Chord, RoundRect };
+
+// What a recording device takes (platform/metafile_dc.cpp).
+class TDCRecorder {
+ public:
+  virtual ~TDCRecorder() = default;
+  virtual void LineTo(const TDC& dc, TPoint from, TPoint to) = 0;
+  virtual void Poly(const TDC& dc, bool closed, const TPoint* points, int count) = 0;
+  virtual void Rectangle(const TDC& dc, const TRect& box) = 0;
+  virtual void Curve(const TDC& dc, TCurveKind kind, const TRect& box, TPoint start, TPoint end, TSize corner) = 0;
+  virtual void FillRect(const TDC& dc, const TRect& r, const TBrush& brush) = 0;
+  virtual void FillRgn(const TDC& dc, const TRegion& region, const TBrush& brush) = 0;
+  virtual void SetPixel(const TDC& dc, int x, int y, TColor color) = 0;
+  virtual void TextOut(const TDC& dc, int x, int y, const QString& text) = 0;
+  // Source null: a pattern-only raster operation. False when the source
+  // has no pixels to copy.
+  virtual bool Blt(const TDC& dc, const TRect& dest, const QImage* source, const TRect& src, uint32_t rop) = 0;
 };
 
 // A raster target over an image that someone else owns.

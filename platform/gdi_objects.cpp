@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/dc_device.h"
+#include "platform/region_bands.h"
 
 // ---- pens and brushes -------------------------------------------------------------
 
@@ -273,7 +274,10 @@ TRegion::TRegion(const TRect& r) {
   points_ = {{l, t}, {rt, t}, {rt, b}, {l, b}};
 }
 
+bool TRegion::IsEmpty() const { return bands_ ? BandsEmpty(*bands_) : points_.size() < 3; }
+
 bool TRegion::Contains(int x, int y) const {
+  if (bands_) return BandsContain(*bands_, x, y);
   if (points_.size() < 3) return false;
   thread_local std::vector<Crossing> cross;
   RowCrossings(points_.data(), static_cast<int>(points_.size()), y, cross);
@@ -287,10 +291,12 @@ bool TRegion::Contains(int x, int y) const {
 }
 
 void TRegion::SpansOfRow(int y, std::vector<Span>& out) const {
+  if (bands_) return BandsRowSpans(*bands_, y, out);
   PolygonRowSpans(points_.data(), static_cast<int>(points_.size()), fillMode_, y, out);
 }
 
 TRect TRegion::GetBox() const {
+  if (bands_) return BandsBox(*bands_);
   // Pixel centres inside the polygon lie within its vertices' extent.
   if (points_.size() < 3) return {};
   TRect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};

@@ -216,7 +216,19 @@ class TRegion {
   TRegion(const TPoint* points, int count, int fillMode = WINDING);
   explicit TRegion(const TRect& rect);
 
-  bool IsEmpty() const { return points_.size() < 3; }
+  // A region of the union of rectangles (right and bottom exclusive), kept
+  // as bands of rows that share their runs, so that regions combine run by
+  // run (platform/region_bands.cpp).
+  static TRegion FromRects(const TRect* rects, int count);
+  // a combined with b: RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF (a without b);
+  // RGN_COPY gives a. The result is a region of bands.
+  static TRegion Combine(const TRegion& a, const TRegion& b, int mode);
+  // The pixels as rectangles, band by band, top to bottom, left to right.
+  std::vector<TRect> Rects() const;
+  // The same pixels in the same form.
+  bool operator==(const TRegion& other) const;
+
+  bool IsEmpty() const;
   // PtInRegion.
   bool Contains(int x, int y) const;
   bool Contains(const TPoint& p) const { return Contains(p.x, p.y); }
@@ -231,13 +243,21 @@ class TRegion {
   };
   void SpansOfRow(int y, std::vector<Span>& out) const;
 
+  // The polygon; empty for a region of bands.
   const std::vector<TPoint>& Points() const { return points_; }
   int FillMode() const { return fillMode_; }
+
+  struct Bands;
+  // Null for a polygon region.
+  const Bands* GetBands() const { return bands_.get(); }
 
  private:
   std::vector<TPoint> points_;
   int fillMode_ = WINDING;
+  std::shared_ptr<const Bands> bands_;
 };
+
+enum : int { RGN_AND = 1, RGN_OR = 2, RGN_XOR = 3, RGN_DIFF = 4, RGN_COPY = 5 };
 
 // Runs of one row of a polygon filled under the rule (shared by regions and
 // TDC::Polygon). Coordinates beyond +-2^28 pixels are held there.

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "platform/dc.h"
+#include "platform/enh_metafile.h"
 #include "platform/file_dialog.h"
+#include "platform/metafile_dc.h"
 #include "platform/testing/pdf_pages.h"
 
 namespace {
@@ -206,4 +208,62 @@ TEST_F(PrinterTest, TheSetUpChoiceStaysForLaterJobs) {
   EXPECT_EQ(dialogs[1].resolution, 300);
 }
 
+// One page drawn by a function, at one inch from the paper's corner.
+class DrawPrintout : public TPrintout {
+ public:
+  explicit DrawPrintout(std::function<void(TDC&, int x, int y)> draw) : TPrintout("desenho"), draw_(std::move(draw)) {}
+  bool HasPage(int page) override { return page <= 1; }
+  void PrintPage(int) override {
+    TPrintDC* dc = GetDC();
+    int dpi = dc->GetDeviceCaps(LOGPIXELSX);
+    draw_(*dc, dpi - dc->GetDeviceCaps(PHYSICALOFFSETX), dpi - dc->GetDeviceCaps(PHYSICALOFFSETY));
+  }
+
+ private:
+  std::function<void(TDC&, int, int)> draw_;
+};
+
+bool IsBlue(TColor c) { return GetBValue(c) > 200 && GetRValue(c) < 60 && GetGValue(c) < 60; }
+
+TEST_F(PrinterTest, ScaledPicturesAndMetafilesPrintInPlace) {
+  output = Path("scaled.pdf");
+  // Halves of 8 x 8 pixels: the PDF writer may store pictures as JPEG,
+  // whose colour blocks are that size.
+  TBitmap two(16, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x) two.SetPixel(x, y, x < 8 ? kRed : RGB(0, 0, 255));
+  TMemoryDC src(two);
+  // A metafile of a blue square, 100 x 100 screen pixels.
+  TRect frame{0, 0, static_cast<int>(100 * 100.0 * ScreenDeviceCaps(HORZSIZE) / ScreenDeviceCaps(HORZRES)),
+              static_cast<int>(100 * 100.0 * ScreenDeviceCaps(VERTSIZE) / ScreenDeviceCaps(VERTRES))};
+  TMetaFileDC rec(nullptr, &frame, "kurvata", "quadrado");
+  rec.FillRect({0, 0, 100, 100}, TBrush(RGB(0, 0, 255)));
+  TEnhMetaFile square = rec.Close().metafile;
+  TPrinter printer;
+  DrawPrintout job([&](TDC& dc, int x, int y) {
+    EXPECT_TRUE(dc.StretchBlt(x, y, 600, 300, src, 0, 0, 16, 8));
+    EXPECT_TRUE(square.Play(dc, {x, y + 600, x + 300, y + 900}));
+  });
+  ASSERT_TRUE(printer.Print(nullptr, job, true));
+  pdftest::Page page = pdftest::Render(output, 1, 300);
+  ASSERT_TRUE(page.Ok());
+  TRect red = page.Box(IsRed);
+  EXPECT_NEAR(red.left, 300, 1);
+  EXPECT_NEAR(red.top, 300, 1);
+  // The halves meet in the middle; the renderer smooths pictures it
+  // enlarges, so only their inner parts keep their colours.
+  EXPECT_TRUE(IsRed(page.At(450, 450)));
+  EXPECT_TRUE(IsBlue(page.At(750, 450)));
+  EXPECT_NEAR(red.bottom, 600, 1);
+  // Blue: the picture's right half and the square below it.
+  TRect blue = page.Box(IsBlue);
+  EXPECT_NEAR(blue.left, 300, 1);
+  EXPECT_NEAR(blue.top, 300, 1);
+  EXPECT_NEAR(blue.right, 900, 1);
+  EXPECT_NEAR(blue.bottom, 1200, 2);
+  EXPECT_EQ(page.At(450, 1050), RGB(0, 0, 255));
+  EXPECT_NE(page.At(750, 1050), RGB(0, 0, 255));
+}
+
 }  // namespace
+
