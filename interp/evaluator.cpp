@@ -607,10 +607,20 @@ long double RealFunction(Interpreter& in, ExprNode* n, ExprNode* argument, int* 
     case Square:
       if (IsPlainProduct(x, x)) return Stored(n, x * x, status);
       return Guarded(n, RealMultiply(in, x, x, v), status);
-    case Sin: return Guarded(n, RealSin(x, v), status);
-    case Cos: return Guarded(n, RealCos(x, v), status);
-    case Exp: return Guarded(n, RealExp(x, v), status);
-    case Ln: return Guarded(n, RealLn(x, OperandValue(in, argument).im, v), status);
+    // RealSin, RealCos, RealExp and RealLn with the value kept in the
+    // register for the parent rather than read back from the node.
+    case Sin:
+      if (!(std::fabs(x) > kTrigArgumentLimit)) return Stored(n, KernelSin(x), status);
+      return Guarded(n, false, status);
+    case Cos:
+      if (!(std::fabs(x) > kTrigArgumentLimit)) return Stored(n, KernelCos(x), status);
+      return Guarded(n, false, status);
+    case Exp:
+      if (std::fabs(x) < kExponentLimit) return Stored(n, KernelExp(x), status);
+      return Guarded(n, x <= -kExponentLimit, status);
+    case Ln:
+      if (OperandValue(in, argument).im == 0.0L && x >= kZeroTolerance) return Stored(n, KernelLn(x), status);
+      return Guarded(n, false, status);
     default: return Guarded(n, RealSqrt(x, &n->value), status);  // Sqrt
   }
 }
