@@ -31,15 +31,15 @@ int EvaluateInRange(Interpreter& in, char* text, Int min, Int max, Int* value) {
 
 bool EvaluateTreeAt(Interpreter& in, ExprNode* tree, int i, long double v, long double* result) {
   // As SetVariable, stored here: handing v on by value costs more than the
-  // store itself. Values are moved as bytes, without the x87 unit, whose
-  // extended loads and stores cost several times an integer move.
+  // store itself, and the zero imaginary part is stored as bytes, without
+  // the x87 unit.
   Complex* slot = nullptr;
   if (i >= 0 && i < kVariableCount)
     slot = &in.VariableTable[i];
   else if (i >= kVariableCount && i < kVariableCount + kExtensionCount)
     slot = &in.ExtensionVariables[i - kVariableCount];
   if (slot) {
-    std::memcpy(static_cast<void*>(&slot->re), &v, sizeof v);
+    slot->re = v;
     std::memset(static_cast<void*>(&slot->im), 0, sizeof slot->im);
   }
   if (!tree) {
@@ -47,7 +47,7 @@ bool EvaluateTreeAt(Interpreter& in, ExprNode* tree, int i, long double v, long 
     return false;
   }
   const bool ok = EvaluateTree(in, tree);
-  std::memcpy(result, &tree->value.re, sizeof *result);
+  *result = tree->value.re;
   return ok;
 }
 
