@@ -8,9 +8,13 @@
 // kernels gain; 1 for formulas without those functions).
 //
 // muparser computes in double, we in x87 extended: every node stores its
-// 80-bit value, an 80-bit load or store costs several double ones, and the
-// extended sine, exponential and logarithm of the C library cost several
-// times their double versions. The ratio shows what that leaves.
+// 80-bit value, and an 80-bit load or store costs several double ones (and
+// one read with another width right after it is stored waits for the
+// store). The ratio shows what that leaves.
+//
+// Run it several times over (--benchmark_repetitions=10): the table keeps
+// the fastest repetition of each, which is what a shared machine distorts
+// least.
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
