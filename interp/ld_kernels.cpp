@@ -54,25 +54,30 @@ struct Reduced {
   return {hi, lo - (hi - s2), static_cast<int>(ki & 3)};
 }
 
+// The polynomials' high-order tails are small enough for double arithmetic,
+// which also keeps the x87 unit's eight registers from spilling (an
+// extended spill is a slow store and load).
+
 // sin(hi + lo) for |hi| <= pi/4 and |lo| <= 2^-60.
 [[gnu::always_inline]] inline long double SinOfReduced(long double hi, long double lo) {
   const long double t = hi * hi;
-  const long double t2 = t * t;
-  const long double ht = hi * t;
-  const long double p = (kSin0 + t * kSin1) + t2 * (kSin2 + t * kSin3) +
-                        (t2 * t2) * ((kSin4 + t * kSin5) + t2 * (kSin6 + t * kSin7));
-  return hi + (ht * p + lo * (1.0L - 0.5L * t));
+  const double td = static_cast<double>(t);
+  const double t2 = td * td;
+  const double tail = (t2 * t2) * ((kSin4 + td * kSin5) + t2 * (kSin6 + td * kSin7));  // below 2^-28 of p
+  const long double p = kSin0 + t * (kSin1 + t * (kSin2 + t * kSin3)) + tail;
+  return hi + ((hi * t) * p + lo * (1.0L - 0.5L * t));
 }
 
 // cos(hi + lo) likewise; 1 - t/2 is carried with its rounding error.
 [[gnu::always_inline]] inline long double CosOfReduced(long double hi, long double lo) {
   const long double t = hi * hi;
-  const long double t2 = t * t;
-  const long double q = (kCos0 + t * kCos1) + t2 * (kCos2 + t * kCos3) +
-                        (t2 * t2) * ((kCos4 + t * kCos5) + t2 * (kCos6 + t * kCos7));
+  const double td = static_cast<double>(t);
+  const double t2 = td * td;
+  const double tail = (t2 * t2) * ((kCos4 + td * kCos5) + t2 * (kCos6 + td * kCos7));  // below 2^-26 of q
+  const long double q = kCos0 + t * (kCos1 + t * (kCos2 + t * kCos3)) + tail;
   const long double half = 0.5L * t;
   const long double w = 1.0L - half;
-  return w + (((1.0L - w) - half) + (t2 * q - hi * lo));
+  return w + (((1.0L - w) - half) + ((t * t) * q - hi * lo));
 }
 
 inline bool InTrigKernelRange(long double x) { return !useLibrary && std::fabs(x) <= kKernelTrigBound; }
@@ -136,9 +141,12 @@ long double KernelExp(long double x) {
   const long double r = (x - k * kLn2By64Hi) - k * kLn2By64Lo;
   const ExpTableEntry& e = kExpTable[n & 63];
   const int64_t m = n >> 6;
-  const long double r2 = r * r;
-  const long double p =
-      r + r2 * ((kExp0 + r * kExp1) + r2 * ((kExp2 + r * kExp3) + r2 * (kExp4 + r * kExp5)));
+  // e^r - 1 - r is below 2^-16 of e^r - 1: double arithmetic suffices.
+  const double rd = static_cast<double>(r);
+  const double r2 = rd * rd;
+  const double rest =
+      r2 * ((static_cast<double>(kExp0) + rd * kExp1) + r2 * ((kExp2 + rd * kExp3) + r2 * (kExp4 + rd * kExp5)));
+  const long double p = r + rest;
   const long double v = e.hi + (e.hi * p + e.lo);
   if (m >= -1022 && m <= 1022) return v * PowerOfTwo(m);
   return std::ldexp(v, static_cast<int>(m));
@@ -161,16 +169,19 @@ long double KernelLn(long double x) {
   const long double rh = a + b;
   const long double bv = rh - a;
   const long double rl = (a - (rh - bv)) + (b - bv);
+  // ln(1 + r) - r = -r^2/2 + r^3 P(r); the second part is below 2^-17 of
+  // r, so double arithmetic suffices for it.
+  const double rd = static_cast<double>(rh);
+  const double rd2 = rd * rd;
+  const double cubic = (rd2 * rd) * ((static_cast<double>(kLog0) + rd * kLog1) + rd2 * (kLog2 + rd * kLog3) +
+                                     (rd2 * rd2) * ((kLog4 + rd * kLog5) + rd2 * kLog6));
   // ln x = E ln2 - ln c - s ln2 + ln(1 + r), summed with the rounding errors
   // of the large parts carried.
   const long double E = static_cast<long double>(e + t.shift);
+  long double tail = (rl + (cubic - 0.5L * (rh * rh))) + (E * kLn2Lo + t.lo);
   const long double a1 = E * kLn2Hi;  // exact
   const long double s1 = a1 + t.hi;
-  const long double e1 = t.hi - (s1 - a1);
+  tail += t.hi - (s1 - a1);
   const long double s2 = s1 + rh;
-  const long double e2 = rh - (s2 - s1);
-  const long double r2 = rh * rh;
-  const long double p = (kLog0 + rh * kLog1) + r2 * (kLog2 + rh * kLog3) + (r2 * r2) * ((kLog4 + rh * kLog5) + r2 * kLog6);
-  const long double poly = r2 * (rh * p - 0.5L);
-  return s2 + (((e1 + e2) + (E * kLn2Lo + t.lo)) + (rl + poly));
+  return s2 + (tail + (rh - (s2 - s1)));
 }
