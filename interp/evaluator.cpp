@@ -621,19 +621,22 @@ long double RealFunction(Interpreter& in, ExprNode* n, ExprNode* argument, int* 
       if (IsPlainProduct(x, x)) return Stored(n, x * x, status);
       return Guarded(n, RealMultiply(in, x, x, v), status);
     // RealSin, RealCos, RealExp and RealLn with the value kept in the
-    // register for the parent rather than read back from the node.
+    // register for the parent rather than read back from the node, and the
+    // argument handed over where it is stored (the same bits as x).
     case Sin:
-      if (!(std::fabs(x) > kTrigArgumentLimit)) return Stored(n, KernelSin(x), status);
+      if (!(std::fabs(x) > kTrigArgumentLimit)) return Stored(n, KernelSin(OperandValue(in, argument).re), status);
       return Guarded(n, false, status);
     case Cos:
-      if (!(std::fabs(x) > kTrigArgumentLimit)) return Stored(n, KernelCos(x), status);
+      if (!(std::fabs(x) > kTrigArgumentLimit)) return Stored(n, KernelCos(OperandValue(in, argument).re), status);
       return Guarded(n, false, status);
     case Exp:
-      if (std::fabs(x) < kExponentLimit) return Stored(n, KernelExp(x), status);
+      if (std::fabs(x) < kExponentLimit) return Stored(n, KernelExp(OperandValue(in, argument).re), status);
       return Guarded(n, x <= -kExponentLimit, status);
-    case Ln:
-      if (IsZero(OperandValue(in, argument).im) && x >= kZeroTolerance) return Stored(n, KernelLn(x), status);
+    case Ln: {
+      const Complex& a = OperandValue(in, argument);
+      if (IsZero(a.im) && x >= kZeroTolerance) return Stored(n, KernelLn(a.re), status);
       return Guarded(n, false, status);
+    }
     default: return Guarded(n, RealSqrt(x, &n->value), status);  // Sqrt
   }
 }

@@ -94,7 +94,7 @@ inline double PowerOfTwo(int64_t m) {
 
 void SetKernelsUseLibrary(bool library) { useLibrary = library; }
 
-long double KernelSin(long double x) {
+long double KernelSin(const long double& x) {
   if (!InTrigKernelRange(x)) return std::sin(x);
   if (std::fabs(x) < kTiny) return x;
   const Reduced r = ReduceByHalfPi(x);
@@ -102,7 +102,7 @@ long double KernelSin(long double x) {
   return (r.quadrant & 2) ? -v : v;
 }
 
-long double KernelCos(long double x) {
+long double KernelCos(const long double& x) {
   if (!InTrigKernelRange(x)) return std::cos(x);
   if (std::fabs(x) < kTiny) return 1.0L;
   const Reduced r = ReduceByHalfPi(x);
@@ -132,7 +132,7 @@ void KernelSinCos(long double x, long double* sine, long double* cosine) {
   }
 }
 
-long double KernelExp(long double x) {
+long double KernelExp(const long double& x) {
   if (useLibrary || !(std::fabs(x) <= kKernelExpBound)) return std::exp(x);
   // x = (64 m + j) ln2/64 + r, |r| <= ln2/128 (a little more when the
   // quotient rounds the other way).
@@ -144,15 +144,15 @@ long double KernelExp(long double x) {
   // e^r - 1 - r is below 2^-16 of e^r - 1: double arithmetic suffices.
   const double rd = static_cast<double>(r);
   const double r2 = rd * rd;
-  const double rest =
-      r2 * ((static_cast<double>(kExp0) + rd * kExp1) + r2 * ((kExp2 + rd * kExp3) + r2 * (kExp4 + rd * kExp5)));
+  const double rest = r2 * ((static_cast<double>(kExp0) + rd * kExp1) + r2 * (kExp2 + rd * kExp3)) +
+                      (r2 * r2) * (r2 * (kExp4 + rd * kExp5));
   const long double p = r + rest;
   const long double v = e.hi + (e.hi * p + e.lo);
   if (m >= -1022 && m <= 1022) return v * PowerOfTwo(m);
   return std::ldexp(v, static_cast<int>(m));
 }
 
-long double KernelLn(long double x) {
+long double KernelLn(const long double& x) {
   uint64_t mantissa;
   uint16_t signExponent;
   std::memcpy(&mantissa, &x, sizeof mantissa);

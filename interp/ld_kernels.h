@@ -17,12 +17,14 @@ inline constexpr long double kKernelTrigBound = 0x1p20L;
 inline constexpr long double kKernelExpBound = 8192.0L;
 // LN: every positive normal value.
 
-long double KernelSin(long double x);
-long double KernelCos(long double x);
+// The argument by reference: a caller whose argument is already stored
+// (every node of a tree is) need not store it again for the call.
+long double KernelSin(const long double& x);
+long double KernelCos(const long double& x);
 // Both at once with one reduction; the same values as the two above.
 void KernelSinCos(long double x, long double* sine, long double* cosine);
-long double KernelExp(long double x);
-long double KernelLn(long double x);
+long double KernelExp(const long double& x);
+long double KernelLn(const long double& x);
 
 // For the benchmark that shows what the kernels gain: while set, every
 // kernel returns the C library's value.
