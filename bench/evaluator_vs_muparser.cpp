@@ -2,12 +2,19 @@
 // formulas, at the same points in the same run. Each formula is written in
 // both syntaxes; the set-up checks that the two agree before anything is
 // timed. After the runs a table gives nanoseconds per evaluation for both
-// and their ratio (ours / muparser, below 1 means we are faster).
+// and their ratio (ours / muparser, below 1 means we are faster), and the
+// ratio to the same engine with its sine, cosine, exponential and logarithm
+// kernels switched to the C library's sinl, cosl, expl and logl (what the
+// kernels gain; 1 for formulas without those functions).
 //
 // muparser computes in double, we in x87 extended: every node stores its
-// 80-bit value, an 80-bit load or store costs several double ones, and the
-// extended sine, exponential and logarithm of the C library cost several
-// times their double versions. The ratio shows what that leaves.
+// 80-bit value, and an 80-bit load or store costs several double ones (and
+// one read with another width right after it is stored waits for the
+// store). The ratio shows what that leaves.
+//
+// Run it several times over (--benchmark_repetitions=10): the table keeps
+// the fastest repetition of each, which is what a shared machine distorts
+// least.
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
@@ -21,13 +28,18 @@
 #include "interp/evaluate_entry.h"
 #include "interp/expr_node.h"
 #include "interp/interpreter.h"
+#include "interp/ld_kernels.h"
 
 namespace {
+
+// The points a formula is evaluated at.
+enum class Span { Plot, Wide, Positive };
 
 struct Formula {
   const char* name;
   const char* ours;      // case-insensitive, implicit products, PI (blanks ignored: "pi x" is PIX)
   const char* muparser;  // explicit products
+  Span span = Span::Plot;
 };
 
 constexpr Formula kFormulas[] = {
@@ -48,16 +60,31 @@ constexpr Formula kFormulas[] = {
     {"power", "(x^2+1)^1.5", "(x^2+1)^1.5"},
     {"nested", "sin(exp(cos(x)))+sqrt(1+sin(x)^2)", "sin(exp(cos(x)))+sqrt(1+sin(x)^2)"},
     {"mixed", "ln(sqrt(x^2+1)+x)x^2/(1+exp(x))", "ln(sqrt(x^2+1)+x)*x^2/(1+exp(x))"},
+    // One per kernel, over the arguments a plot of it meets.
+    {"SIN(X)", "sin(x)", "sin(x)", Span::Wide},
+    {"COS(X)", "cos(x)", "cos(x)", Span::Wide},
+    {"EXP(X)", "exp(x)", "exp(x)", Span::Wide},
+    {"LN(X)", "ln(x)", "ln(x)", Span::Positive},
 };
+constexpr int kOrdinaryFormulas = 15;  // the set's geometric mean is over these
 
 constexpr int kIndexX = 'X' - '@';
 constexpr int kPointCount = 256;
 
-// A plot's samples across [-2.5, 2.5], none on a pole of the set.
-std::vector<double> Points() {
+// A plot's samples: across [-2.5, 2.5] (none on a pole of the set),
+// [-50, 50], or (0, 1e6].
+std::vector<double> Points(Span span) {
+  const double lo = span == Span::Plot ? -2.5 : span == Span::Wide ? -50.0 : 0.0;
+  const double width = span == Span::Plot ? 5.0 : span == Span::Wide ? 100.0 : 1e6;
   std::vector<double> xs(kPointCount);
-  for (int k = 0; k < kPointCount; ++k) xs[k] = -2.5 + 5.0 * (k + 0.5) / kPointCount;
+  for (int k = 0; k < kPointCount; ++k) xs[k] = lo + width * (k + 0.5) / kPointCount;
   return xs;
+}
+
+const std::vector<double>& PointsOf(const Formula& f) {
+  static const std::vector<double> plot = Points(Span::Plot), wide = Points(Span::Wide),
+                                   positive = Points(Span::Positive);
+  return f.span == Span::Plot ? plot : f.span == Span::Wide ? wide : positive;
 }
 
 struct OurFormula {
@@ -81,9 +108,10 @@ struct MuFormula {
 // Both syntaxes of every formula give the same value at every point (to
 // what double arithmetic keeps), and ours succeeds there. Any difference
 // makes the comparison meaningless, so it stops the run.
-bool CheckFormulas(const std::vector<double>& xs) {
+bool CheckFormulas() {
   bool good = true;
   for (const Formula& f : kFormulas) {
+    const std::vector<double>& xs = PointsOf(f);
     OurFormula ours(f.ours);
     if (!ours.tree) {
       std::fprintf(stderr, "%s: \"%s\" does not compile\n", f.name, f.ours);
@@ -116,8 +144,9 @@ bool CheckFormulas(const std::vector<double>& xs) {
   return good;
 }
 
-void BM_Ours(benchmark::State& state, const Formula* f, const std::vector<double>* xs) {
+void BM_Ours(benchmark::State& state, const Formula* f, const std::vector<double>* xs, bool library) {
   OurFormula ours(f->ours);
+  SetKernelsUseLibrary(library);
   long double v = 0.0L;
   for (auto _ : state) {
     for (double x : *xs) {
@@ -125,6 +154,7 @@ void BM_Ours(benchmark::State& state, const Formula* f, const std::vector<double
       benchmark::DoNotOptimize(v);
     }
   }
+  SetKernelsUseLibrary(false);
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(xs->size()));
 }
 
@@ -154,22 +184,29 @@ class TableReporter : public benchmark::ConsoleReporter {
   }
 
   void PrintTable() const {
-    std::printf("\n%-10s %12s %12s %10s\n", "formula", "ours ns", "muparser ns", "ratio");
+    std::printf("\n%-10s %10s %12s %10s %12s %12s\n", "formula", "ours ns", "muparser ns", "ratio", "library ns",
+                "to library");
     double logSum = 0.0;
     int count = 0;
     for (const Formula& f : kFormulas) {
-      const auto o = best_.find(std::string("ours/") + f.name);
-      const auto m = best_.find(std::string("muparser/") + f.name);
-      if (o == best_.end() || m == best_.end()) continue;
-      const double ratio = o->second / m->second;
-      std::printf("%-10s %12.2f %12.2f %10.3f\n", f.name, o->second, m->second, ratio);
-      logSum += std::log(ratio);
-      ++count;
+      const double o = Best("ours/", f), m = Best("muparser/", f), l = Best("library/", f);
+      if (o <= 0 || m <= 0 || l <= 0) continue;
+      const double ratio = o / m;
+      std::printf("%-10s %10.2f %12.2f %10.3f %12.2f %12.3f\n", f.name, o, m, ratio, l, o / l);
+      if (&f - kFormulas < kOrdinaryFormulas) {
+        logSum += std::log(ratio);
+        ++count;
+      }
     }
-    if (count > 0) std::printf("%-10s %12s %12s %10.3f\n", "geomean", "", "", std::exp(logSum / count));
+    if (count > 0) std::printf("%-10s %10s %12s %10.3f   (the first %d)\n", "geomean", "", "", std::exp(logSum / count), count);
   }
 
  private:
+  double Best(const char* engine, const Formula& f) const {
+    const auto it = best_.find(std::string(engine) + f.name);
+    return it == best_.end() ? 0.0 : it->second;
+  }
+
   std::map<std::string, double> best_;
 };
 
@@ -178,14 +215,15 @@ class TableReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  static const std::vector<double> xs = Points();
-  if (!CheckFormulas(xs)) {
+  if (!CheckFormulas()) {
     std::fprintf(stderr, "the two syntaxes of the formulas disagree: nothing timed\n");
     return 1;
   }
   for (const Formula& f : kFormulas) {
-    benchmark::RegisterBenchmark((std::string("ours/") + f.name).c_str(), BM_Ours, &f, &xs);
-    benchmark::RegisterBenchmark((std::string("muparser/") + f.name).c_str(), BM_MuParser, &f, &xs);
+    const std::vector<double>* xs = &PointsOf(f);
+    benchmark::RegisterBenchmark((std::string("ours/") + f.name).c_str(), BM_Ours, &f, xs, false);
+    benchmark::RegisterBenchmark((std::string("muparser/") + f.name).c_str(), BM_MuParser, &f, xs);
+    benchmark::RegisterBenchmark((std::string("library/") + f.name).c_str(), BM_Ours, &f, xs, true);
   }
   TableReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

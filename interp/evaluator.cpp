@@ -428,6 +428,18 @@ inline void CopyVariable(const Interpreter& in, ExprNode* n) {
   std::memcpy(static_cast<void*>(&n->value), &in.VariableTable[n->code - LetterAt], sizeof n->value);
 }
 
+// The same on the real path, returning the real part. It goes through the
+// x87 unit: the variable was usually stored by it just before (the entry
+// points set it), and a stored extended value cannot be forwarded to loads
+// of another width, which would wait for the store to finish.
+inline long double LoadVariable(const Interpreter& in, ExprNode* n) {
+  const Complex& v = in.VariableTable[n->code - LetterAt];
+  const long double re = v.re;
+  n->value.re = re;
+  std::memcpy(static_cast<void*>(&n->value.im), &v.im, sizeof v.im);
+  return re;
+}
+
 // An evaluated operand's value as the real path reads it: a letter leaf's
 // from the variable table, which it equals.
 inline const Complex& OperandValue(const Interpreter& in, const ExprNode* c) {
@@ -449,6 +461,9 @@ inline uint16_t SignExponentOf(const long double& v) {
 }
 
 inline bool IsPositiveZero(const long double& v) { return SignificandOf(v) == 0 && SignExponentOf(v) == 0; }
+
+// v == 0 (either sign), from its bytes.
+inline bool IsZero(const long double& v) { return SignificandOf(v) == 0 && (SignExponentOf(v) & 0x7FFF) == 0; }
 
 // z is exactly the real integer *k, 0 <= k <= 64, with an imaginary part of
 // +-0; IsRealInteger then holds with the same k.
@@ -490,9 +505,8 @@ inline long double RealOperand(Interpreter& in, ExprNode* c, bool* ok) {
     return c->value.re;
   }
   if (IsLetterLeaf(c)) {
-    CopyVariable(in, c);
     *ok = true;
-    return in.VariableTable[c->code - LetterAt].re;
+    return LoadVariable(in, c);
   }
   int status;
   const long double v = RealNode(in, c, &status);
@@ -524,8 +538,7 @@ inline bool IsSimpleLeaf(const ExprNode* c) { return (c->code == Number && c->pa
 
 inline long double SimpleLeafValue(const Interpreter& in, ExprNode* c) {
   if (c->code == Number) return c->value.re;
-  CopyVariable(in, c);
-  return in.VariableTable[c->code - LetterAt].re;
+  return LoadVariable(in, c);
 }
 
 // The real parts of two operands, evaluated first then second. The one
@@ -607,10 +620,23 @@ long double RealFunction(Interpreter& in, ExprNode* n, ExprNode* argument, int* 
     case Square:
       if (IsPlainProduct(x, x)) return Stored(n, x * x, status);
       return Guarded(n, RealMultiply(in, x, x, v), status);
-    case Sin: return Guarded(n, RealSin(x, v), status);
-    case Cos: return Guarded(n, RealCos(x, v), status);
-    case Exp: return Guarded(n, RealExp(x, v), status);
-    case Ln: return Guarded(n, RealLn(x, OperandValue(in, argument).im, v), status);
+    // RealSin, RealCos, RealExp and RealLn with the value kept in the
+    // register for the parent rather than read back from the node, and the
+    // argument handed over where it is stored (the same bits as x).
+    case Sin:
+      if (!(std::fabs(x) > kTrigArgumentLimit)) return Stored(n, KernelSin(OperandValue(in, argument).re), status);
+      return Guarded(n, false, status);
+    case Cos:
+      if (!(std::fabs(x) > kTrigArgumentLimit)) return Stored(n, KernelCos(OperandValue(in, argument).re), status);
+      return Guarded(n, false, status);
+    case Exp:
+      if (std::fabs(x) < kExponentLimit) return Stored(n, KernelExp(OperandValue(in, argument).re), status);
+      return Guarded(n, x <= -kExponentLimit, status);
+    case Ln: {
+      const Complex& a = OperandValue(in, argument);
+      if (IsZero(a.im) && x >= kZeroTolerance) return Stored(n, KernelLn(a.re), status);
+      return Guarded(n, false, status);
+    }
     default: return Guarded(n, RealSqrt(x, &n->value), status);  // Sqrt
   }
 }

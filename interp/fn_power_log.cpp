@@ -122,7 +122,7 @@ bool ComplexRoot(const Interpreter& st, int32_t n, Complex z, Complex* out) {
       *out = Complex();
       return true;
     }
-    const long double f = std::exp(std::log(a) / n);
+    const long double f = KernelExp(KernelLn(a) / n);
     out->re *= f;
     out->im *= f;
     return true;
@@ -133,7 +133,7 @@ bool ComplexRoot(const Interpreter& st, int32_t n, Complex z, Complex* out) {
     *out = Complex();
     return n > 0;
   }
-  const long double f = std::exp(std::log(std::sqrt(r2)) / n);
+  const long double f = KernelExp(KernelLn(std::sqrt(r2)) / n);
   out->re *= f;
   out->im *= f;
   return true;
@@ -155,7 +155,7 @@ bool ComplexLn(const Interpreter& st, Complex z, Complex* out) {
   if (!IsComplexMode(st)) return RealLn(z.re, z.im, &out->re);
   const long double r2 = z.re * z.re + z.im * z.im;
   if (!(r2 >= kZeroTolerance)) return false;
-  *out = Complex(0.5L * std::log(r2), PolarAngle(z.AsVec2()));
+  *out = Complex(0.5L * KernelLn(r2), PolarAngle(z.AsVec2()));
   return true;
 }
 

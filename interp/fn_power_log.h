@@ -9,6 +9,7 @@
 
 #include "interp/complex.h"
 #include "interp/fn_support.h"
+#include "interp/ld_kernels.h"
 #include "shell/constants.h"
 
 class Interpreter;
@@ -19,7 +20,7 @@ struct ExprNode;
 // -e^42 + 0i; otherwise only the real part is written.
 inline bool RealLn(long double re, long double im, long double* out) {
   if (im != 0.0L || !(re >= kZeroTolerance)) return false;
-  *out = std::log(re);
+  *out = KernelLn(re);
   return true;
 }
 
@@ -58,11 +59,11 @@ bool ComplexPower(const Interpreter& st, Complex z, Complex w, Complex* out);
 inline bool RealPowerByLogs(const Interpreter&, long double x, long double y, long double* out) {
   *out = 0.0L;
   if (x < 0.0L) return false;
-  const long double l = x < kZeroTolerance ? -kExponentLimit : std::log(x);
+  const long double l = x < kZeroTolerance ? -kExponentLimit : KernelLn(x);
   const long double t = y * l;
   if (t < -kExponentLimit) return true;
   if (t > kExponentLimit) return false;
-  *out = std::exp(t);
+  *out = KernelExp(t);
   return true;
 }
 // x^n by squaring; the real multiplications clamp at e^5000.

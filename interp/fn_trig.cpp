@@ -46,10 +46,11 @@ bool ComplexTan(const Interpreter& st, Complex z, Complex* w, int32_t* branch) {
   if (!IsComplexMode(st)) {
     const long double x = z.re;
     if (std::fabs(x) > kTrigArgumentLimit) return false;
-    const long double c = std::cos(x);
+    long double s, c;
+    KernelSinCos(x, &s, &c);
     if (std::fabs(c) < kZeroTolerance) return false;
     *branch = c < 0 ? -1 : 1;
-    w->re = std::sin(x) / c;
+    w->re = s / c;
     return true;
   }
   Complex t;
@@ -63,7 +64,7 @@ bool ComplexSec(const Interpreter& st, Complex z, Complex* w, int32_t* branch) {
   if (!IsComplexMode(st)) {
     const long double x = z.re;
     if (std::fabs(x) > kTrigArgumentLimit) return false;
-    const long double c = std::cos(x);
+    const long double c = KernelCos(x);
     if (std::fabs(c) < kZeroTolerance) return false;
     *branch = c < 0 ? -1 : 1;
     w->re = 1.0L / c;
@@ -79,7 +80,7 @@ bool ComplexCsc(const Interpreter& st, Complex z, Complex* w, int32_t* branch) {
   if (!IsComplexMode(st)) {
     const long double x = z.re;
     if (std::fabs(x) > kTrigArgumentLimit) return false;
-    const long double s = std::sin(x);
+    const long double s = KernelSin(x);
     if (std::fabs(s) < kZeroTolerance) return false;
     *branch = s < 0 ? -1 : 1;
     w->re = 1.0L / s;
@@ -95,10 +96,11 @@ bool ComplexCot(const Interpreter& st, Complex z, Complex* w, int32_t* branch) {
   if (!IsComplexMode(st)) {
     const long double x = z.re;
     if (std::fabs(x) > kTrigArgumentLimit) return false;
-    const long double s = std::sin(x);
+    long double s, c;
+    KernelSinCos(x, &s, &c);
     if (std::fabs(s) < kZeroTolerance) return false;
     *branch = s < 0 ? -1 : 1;
-    w->re = std::cos(x) / s;
+    w->re = c / s;
     return true;
   }
   Complex t;

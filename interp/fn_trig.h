@@ -1,5 +1,5 @@
 // SIN, COS, TAN, SEC, CSC and COT. Real mode works on re(z) with the
-// library's extended sine and cosine, refuses |x| > 5e18 and points whose
+// extended sine and cosine kernels, refuses |x| > 5e18 and points whose
 // denominator is below 1e-16, and reports the sign of the denominator as the
 // branch index. Complex mode builds them from the guarded exponential and
 // quotient and leaves the branch index alone.
@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "interp/complex.h"
+#include "interp/ld_kernels.h"
 
 class Interpreter;
 
@@ -18,13 +19,13 @@ inline constexpr long double kTrigArgumentLimit = 5e18;
 // The real modes of SIN and COS on x, also the evaluator's real path.
 inline bool RealSin(long double x, long double* w) {
   if (std::fabs(x) > kTrigArgumentLimit) return false;
-  *w = std::sin(x);
+  *w = KernelSin(x);
   return true;
 }
 
 inline bool RealCos(long double x, long double* w) {
   if (std::fabs(x) > kTrigArgumentLimit) return false;
-  *w = std::cos(x);
+  *w = KernelCos(x);
   return true;
 }
 

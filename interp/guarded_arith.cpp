@@ -73,7 +73,7 @@ bool ComplexExp(const Interpreter& st, Complex z, Complex* w) {
   const long double x = z.re;
   if (OneNorm(z) > Exp42) return false;
   if (std::fabs(x) < kExponentLimit) {
-    const long double m = std::exp(x);
+    const long double m = KernelExp(x);
     CosSinPair(st, z.im, w);
     w->re *= m;
     w->im *= m;
@@ -83,7 +83,9 @@ bool ComplexExp(const Interpreter& st, Complex z, Complex* w) {
 }
 
 bool CosSinPair(const Interpreter&, long double t, Complex* w) {
-  *w = Complex(std::cos(t), std::sin(t));
+  long double s, c;
+  KernelSinCos(t, &s, &c);
+  *w = Complex(c, s);
   return true;
 }
 

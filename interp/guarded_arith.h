@@ -10,6 +10,7 @@
 
 #include "interp/complex.h"
 #include "interp/fn_support.h"
+#include "interp/ld_kernels.h"
 
 class Interpreter;
 
@@ -36,7 +37,7 @@ inline bool IsPlainQuotient(long double a, long double b) {
 // -5000).
 inline bool RealExp(long double x, long double* w) {
   if (std::fabs(x) < kExponentLimit) {
-    *w = std::exp(x);
+    *w = KernelExp(x);
     return true;
   }
   return x <= -kExponentLimit;  // NaN fails too
