@@ -61,7 +61,8 @@ long long WholeNumber(const char* text) { return std::strtoll(text, nullptr, 10)
 // is shown and gives false. Past the prompt the document counts as
 // modified whatever the outcome.
 bool AskPositiveNumber(TDvkWing& w, int promptId, const std::string& shown, long double* value) {
-  std::vector<char> text(std::max(kNumberPromptBytes, shown.size() + 1), '\0');
+  // The prompt gives back one byte less than its buffer holds.
+  std::vector<char> text(std::max(kNumberPromptBytes, shown.size() + 2), '\0');
   std::copy(shown.begin(), shown.end(), text.begin());
   if (w.InputText(kInputCaption, promptId, text.data(), static_cast<int>(text.size())) != IDOK) return false;
   long double v = 0.0L;
