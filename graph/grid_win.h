@@ -12,7 +12,8 @@ class TGridWin : public TDvkWing {
  public:
   TGridWin(TWindow* parent, const char* title);
 
-  // The base's, then ComputeTickLengths.
+  // The base's, then ComputeTickLengths; an open view dialog shows the new
+  // view.
   void UpdateView() override;
   // TickHalfLength, DotHalfSize and ArrowLen from their pixel sizes and the
   // current scales.
@@ -48,6 +49,7 @@ class TGridWin : public TDvkWing {
   // null.
   void RefillGridIntervals() {}
   void RefillGridDialog() {}
+  void RefillViewDialog() {}
 
   char GridDialogTemplate[8] = "SETGRID";
   TGridDlg* GridDialog = nullptr;
