@@ -1,6 +1,7 @@
 // The view-commands layer of the plot windows: between the graph layer and
-// the text labels. It keeps the world lengths of the tick, dot and arrow
-// sizes in step with the view.
+// the text labels. It zooms, squares and restores the view, keeps the world
+// lengths of the tick, dot and arrow sizes in step with it and fits the
+// tick spacing before the axes are drawn.
 #pragma once
 
 #include "graph/dvk_wing.h"
