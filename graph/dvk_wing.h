@@ -8,6 +8,7 @@
 // pens.cpp (line widths, pens, device output), segment_clip.cpp,
 // plane_tests.cpp, tick_label_texts.cpp, arrowheads.cpp, draw_primitives.cpp
 // (lines, markers), label_text.cpp (placed texts), visible_segments.cpp,
+// view_commands.cpp, standard_view.cpp, tick_fit.cpp (in TGridWin),
 // writer_primitives_pending.cpp (what the picture writers draw, filled by
 // the writers), dvk_wing.cpp (construction and the rest).
 #pragma once
@@ -293,6 +294,77 @@ class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public O
   // The pixel rectangle labels keep to while UseAltViewBox is set; unset,
   // no frame.
   std::optional<TRect> LabelFrameRect;
+
+  // ---- view and axes commands (view_commands.cpp; the frame writers' shapes in
+  // writer_primitives_pending.cpp) -------------------------------------------------------
+  // One zoom step about the view centre: out multiplies both half-extents by
+  // ZoomFactor, in divides them. Box mode keeps its independent scales,
+  // centre mode comes back to square units. Pushes the view, repaints and
+  // marks the document modified.
+  virtual void ZoomView(bool out);
+  // Moves the view by dx full widths and dy full heights.
+  virtual void ShiftView(long double dx, long double dy);
+  // Axes on or off; pushes the view first, so the previous view brings
+  // them back.
+  virtual void ToggleAxes();
+  virtual void ToggleAxisArrowFlag();
+  // Command 110 while both axes are not logarithmic.
+  virtual void CeAxisArrowFlag(TCommandEnabler& ce);
+  // The move commands while MoveEnabled.
+  virtual void CeMoveLeft(TCommandEnabler& ce) { ce.Enable(MoveEnabled != 0); }
+  virtual void CeMoveRight(TCommandEnabler& ce) { ce.Enable(MoveEnabled != 0); }
+  virtual void CeMoveUp(TCommandEnabler& ce) { ce.Enable(MoveEnabled != 0); }
+  virtual void CeMoveDown(TCommandEnabler& ce) { ce.Enable(MoveEnabled != 0); }
+  // Asks the character of the minus sign in axis texts; cancelling turns
+  // the replacement off.
+  virtual void ChooseMinusSign();
+  // Decorations a window draws round its picture (the 3D box); true when it
+  // drew some. Here none.
+  virtual bool DrawFrameDecor(TDC&) { return false; }
+  // Before every grid-and-axes pass: the tick spacing and index range. This
+  // layer computes nothing; the view-commands layer fits them.
+  virtual void FitTickSpacing() {}
+  // The frame for the picture writers, then the base's frame on dc.
+  void DrawFrame(TDC& dc) override;
+  // Check marks of 220, 110, 109 and 92, then the base's.
+  void UpdateMenuChecks(bool redraw) override;
+  // The five corners of the writers' frame: the view grown by one pixel
+  // (EmfScale pixels while recording) on every side, the first again last.
+  void FrameOutline(LdVec2 corners[5]) const;
+  // Asks a pen width (prompt string promptId) into field: true when a new
+  // value was stored. A negative value is error 14, one beyond 32767 error
+  // 17; both keep the field.
+  bool AskWidthValue(int16_t& field, int promptId);
+  // The writers' frame shapes: a polyline through w[0..n] (SVG, in pixels
+  // of the world points; EPS, stroked solid), and the PicTeX frame.
+  void SvgPolylineWorld(const LdVec2* w, int n, ColorRef colour, int width);
+  void EpsStrokePolyline(const LdVec2* pts, int n, ColorRef colour, int width);
+  void TeXFrame();
+
+  void CmToggleAxes() { ToggleAxes(); }
+  void CmOpaqueAxisText();
+  void CmAxisArrowFlag() { ToggleAxisArrowFlag(); }
+  void CmZoomFactor();
+  void CmMoveStep();
+  void CmMoveLeft() { ShiftView(-MoveStep, 0.0L); }
+  void CmMoveRight() { ShiftView(MoveStep, 0.0L); }
+  void CmMoveDown() { ShiftView(0.0L, -MoveStep); }
+  void CmMoveUp() { ShiftView(0.0L, MoveStep); }
+  void CmAxisPenWidth();
+  void CmAxisPenWidthPrint();
+  void CmGridPenWidth();
+  void CmGridPenWidthPrint();
+  void CmMinusSign() { ChooseMinusSign(); }
+  void CmPiChar();
+
+  long double ZoomFactor = 1.1L;  // one zoom step
+  long double MoveStep = 0.01L;   // one move, a fraction of the view's width (height)
+  uint8_t MoveEnabled = 1;
+  // String ids of the width prompts.
+  static constexpr int ScreenWidthPrompt = 30;
+  static constexpr int PrinterWidthPrompt = 31;
+
+  DECLARE_RESPONSE_TABLE(TDvkWing);
 
   // ---- overrides ---------------------------------------------------------------
   // Drops the view history, then the base's.

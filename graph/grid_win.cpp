@@ -5,6 +5,7 @@ TGridWin::TGridWin(TWindow* parent, const char* title) : TDvkWing(parent, title)
 void TGridWin::UpdateView() {
   TDvkWing::UpdateView();
   ComputeTickLengths();
+  if (ViewDialog) RefillViewDialog();
 }
 
 void TGridWin::ComputeTickLengths() {

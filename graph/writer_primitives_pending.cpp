@@ -24,3 +24,9 @@ void TDvkWing::SvgPolygon(const TPoint*, int, bool, ColorRef, int, ColorRef, int
 void TDvkWing::EpsLineWorld(LdVec2, LdVec2, PenSpec) {}
 
 void TDvkWing::EpsPolygon(const LdVec2*, int, bool, ColorRef, int, ColorRef, int) {}
+
+void TDvkWing::SvgPolylineWorld(const LdVec2*, int, ColorRef, int) {}
+
+void TDvkWing::EpsStrokePolyline(const LdVec2*, int, ColorRef, int) {}
+
+void TDvkWing::TeXFrame() {}

@@ -9,6 +9,8 @@ END_RESPONSE_TABLE;
 ViewTestWin::ViewTestWin() : TFuncWin(nullptr, "t.kv2") {
   InitFileData("KV2", "t.kv2");
   LayerLevel = 1;
+  AssignMenu("VIEWMENU");
+  LoadAcceleratorTable("VIEWMENU");
 }
 
 void ViewTestWin::SetupWindow() {
