@@ -110,9 +110,10 @@ void ReflectInVariable(ExprNode* tree, int code, long double k) {
 }
 
 void NegateTreeInPlace(ExprNode* node) {
+  TreePtr zero(Num(0));
   ExprNode* old = new ExprNode(*node);  // takes over the children
   NodeInit(node, Minus, 0.0L);
-  node->child[0] = Num(0);
+  node->child[0] = zero.release();
   node->child[1] = old;
 }
 
