@@ -86,8 +86,13 @@ class Differentiator {
     return r;
   }
 
-  // copy(a) * b'.
-  TreePtr MakeProductWithDerivative(const ExprNode* a, const ExprNode* b) { return Op(Times, Cp(a), Build(b)); }
+  // copy(a) * b'; 0 when b is a whole subtree free of the letter, whose
+  // derivative would be a tree of zeros as large (a product of many
+  // constants grew with the square of its length at every order).
+  TreePtr MakeProductWithDerivative(const ExprNode* a, const ExprNode* b) {
+    if (b && (b->child[0] || b->child[1]) && !VariesWithLetter(b)) return Num(0);
+    return Op(Times, Cp(a), Build(b));
+  }
   // copy(b) * a' - copy(a) * b'.
   TreePtr MakeQuotientNumerator(const ExprNode* a, const ExprNode* b) {
     return Op(Minus, MakeProductWithDerivative(b, a), MakeProductWithDerivative(a, b));

@@ -41,6 +41,7 @@ bool Interpreter::LongLoopCheck() {
   constexpr int kStopKey = 83;  // 'S'
   const long long done = kStepsBetweenChecks - StepsUntilCheck;
   StepsUntilCheck = kStepsBetweenChecks;
+  ++LongLoopChecks;
   if (WorkBudget >= 0) {
     if (WorkBudgetSpent || (WorkBudget -= done) < 0) {
       WorkBudget = 0;  // stays a limit

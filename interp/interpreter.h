@@ -70,6 +70,7 @@ class Interpreter {
   bool LongLoopCheck();
   static constexpr long long kStepsBetweenChecks = 4096;
   long long StepsUntilCheck = kStepsBetweenChecks;
+  long long LongLoopChecks = 0;  // how often LongLoopCheck ran: the work of long loops, for tests
   // Work that trial evaluations (the simplifier's) may still do, in
   // evaluated nodes and loop steps; negative: no limit. While it is set the
   // loops do not poll (a compilation is no long computation of the user's).

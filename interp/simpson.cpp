@@ -13,9 +13,10 @@ namespace {
 constexpr int32_t kMaxPanels = 32767;
 constexpr int kStopKey = 83;  // 'S'
 
+// Not in the simplifier's trial evaluations: their work budget bounds them.
 bool UserStopped(Interpreter& in) {
   InterpreterHost* host = in.Host;
-  return host && !host->KeyPollingSuppressed() && host->PollKey() == kStopKey;
+  return in.WorkBudget < 0 && host && !host->KeyPollingSuppressed() && host->PollKey() == kStopKey;
 }
 
 }  // namespace

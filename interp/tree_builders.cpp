@@ -77,9 +77,9 @@ void ReplaceCodeByNumber(ExprNode* tree, int code, long double v) {
 }
 
 ExprNode* CopyWithSubstitution(const ExprNode* tree, int code, const ExprNode* sub) {
-  ExprNode* copy = CopyTree(tree);
-  ReplaceCode(copy, code, sub);
-  return copy;
+  TreePtr copy(CopyTree(tree));
+  ReplaceCode(copy.get(), code, sub);
+  return copy.release();
 }
 
 void RenameXToT(ExprNode* tree) {
