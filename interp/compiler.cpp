@@ -789,7 +789,8 @@ int Compiler::ExpandCall(ExprNode* n) {
     const ExprNode* rest = args->child[1];
     copies = CountCode(body, LetterX) * CountNodes(args->child[0]);
     if (arity == 3 && rest->code == Udfn) {
-      copies += CountCode(body, LetterY) * CountNodes(rest->child[0]) + CountCode(body, LetterZ) * CountNodes(rest->child[1]);
+      copies += CountCode(body, LetterY) * CountNodes(rest->child[0]) +
+                CountCode(body, LetterZ) * CountNodes(rest->child[1]);
     } else {
       copies += CountCode(body, LetterY) * CountNodes(rest);
     }

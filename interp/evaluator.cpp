@@ -187,7 +187,8 @@ bool IterationChainProduct(Interpreter& in, ExprNode* n, const Operands& op) {
   const long long work = StepWork(in, derivative) + StepWork(in, g);
   for (int32_t i = 1; i < count; ++i) {
     x = b;
-    if (!in.LongLoopStep(work) || !EvaluateTree(in, derivative) || !EvaluateTree(in, g) || !ComplexMultiply(in, a, ValueOf(derivative), &a)) {
+    if (!in.LongLoopStep(work) || !EvaluateTree(in, derivative) || !EvaluateTree(in, g) ||
+        !ComplexMultiply(in, a, ValueOf(derivative), &a)) {
       x = saved;
       return false;
     }

@@ -38,7 +38,6 @@ ExprNode* Interpreter::TakeCompiledTree() {
 }
 
 bool Interpreter::LongLoopCheck() {
-  constexpr int kStopKey = 83;  // 'S'
   const long long done = kStepsBetweenChecks - StepsUntilCheck;
   StepsUntilCheck = kStepsBetweenChecks;
   ++LongLoopChecks;

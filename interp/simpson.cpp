@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int32_t kMaxPanels = 32767;
-constexpr int kStopKey = 83;  // 'S'
 
 // Not in the simplifier's trial evaluations: their work budget bounds them.
 bool UserStopped(Interpreter& in) {

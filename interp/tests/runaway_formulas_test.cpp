@@ -39,7 +39,9 @@ class RunawayFormulas : public EvalTest {
  public:
   int CompileCode(const std::string& text) {
     const int e = in.CompileExpression(text.c_str());
-    if (e != 0) EXPECT_EQ(in.CompiledTree, nullptr) << text;
+    if (e != 0) {
+      EXPECT_EQ(in.CompiledTree, nullptr) << text;
+    }
     FreeTree(in.TakeCompiledTree());
     return e;
   }

@@ -286,7 +286,9 @@ TEST_F(SimplifyTest, NodesChoosingByTheirThirdChildAreNotFolded) {
       EXPECT_EQ(d->value.re, x >= 0 ? 1.0L : 0.0L) << "at " << static_cast<double>(x) << ": " << TreeText(d.get());
       const bool inside = x >= 0 && x <= 1;
       EXPECT_EQ(EvaluateTree(in, guard.get()), inside) << "at " << static_cast<double>(x);
-      if (inside) EXPECT_EQ(guard->value.re, x);
+      if (inside) {
+        EXPECT_EQ(guard->value.re, x);
+      }
     }
   }
 }
