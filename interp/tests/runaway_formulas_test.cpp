@@ -102,6 +102,7 @@ TEST_F(RunawayFormulas, LongLoopsDoNotMakeCompilingLong) {
       "DERX(1,ITER(2147483647,SIN(X)))",
       "INTX(SUM(K*X,K,1,1000000),0,1,32767)",
       "DERX(1,SUM(SIN(K*X),K,1,100000000))*2",
+      "ITER(314747,3IN46S7(X))",  // a few million nodes to evaluate
   };
   // Two budgets (the search and the refresh), and one for the expression
   // of a DER, each checked every kStepsBetweenChecks units.
