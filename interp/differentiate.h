@@ -18,13 +18,13 @@ struct ExprNode;
 // depends on the letter: *out is then a tree to free, not a derivative.
 bool Differentiate(Interpreter& in, const ExprNode* tree, int letter, ExprNode** out);
 
-// Nodes the steps of NthDerivative may build together (about 25 MB; one
+// Nodes the steps of NthDerivative may build together (about 15 MB; one
 // compilation shares it between its derivatives and user-function calls):
 // each order multiplies the size four to nine times, and a tree past this
-// takes milliseconds per point, too slow to plot. Fifth derivatives of the
-// usual formulas fit, sixth ones of some (SIN(X)/X takes 135,000 nodes,
-// EXP(-X^2) 347,000).
-inline constexpr long long kDerivativeNodeBudget = 250000;
+// takes more than a millisecond per point, too slow to plot. Fifth
+// derivatives of the usual formulas fit, sixth ones of some (SIN(X)/X
+// takes 135,000 nodes, EXP(-X^2) 347,000).
+inline constexpr long long kDerivativeNodeBudget = 150000;
 
 // The n-th derivative of tree by in.DifferentiationLetter (set by the
 // caller), built into node: an allocated node whose old contents are

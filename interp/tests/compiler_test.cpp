@@ -300,6 +300,14 @@ TEST_F(CompilerTest, DerivativesBeyondTheNodeBudgetAreRefused) {
   EXPECT_EQ(Compile("DERX(9,X*X*X*X*X*X*X*X)"), "error 17");
   EXPECT_EQ(in.CompiledTree, nullptr);
   EXPECT_NE(Compile("DERX(7,SIN(X)*COS(X))").rfind("error", 0), 0u);
+  // One compilation's derivatives share the budget: one fifth derivative
+  // fits, ten of them do not.
+  std::string ten = "DERX(5,SIN(X)/X)";
+  EXPECT_NE(Compile(ten).rfind("error", 0), 0u);
+  for (int i = 0; i < 9; ++i) ten += "+DERX(5,SIN(X)/X)";
+  EXPECT_EQ(Compile(ten), "error 17");
+  // Constant factors copied at every order (found by fuzzing).
+  EXPECT_EQ(Compile("MMMMMMMMMMMDERX(7,ZXNE(P))"), "error 17");
 }
 
 TEST_F(CompilerTest, SimplifiesWhenTheSwitchIsOn) {
