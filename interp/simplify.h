@@ -9,7 +9,7 @@ class Interpreter;
 // nodes and loop steps (each step of ITER, SUM, PROD or an integral counts
 // the nodes of its body). Past it the tree is kept unsimplified: its value
 // is the same, and compiling ITER(2147483647, SIN(X)) returns at once.
-inline constexpr long long kSimplifyWorkBudget = 1000000;
+inline constexpr long long kSimplifyWorkBudget = 500000;
 struct ExprNode;
 
 // True when a test point (X, Y, Z drawn in (-5, 5), with imaginary parts in
