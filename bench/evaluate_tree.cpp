@@ -17,10 +17,10 @@ std::string NestedFormula(int depth) {
   return f;
 }
 
-int CountNodes(const ExprNode* n) {
+int NodeCount(const ExprNode* n) {
   if (!n) return 0;
   int count = 1;
-  for (const ExprNode* c : n->child) count += CountNodes(c);
+  for (const ExprNode* c : n->child) count += NodeCount(c);
   return count;
 }
 
@@ -47,7 +47,7 @@ void BM_EvaluateTree(benchmark::State& state) {
     x += 1e-4L;
     if (x > 1.0L) x = 0.1L;
   }
-  const int nodes = CountNodes(tree.get());
+  const int nodes = NodeCount(tree.get());
   state.counters["nodes"] = nodes;
   state.counters["per_node"] =
       benchmark::Counter(nodes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -55,6 +55,33 @@ void BM_EvaluateTree(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EvaluateTree)->ArgNames({"depth", "complex"})->ArgsProduct({{1, 4, 16}, {0, 1}});
+
+// The long loops count their steps for the key poll: reported per step of
+// SUM, PROD and ITER over small bodies, where that count weighs most.
+void BM_LoopStep(benchmark::State& state) {
+  static const char* const kLoops[] = {"SUM(K*X,K,1,1000)", "PROD(1+X/K,K,1,1000)", "ITER(1000,X*0.999+0.001)"};
+  const char* text = kLoops[state.range(0)];
+  Interpreter in;
+  in.Setup();
+  if (in.CompileExpression(text) != 0) {
+    state.SkipWithError("formula does not compile");
+    return;
+  }
+  TreePtr tree(in.TakeCompiledTree());
+  long double x = 0.1L;
+  for (auto _ : state) {
+    in.VariableTable['X' - '@'] = Complex(x);
+    benchmark::DoNotOptimize(EvaluateTree(in, tree.get()));
+    benchmark::DoNotOptimize(tree->value);
+    x += 1e-4L;
+    if (x > 1.0L) x = 0.1L;
+  }
+  state.counters["per_step"] =
+      benchmark::Counter(1000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.SetLabel(text);
+}
+
+BENCHMARK(BM_LoopStep)->ArgName("loop")->DenseRange(0, 2);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,7 @@ class Compiler {
   // Text passes.
   int NormalizeBrackets();
   int ExpandUserFunctions();
-  void ExpandSuperscriptTwo();
+  int ExpandSuperscriptTwo();
   void RecognizeKeywords();
   int RewriteSumProduct(int keyword);
   int RewriteIntegral();
@@ -114,7 +115,19 @@ class Compiler {
   Interpreter& in_;
   std::vector<ExprToken>& tok_;
   std::string text_;
+  // Nodes that expanding user functions and derivatives may still build:
+  // nesting multiplies sizes, FF(FF(...)) of a body with eight X's eightfold
+  // per level.
+  long long nodeBudget_ = kDerivativeNodeBudget;
 };
+
+// Nodes of the code, searched as ReplaceCode searches (all four children).
+long long CountCode(const ExprNode* t, int code) {
+  if (!t) return 0;
+  long long n = t->code == code ? 1 : 0;
+  for (const ExprNode* c : t->child) n += CountCode(c, code);
+  return n;
+}
 
 // ---- text passes -----------------------------------------------------------
 
@@ -176,7 +189,10 @@ int Compiler::ExpandUserFunctions() {
   return BracketsBalance(text_) ? 0 : UnbalancedParens;
 }
 
-void Compiler::ExpandSuperscriptTwo() {
+// The text is UTF-8; the only character outside ASCII the language knows is
+// the superscript two (also as the single byte of code page 437). Any other
+// byte above 127 would otherwise be read as a keyword code.
+int Compiler::ExpandSuperscriptTwo() {
   std::string out;
   for (size_t i = 0; i < text_.size(); ++i) {
     if (U(text_[i]) == 0xFD) {  // code page 437
@@ -184,11 +200,14 @@ void Compiler::ExpandSuperscriptTwo() {
     } else if (U(text_[i]) == 0xC2 && i + 1 < text_.size() && U(text_[i + 1]) == 0xB2) {  // UTF-8
       out += "^2";
       ++i;
+    } else if (U(text_[i]) >= 0x80) {
+      return NotUnderstood;
     } else {
       out += text_[i];
     }
   }
   text_.swap(out);
+  return 0;
 }
 
 void Compiler::RecognizeKeywords() {
@@ -554,13 +573,13 @@ void Compiler::StripOuterParens() {
 int Compiler::ReduceTokens(ExprNode** tree) {
   for (ExprToken& t : tok_) {
     ExprNode* n = new ExprNode;
+    t.node = n;  // freed with the tokens if what follows fails
     NodeInitComplex(n, static_cast<uint16_t>(t.code), t.value);
     if (t.code == Join || t.code == Udfn) n->param = static_cast<int32_t>(t.value.re);
     if (t.code == Integral || t.code == ReservedPair) {
       n->child[2] = NewNumberNode(0);
       n->child[3] = NewNumberNode(0);
     }
-    t.node = n;
   }
   for (;;) {
     int close = -1;
@@ -667,9 +686,10 @@ void Compiler::LowerUnaryMinus(ExprNode* n) {
       n->child[1] = nullptr;
       FreeTree(operand);
     } else {
+      ExprNode* minusOne = NewNumberNode(-1);
       n->code = Times;
       FreeTree(n->child[0]);
-      n->child[0] = NewNumberNode(-1);
+      n->child[0] = minusOne;
     }
   }
   LowerUnaryMinus(n->child[0]);
@@ -707,8 +727,9 @@ void Compiler::SplitConditionPairs(ExprNode* n, int code) {
   bar->child[0] = bar->child[1] = nullptr;
   FreeTree(bar);
   if (code == Join) {
+    ExprNode* letter = NewCodeNode(static_cast<uint16_t>(n->param + 64));
     FreeTree(n->child[3]);
-    n->child[3] = NewCodeNode(static_cast<uint16_t>(n->param + 64));
+    n->child[3] = letter;
   }
 }
 
@@ -716,11 +737,13 @@ void Compiler::RewriteLogBase(ExprNode* n) {
   if (!n) return;
   for (ExprNode* c : n->child) RewriteLogBase(c);
   if (n->code != LogBase) return;
-  ExprNode* base = n->child[0];
-  ExprNode* x = n->child[1];
+  TreePtr lnX(NewCodeNode(Ln));
+  TreePtr lnBase(NewCodeNode(Ln));
+  lnX->child[1] = n->child[1];
+  lnBase->child[1] = n->child[0];
   n->code = Divide;
-  n->child[0] = NewNode(Ln, nullptr, x);
-  n->child[1] = NewNode(Ln, nullptr, base);
+  n->child[0] = lnX.release();
+  n->child[1] = lnBase.release();
 }
 
 void Compiler::RewriteInverseReciprocals(ExprNode* n) {
@@ -734,8 +757,12 @@ void Compiler::RewriteInverseReciprocals(ExprNode* n) {
     case ArgCsch: to = ArgSinh; break;
     default: return;
   }
+  TreePtr one(NewNumberNode(1));
+  ExprNode* quotient = NewCodeNode(Divide);
+  quotient->child[0] = one.release();
+  quotient->child[1] = n->child[1];
   n->code = to;
-  n->child[1] = NewNode(Divide, NewNumberNode(1), n->child[1]);
+  n->child[1] = quotient;
 }
 
 int Compiler::ExpandTreeFunctions(ExprNode* n) {
@@ -754,6 +781,22 @@ int Compiler::ExpandCall(ExprNode* n) {
   ExprNode* body = n->child[0];
   ExprNode* args = n->child[1];
   if (!body || !args || arity > 3) return Inconsistent;
+  // The copies this expansion makes, counted before they are made.
+  long long copies = 0;
+  if (arity == 1) {
+    copies = CountCode(body, LetterX) * CountNodes(args);
+  } else if (args->code == Udfn && args->child[0] && args->child[1]) {
+    const ExprNode* rest = args->child[1];
+    copies = CountCode(body, LetterX) * CountNodes(args->child[0]);
+    if (arity == 3 && rest->code == Udfn) {
+      copies += CountCode(body, LetterY) * CountNodes(rest->child[0]) +
+                CountCode(body, LetterZ) * CountNodes(rest->child[1]);
+    } else {
+      copies += CountCode(body, LetterY) * CountNodes(rest);
+    }
+  }
+  if (copies > nodeBudget_) return OutOfLimits;
+  nodeBudget_ -= copies;
   if (arity == 1) {
     ReplaceCode(body, LetterX, args);
   } else {
@@ -794,16 +837,13 @@ int Compiler::ExpandDerivative(ExprNode* n) {
   const int32_t letter = RoundToInt(pair->child[1]->value.re);
   if (order < 0 || order > 9 || letter < 'A' || letter > 'Z') return Inconsistent;
   in_.DifferentiationLetter = static_cast<int16_t>(letter);
-  ExprNode* result = NewNumberNode(0);
-  if (!NthDerivative(in_, order, expr, result)) {  // too large to build
-    FreeTree(result);
-    return OutOfLimits;
-  }
+  TreePtr result(NewNumberNode(0));
+  if (int e = NthDerivative(in_, order, expr, result.get(), &nodeBudget_)) return e;  // too large, or no derivative
   for (ExprNode*& c : n->child) {
     FreeTree(c);
     c = nullptr;
   }
-  TakeOverNode(n, result);
+  TakeOverNode(n, result.release());
   return 0;
 }
 
@@ -812,8 +852,12 @@ void Compiler::FactorialToGamma(ExprNode* n) {
   // Breakpoints and conditions (third children) may hold a factorial too.
   for (ExprNode* c : n->child) FactorialToGamma(c);
   if (n->code != Fact) return;
+  TreePtr one(NewNumberNode(1));
+  ExprNode* sum = NewCodeNode(Plus);
+  sum->child[0] = one.release();
+  sum->child[1] = n->child[1];
   n->code = Gamma;
-  n->child[1] = NewNode(Plus, NewNumberNode(1), n->child[1]);
+  n->child[1] = sum;
 }
 
 int Compiler::CheckIntegralNodes(ExprNode* n) {
@@ -863,7 +907,7 @@ int Compiler::Run(const char* source, ExprNode** result) {
   int e;
   if ((e = NormalizeBrackets())) return e;
   if ((e = ExpandUserFunctions())) return e;
-  ExpandSuperscriptTwo();
+  if ((e = ExpandSuperscriptTwo())) return e;
   if ((e = CheckLength())) return e;
   RecognizeKeywords();
   if ((e = CheckLength())) return e;
@@ -905,7 +949,15 @@ int Interpreter::CompileExpression(const char* text) {
   FreeTree(CompiledTree);  // a tree nobody took over
   CompiledTree = nullptr;
   ExprNode* tree = nullptr;
-  const int e = Compiler(*this).Run(text, &tree);
+  int e;
+  const size_t pendingSaves = VariableSaves.size();
+  try {
+    e = Compiler(*this).Run(text, &tree);
+  } catch (const std::bad_alloc&) {
+    // Whatever was built hangs in the tree or the tokens, freed below.
+    e = CompileError::OutOfMemory;
+    while (VariableSaves.size() > pendingSaves) RestoreVariables();
+  }
   for (ExprToken& t : TokenArray) FreeTree(t.node);
   TokenArray.clear();
   LastTokenIndex = -1;

@@ -7,6 +7,7 @@ namespace CompileError {
 inline constexpr int NotUnderstood = 1;    // bad character, malformed call, stray comma or "!"
 inline constexpr int NotFound = 2;         // CHI without its group
 inline constexpr int Inconsistent = 6;     // syntax; malformed DER, argument chain or limits
+inline constexpr int OutOfMemory = 3;
 inline constexpr int NothingToDo = 9;      // empty text
 inline constexpr int NothingToShow = 10;   // CHI without a comma
 inline constexpr int CannotOpen = 11;      // CHI with one comma
@@ -14,6 +15,7 @@ inline constexpr int OutOfLimits = 17;     // working text, index variable, subi
 inline constexpr int MissingData = 24;     // user-function call with too few arguments
 inline constexpr int TooManyArguments = 101;
 inline constexpr int UnbalancedParens = 108;
+inline constexpr int CannotDifferentiate = 117;  // DER of a function without a derivative rule
 inline constexpr int TooMany = 116;        // more than one integral
 }  // namespace CompileError
 

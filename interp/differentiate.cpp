@@ -5,6 +5,8 @@
 // inverse functions u' / (denominator).
 #include "interp/differentiate.h"
 
+#include "interp/compiler.h"
+
 #include "interp/expr_node.h"
 #include "interp/interpreter.h"
 #include "interp/simplify.h"
@@ -16,13 +18,6 @@ using namespace NodeCode;
 
 namespace {
 
-long long CountNodes(const ExprNode* t) {
-  if (!t) return 0;
-  long long n = 1;
-  for (const ExprNode* c : t->child) n += CountNodes(c);
-  return n;
-}
-
 // Each order multiplies the size of a derivative (DERX(9, X*X*X*X*X*X*X*X)
 // would take billions of nodes), so a builder may be given a budget of
 // nodes; past it every piece it builds is a bare 0 and the result is only
@@ -32,41 +27,47 @@ class Differentiator {
   explicit Differentiator(Interpreter& in, long long budget = -1) : in_(in), budget_(budget) {}
 
   // A new tree: the derivative of s.
-  ExprNode* Build(const ExprNode* s) {
+  TreePtr Build(const ExprNode* s) {
     if (!s || OverBudget()) return Num(0);
-    if (ExprNode* r = DerivativeSpecialCases(s)) return r;
+    if (TreePtr r = DerivativeSpecialCases(s)) return r;
     return ByRule(s);
   }
 
   bool OverBudget() const { return budget_ >= 0 && built_ > budget_; }
+  long long Built() const { return built_; }
+  // A function without a derivative (ZETA) met where it depends on the letter.
+  bool MetUndifferentiable() const { return undifferentiable_; }
 
  private:
-  ExprNode* Num(long double v) {
+  TreePtr Num(long double v) {
     ++built_;
-    return NewNumberNode(v);
+    return TreePtr(NewNumberNode(v));
   }
-  ExprNode* Op(uint16_t code, ExprNode* a, ExprNode* b) {
+  TreePtr Op(uint16_t code, TreePtr a, TreePtr b) {
+    TreePtr n(NewCodeNode(code));  // a and b are freed if this fails
     ++built_;
-    return NewNode(code, a, b);
+    n->child[0] = a.release();
+    n->child[1] = b.release();
+    return n;
   }
-  ExprNode* Fn(uint16_t code, ExprNode* arg) { return Op(code, nullptr, arg); }
-  ExprNode* Sq(ExprNode* u) { return Fn(Square, u); }
-  ExprNode* Leaf(uint16_t code) { return Op(code, nullptr, nullptr); }
-  ExprNode* Cp(const ExprNode* t) {
+  TreePtr Fn(uint16_t code, TreePtr arg) { return Op(code, nullptr, std::move(arg)); }
+  TreePtr Sq(TreePtr u) { return Fn(Square, std::move(u)); }
+  TreePtr Leaf(uint16_t code) { return Op(code, nullptr, nullptr); }
+  TreePtr Cp(const ExprNode* t) {
     if (!t) return nullptr;
     if (OverBudget()) return Num(0);
-    ExprNode* copy = CopyTree(t);
-    built_ += CountNodes(copy);
+    TreePtr copy(CopyTree(t));
+    built_ += CountNodes(copy.get());
     return copy;
   }
-  ExprNode* Substituted(const ExprNode* f, int code, const ExprNode* sub) {
+  TreePtr Substituted(const ExprNode* f, int code, const ExprNode* sub) {
     if (OverBudget()) return Num(0);
-    ExprNode* copy = CopyWithSubstitution(f, code, sub);
-    built_ += CountNodes(copy);
+    TreePtr copy(CopyWithSubstitution(f, code, sub));
+    built_ += CountNodes(copy.get());
     return copy;
   }
-  ExprNode* ImaginaryUnit() {
-    ExprNode* n = Num(0);
+  TreePtr ImaginaryUnit() {
+    TreePtr n = Num(0);
     n->value = Complex(0, 1);
     return n;
   }
@@ -77,64 +78,83 @@ class Differentiator {
 
   // copy(a) * F(copy(b)), or sq(F(copy(b))) without a; -1 * (...) in front
   // for the functions whose derivative carries a minus.
-  ExprNode* MakeFunctionFactor(uint16_t code, const ExprNode* a, const ExprNode* b) {
-    ExprNode* f = Fn(code, Cp(b));
-    ExprNode* r = a ? Op(Times, Cp(a), f) : Sq(f);
-    if (code == Tanh || code == Csc || code == Cot || code == Coth || code == Csch) r = Op(Times, Num(-1), r);
+  TreePtr MakeFunctionFactor(uint16_t code, const ExprNode* a, const ExprNode* b) {
+    TreePtr f = Fn(code, Cp(b));
+    TreePtr r = a ? Op(Times, Cp(a), std::move(f)) : Sq(std::move(f));
+    if (code == Tanh || code == Csc || code == Cot || code == Coth || code == Csch)
+      r = Op(Times, Num(-1), std::move(r));
     return r;
   }
 
-  // copy(a) * b'.
-  ExprNode* MakeProductWithDerivative(const ExprNode* a, const ExprNode* b) { return Op(Times, Cp(a), Build(b)); }
+  // copy(a) * b'; 0 when b is a whole subtree free of the letter, whose
+  // derivative would be a tree of zeros as large (a product of many
+  // constants grew with the square of its length at every order).
+  TreePtr MakeProductWithDerivative(const ExprNode* a, const ExprNode* b) {
+    if (b && (b->child[0] || b->child[1]) && !VariesWithLetter(b)) return Num(0);
+    return Op(Times, Cp(a), Build(b));
+  }
   // copy(b) * a' - copy(a) * b'.
-  ExprNode* MakeQuotientNumerator(const ExprNode* a, const ExprNode* b) {
+  TreePtr MakeQuotientNumerator(const ExprNode* a, const ExprNode* b) {
     return Op(Minus, MakeProductWithDerivative(b, a), MakeProductWithDerivative(a, b));
   }
   // d|u| = (Re u Re u' + Im u Im u') / |u|, s = ABS(u).
-  ExprNode* MakeModulusDerivative(const ExprNode* s) {
+  TreePtr MakeModulusDerivative(const ExprNode* s) {
     const ExprNode* u = s->child[1];
     return Op(Divide,
               Op(Plus, Op(Times, Fn(Re, Cp(u)), Fn(Re, Build(u))), Op(Times, Fn(Im, Cp(u)), Fn(Im, Build(u)))),
               Cp(s));
   }
   // d arg u = (Re u Im u' - Im u Re u') / |u|^2.
-  ExprNode* MakeArgDerivative(const ExprNode* s) {
+  TreePtr MakeArgDerivative(const ExprNode* s) {
     const ExprNode* u = s->child[1];
     return Op(Divide,
               Op(Minus, Op(Times, Fn(Re, Cp(u)), Fn(Im, Build(u))), Op(Times, Fn(Im, Cp(u)), Fn(Re, Build(u)))),
               Sq(Fn(Abs, Cp(u))));
   }
 
-  ExprNode* SqrtOneMinusSquare(const ExprNode* u) {
+  TreePtr SqrtOneMinusSquare(const ExprNode* u) {
     return Fn(Sqrt, Op(Minus, Num(1), Sq(Cp(u))));  // as MakeSqrtOneMinusSquare builds it
   }
 
   // The derivative node of a step function: evaluates to 0 (1 for FRAC)
   // and fails at the jumps.
-  ExprNode* StepDerivativeOf(uint16_t code, const ExprNode* u) {
-    ExprNode* d = Fn(StepDerivative, Cp(u));
+  TreePtr StepDerivativeOf(uint16_t code, const ExprNode* u) {
+    TreePtr d = Fn(StepDerivative, Cp(u));
     d->origin = code;
     return d;
   }
 
-  ExprNode* DerivativeSpecialCases(const ExprNode* s);
-  ExprNode* ByRule(const ExprNode* s);
-  ExprNode* ChainFactor(const ExprNode* s);
-  ExprNode* InverseDenominator(const ExprNode* s);
-  ExprNode* IntegralDerivative(const ExprNode* s);
+  TreePtr DerivativeSpecialCases(const ExprNode* s);
+  TreePtr ByRule(const ExprNode* s);
+  TreePtr ChainFactor(const ExprNode* s);
+  TreePtr InverseDenominator(const ExprNode* s);
+  TreePtr IntegralDerivative(const ExprNode* s);
+
+  // Some leaf below depends on the letter (a letter that is not constant for
+  // it, or a node that is never constant, such as '@').
+  bool VariesWithLetter(const ExprNode* t) const {
+    if (!t) return false;
+    if (t->code >= LetterAt && t->code <= LetterZ && !IsConstantFor(in_, t->code)) return true;
+    for (const ExprNode* c : t->child)
+      if (VariesWithLetter(c)) return true;
+    return false;
+  }
 
   Interpreter& in_;
   long long budget_;
   long long built_ = 0;
+  bool undifferentiable_ = false;
 };
 
-ExprNode* Differentiator::DerivativeSpecialCases(const ExprNode* s) {
+TreePtr Differentiator::DerivativeSpecialCases(const ExprNode* s) {
   const uint16_t code = s->code;
   const ExprNode* a = s->child[0];
   const ExprNode* b = s->child[1];
 
   if (InClass(in_.LeafClass, code)) {
     if (code == in_.DifferentiationLetter) return Num(1);
+    // ZETA has no derivative rule: a 0 would be a wrong value.
+    if (code == Zeta && VariesWithLetter(b)) undifferentiable_ = true;
     // z = x + iy.
     if (ComplexMode() && code == LetterZ) {
       if (in_.DifferentiationLetter == LetterX) return Num(1);
@@ -152,26 +172,28 @@ ExprNode* Differentiator::DerivativeSpecialCases(const ExprNode* s) {
     case Conj: return Fn(code, Build(b));
     case Sum: {
       if (!a) return nullptr;
-      ExprNode* marker = Cp(a);  // 220(summand, index)
+      TreePtr marker = Cp(a);  // 220(summand, index)
+      TreePtr summand = Build(a->child[0]);
       FreeTree(marker->child[0]);
-      marker->child[0] = Build(a->child[0]);
-      return Op(Sum, marker, Cp(b));
+      marker->child[0] = summand.release();
+      return Op(Sum, std::move(marker), Cp(b));
     }
     case Prod: {
       // PROD(f) * SUM(f' / f).
       if (!a) return nullptr;
       const ExprNode* f = a->child[0];
-      ExprNode* marker = Op(IndexPair, Op(Divide, Build(f), Cp(f)), Cp(a->child[1]));
-      return Op(Times, Cp(s), Op(Sum, marker, Cp(b)));
+      TreePtr marker = Op(IndexPair, Op(Divide, Build(f), Cp(f)), Cp(a->child[1]));
+      return Op(Times, Cp(s), Op(Sum, std::move(marker), Cp(b)));
     }
     case Times:
       if (a && a->code == Number && b && b->code == Pow && b->child[0] && b->child[0]->code == Number) {
         const long double k = a->value.re;
         const long double n = b->child[0]->value.re;
-        ExprNode* lowered = Cp(b);
+        TreePtr lowered = Cp(b);
+        TreePtr exponent = Num(n - 1);
         FreeTree(lowered->child[0]);
-        lowered->child[0] = Num(n - 1);
-        return Op(Times, Op(Times, Num(n * k), lowered), Build(b->child[1]));
+        lowered->child[0] = exponent.release();
+        return Op(Times, Op(Times, Num(n * k), std::move(lowered)), Build(b->child[1]));
       }
       return nullptr;
     case Integral: return IntegralDerivative(s);
@@ -181,7 +203,7 @@ ExprNode* Differentiator::DerivativeSpecialCases(const ExprNode* s) {
 
 // Leibniz rule: f(b) b' - f(a) a', plus the integral of f' when the
 // integration letter is not the one differentiated by.
-ExprNode* Differentiator::IntegralDerivative(const ExprNode* s) {
+TreePtr Differentiator::IntegralDerivative(const ExprNode* s) {
   const ExprNode* marker = s->child[0];
   const ExprNode* limits = s->child[1];
   if (!marker || !limits || !marker->child[0] || !marker->child[1] || !limits->child[0] || !limits->child[1])
@@ -190,17 +212,18 @@ ExprNode* Differentiator::IntegralDerivative(const ExprNode* s) {
   const int t = marker->child[1]->code;
   const ExprNode* lo = limits->child[0];
   const ExprNode* hi = limits->child[1];
-  ExprNode* boundary = Op(Minus, Op(Times, Substituted(f, t, hi), Build(hi)),
+  TreePtr boundary = Op(Minus, Op(Times, Substituted(f, t, hi), Build(hi)),
                           Op(Times, Substituted(f, t, lo), Build(lo)));
   if (t == in_.DifferentiationLetter || OverBudget()) return boundary;
-  ExprNode* inner = Cp(s);  // keeps the cache children; ResetIntegralCaches clears them
+  TreePtr inner = Cp(s);  // keeps the cache children; ResetIntegralCaches clears them
+  TreePtr integrand = Build(f);
   FreeTree(inner->child[0]->child[0]);
-  inner->child[0]->child[0] = Build(f);
-  return Op(Plus, boundary, inner);
+  inner->child[0]->child[0] = integrand.release();
+  return Op(Plus, std::move(boundary), std::move(inner));
 }
 
 // F'(u) of a chain-rule function s = F(u): the factor after u'.
-ExprNode* Differentiator::ChainFactor(const ExprNode* s) {
+TreePtr Differentiator::ChainFactor(const ExprNode* s) {
   const ExprNode* u = s->child[1];
   switch (s->code) {
     case Tan: return MakeFunctionFactor(Sec, nullptr, u);
@@ -221,9 +244,9 @@ ExprNode* Differentiator::ChainFactor(const ExprNode* s) {
     case Floor:
     case Ceil: return StepDerivativeOf(s->code, u);
     case Root: {
-      ExprNode* denominator = Cp(s);  // n * u
+      TreePtr denominator = Cp(s);  // n * u
       denominator->code = Times;
-      return Op(Divide, Cp(s), denominator);
+      return Op(Divide, Cp(s), std::move(denominator));
     }
     case Sech: return MakeFunctionFactor(Tanh, s, u);
     case Coth: return MakeFunctionFactor(Csch, nullptr, u);
@@ -247,7 +270,7 @@ ExprNode* Differentiator::ChainFactor(const ExprNode* s) {
 }
 
 // The denominator under u' of the inverse functions, LOG and SQRT.
-ExprNode* Differentiator::InverseDenominator(const ExprNode* s) {
+TreePtr Differentiator::InverseDenominator(const ExprNode* s) {
   const ExprNode* u = s->child[1];
   switch (s->code) {
     case ArcTan:
@@ -264,12 +287,12 @@ ExprNode* Differentiator::InverseDenominator(const ExprNode* s) {
   }
 }
 
-ExprNode* Differentiator::ByRule(const ExprNode* s) {
+TreePtr Differentiator::ByRule(const ExprNode* s) {
   const uint16_t code = s->code;
   const ExprNode* a = s->child[0];
   const ExprNode* b = s->child[1];
   const ExprNode* u = b;
-  ExprNode* r = nullptr;
+  TreePtr r;
 
   switch (code) {
     case Plus:
@@ -277,8 +300,8 @@ ExprNode* Differentiator::ByRule(const ExprNode* s) {
     case Join:
     case IfPos:
       r = Op(code, Build(a), Build(b));
-      r->child[2] = Cp(s->child[2]);
-      r->child[3] = Cp(s->child[3]);
+      r->child[2] = Cp(s->child[2]).release();
+      r->child[3] = Cp(s->child[3]).release();
       if (code != IfPos) r->param = s->param;
       return r;
     case Times: return Op(Plus, MakeProductWithDerivative(a, b), MakeProductWithDerivative(b, a));
@@ -292,15 +315,13 @@ ExprNode* Differentiator::ByRule(const ExprNode* s) {
       return MakeModulusDerivative(s);
     case Arg: return MakeArgDerivative(s);
     case Iter:
-      r = Leaf(IterProduct);
-      r->child[0] = Build(b);
-      r->child[1] = Cp(b);
-      r->child[2] = Cp(a);
+      r = Op(IterProduct, Build(b), Cp(b));
+      r->child[2] = Cp(a).release();
       return r;
     case Max:
     case Min:
       r = Op(code == Max ? MaxDerivative : MinDerivative, Build(a), Build(b));
-      r->child[2] = Op(Minus, Cp(a), Cp(b));
+      r->child[2] = Op(Minus, Cp(a), Cp(b)).release();
       return r;
     case Abs2: return Op(Divide, Op(Plus, Op(Times, Cp(a), Build(a)), Op(Times, Cp(b), Build(b))), Cp(s));
     case Arg2:
@@ -308,19 +329,19 @@ ExprNode* Differentiator::ByRule(const ExprNode* s) {
                 Op(Plus, Sq(Cp(a)), Sq(Cp(b))));
     case PeriodicInX:
       r = Op(PeriodicInX, Cp(a), Build(b));
-      r->child[2] = Cp(s->child[2]);
+      r->child[2] = Cp(s->child[2]).release();
       return r;
     default: break;
   }
 
   if (InClass(in_.ChainRuleClass, code)) {
-    if (ExprNode* q = ChainFactor(s)) r = Op(Times, Build(u), q);
-  } else if (ExprNode* q = InverseDenominator(s)) {
-    r = Op(Divide, Build(u), q);
+    if (TreePtr q = ChainFactor(s)) r = Op(Times, Build(u), std::move(q));
+  } else if (TreePtr q = InverseDenominator(s)) {
+    r = Op(Divide, Build(u), std::move(q));
   }
   if (!r) return Num(0);  // no rule: INT, BINOM, RAND, ZETA, AGM, MOD, GCD, HAIL, XDOT, EIF, EIS, waves, ...
   if (code == Cos || code == ArcCos || code == ArcCot) {
-    NegateTreeInPlace(r);
+    NegateTreeInPlace(r.get());
     built_ += 2;
   }
   return r;
@@ -329,36 +350,35 @@ ExprNode* Differentiator::ByRule(const ExprNode* s) {
 }  // namespace
 
 bool DerivativeOf(Interpreter& in, const ExprNode* source, ExprNode* dest) {
-  TakeOverNode(dest, Differentiator(in).Build(source));
+  TakeOverNode(dest, Differentiator(in).Build(source).release());
   return true;
 }
 
-bool NthDerivative(Interpreter& in, int n, const ExprNode* tree, ExprNode* node) {
+int NthDerivative(Interpreter& in, int n, const ExprNode* tree, ExprNode* node, long long* budget) {
   if (!tree) {
     NodeInit(node, Number, 0.0L);
-    return true;
+    return 0;
   }
-  Differentiator d(in, kDerivativeNodeBudget);
-  ExprNode* current = CopyTree(tree);
-  for (int i = 0; i < n && !d.OverBudget(); ++i) {
-    ExprNode* next = d.Build(current);
-    FreeTree(current);
-    current = next;
-  }
-  if (d.OverBudget()) {
-    FreeTree(current);
+  long long own = kDerivativeNodeBudget;
+  long long& left = budget ? *budget : own;
+  Differentiator d(in, left < 0 ? 0 : left);
+  TreePtr current(CopyTree(tree));
+  for (int i = 0; i < n && !d.OverBudget() && !d.MetUndifferentiable(); ++i) current = d.Build(current.get());
+  left -= d.Built();
+  if (d.OverBudget() || d.MetUndifferentiable()) {
     NodeInit(node, Number, 0.0L);
-    return false;
+    return d.MetUndifferentiable() ? CompileError::CannotDifferentiate : CompileError::OutOfLimits;
   }
-  TakeOverNode(node, current);
-  return true;
+  TakeOverNode(node, current.release());
+  return 0;
 }
 
 bool Differentiate(Interpreter& in, const ExprNode* tree, int letter, ExprNode** out) {
   in.DifferentiationLetter = static_cast<int16_t>(letter);
   ExprNode* root = NewNumberNode(0);
   *out = root;
-  DerivativeOf(in, tree, root);
+  Differentiator d(in);
+  TakeOverNode(root, d.Build(tree).release());
   if (in.SimplifyAfterCompile) SimplifyTree(in, root);
-  return true;
+  return !d.MetUndifferentiable();
 }

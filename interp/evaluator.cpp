@@ -109,6 +109,12 @@ bool Conditional(Interpreter& in, ExprNode* n, const Operands& op) {
   return Choose(in, n, op, op.t->re >= x);
 }
 
+// The work one step of a long loop does: one unit while plotting, the
+// nodes of the loop's body while trial evaluations count their work.
+inline long long StepWork(const Interpreter& in, const ExprNode* body) {
+  return in.WorkBudget < 0 ? 1 : CountNodes(body) + 1;
+}
+
 bool SumOrProduct(Interpreter& in, ExprNode* n, bool product) {
   if (product) n->value = Complex(1.0L);
   const ExprNode* marker = n->child[0];
@@ -120,7 +126,9 @@ bool SumOrProduct(Interpreter& in, ExprNode* n, bool product) {
   const int index = marker->child[1]->code - LetterAt;
   if (index < 1 || index >= kVariableCount) return false;
   ExprNode* term = marker->child[0];
+  const long long work = StepWork(in, term);
   for (int64_t k = lo; k <= hi; ++k) {
+    if (!in.LongLoopStep(work)) return false;
     in.VariableTable[index] = Complex(static_cast<long double>(k));
     if (!EvaluateTree(in, term)) return false;
     const Complex t = ValueOf(term);
@@ -147,9 +155,10 @@ bool Iterate(Interpreter& in, ExprNode* n, const Operands& op) {
   const Complex saved = x;
   ExprNode* f = n->child[1];
   Complex b = *op.b;
+  const long long work = StepWork(in, f);
   for (int32_t i = 1; i < count; ++i) {
     x = b;
-    if (!EvaluateTree(in, f)) {
+    if (!in.LongLoopStep(work) || !EvaluateTree(in, f)) {
       x = saved;
       return false;
     }
@@ -175,9 +184,11 @@ bool IterationChainProduct(Interpreter& in, ExprNode* n, const Operands& op) {
   ExprNode* g = n->child[1];
   Complex a = *op.a;
   Complex b = *op.b;
+  const long long work = StepWork(in, derivative) + StepWork(in, g);
   for (int32_t i = 1; i < count; ++i) {
     x = b;
-    if (!EvaluateTree(in, derivative) || !EvaluateTree(in, g) || !ComplexMultiply(in, a, ValueOf(derivative), &a)) {
+    if (!in.LongLoopStep(work) || !EvaluateTree(in, derivative) || !EvaluateTree(in, g) ||
+        !ComplexMultiply(in, a, ValueOf(derivative), &a)) {
       x = saved;
       return false;
     }

@@ -1,5 +1,22 @@
 #include "interp/expr_node.h"
 
+#include <new>
+
+namespace {
+long long g_nodesBeforeFailure = -1;  // a test's injected allocation failure
+}  // namespace
+
+void* ExprNode::operator new(std::size_t size) {
+  if (g_nodesBeforeFailure >= 0 && g_nodesBeforeFailure-- == 0) throw std::bad_alloc();
+  return ::operator new(size);
+}
+
+void ExprNode::operator delete(void* p) noexcept { ::operator delete(p); }
+
+namespace testhooks {
+void FailNodeAllocationAfter(long long n) { g_nodesBeforeFailure = n; }
+}  // namespace testhooks
+
 void NodeInitComplex(ExprNode* node, uint16_t code, Complex z) {
   node->code = code;
   node->value = z;
@@ -29,7 +46,14 @@ ExprNode* NewCodeNode(uint16_t code) {
 }
 
 ExprNode* NewNode(uint16_t code, ExprNode* first, ExprNode* second) {
-  ExprNode* n = NewCodeNode(code);
+  ExprNode* n;
+  try {
+    n = NewCodeNode(code);
+  } catch (...) {  // the children were handed over
+    FreeTree(first);
+    FreeTree(second);
+    throw;
+  }
   n->child[0] = first;
   n->child[1] = second;
   return n;
@@ -51,19 +75,33 @@ void FreeTree(ExprNode* tree) {
   delete tree;
 }
 
+long long CountNodes(const ExprNode* tree) {
+  if (!tree) return 0;
+  long long n = 1;
+  for (const ExprNode* c : tree->child) n += CountNodes(c);
+  return n;
+}
+
 void CopyTreeInto(ExprNode* dst, const ExprNode* src) {
   dst->code = src->code;
   dst->value = src->value;
   dst->param = src->param;
   dst->aux = src->aux;
   dst->origin = src->origin;
+  // A failed copy leaves dst with the children copied so far, nothing shared.
+  for (ExprNode*& c : dst->child) c = nullptr;
   for (int i = 0; i < 4; ++i) dst->child[i] = CopyTree(src->child[i]);
 }
 
 ExprNode* CopyTree(const ExprNode* tree) {
   if (!tree) return nullptr;
   ExprNode* n = new ExprNode;
-  CopyTreeInto(n, tree);
+  try {
+    CopyTreeInto(n, tree);
+  } catch (...) {
+    FreeTree(n);
+    throw;
+  }
   return n;
 }
 

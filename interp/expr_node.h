@@ -7,6 +7,7 @@
 // that prefer scope-bound ownership.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -22,7 +23,17 @@ struct ExprNode {
   // argument in the SECOND child. Piecewise, conditional and integral nodes
   // also use the third and fourth.
   ExprNode* child[4] = {nullptr, nullptr, nullptr, nullptr};
+
+  // Every node is allocated here, so that a test can make one fail.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p) noexcept;
 };
+
+namespace testhooks {
+// The allocation of the n-th node from now (0: the next) throws
+// std::bad_alloc, once; -1 turns this off.
+void FailNodeAllocationAfter(long long n);
+}  // namespace testhooks
 
 // Node and token codes.
 namespace NodeCode {
@@ -185,6 +196,7 @@ ExprNode* NewNode(uint16_t code, ExprNode* first, ExprNode* second);
 void SetConstantNode(ExprNode* node, Complex z);
 
 void FreeTree(ExprNode* tree);  // null is ignored
+long long CountNodes(const ExprNode* tree);  // through all four children; null gives 0
 ExprNode* CopyTree(const ExprNode* tree);  // null gives null
 void CopyTreeInto(ExprNode* dst, const ExprNode* src);  // dst's old children are not freed
 

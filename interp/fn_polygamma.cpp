@@ -209,7 +209,10 @@ bool PolygammaValue(const Interpreter& st, Complex z, Complex order, Complex* ou
   const bool cscOk = ComplexCsc(st, w, &csc, &unused);
   const bool cosOk = ComplexCos(st, w, &c1);
   if (!cscOk || !cosOk) return false;
-  if (!ComplexCos(st, Scale(2, w), &c2) || !ComplexCos(st, Scale(4, w), &c4)) return false;
+  // Only the orders whose row holds them need cos(2 pi z) (3 and up) and
+  // cos(4 pi z) (5 and up); for a large imaginary part these fail.
+  if (n >= 3 && !ComplexCos(st, Scale(2, w), &c2)) return false;
+  if (n >= 5 && !ComplexCos(st, Scale(4, w), &c4)) return false;
   Complex p;
   if (!ComplexPolygammaSeries(st, Complex(1 - z.re, -z.im), n, &p)) return false;
   *out = ComplexReflection(n, p, Scale(PiD, csc), c1, c2, c4);

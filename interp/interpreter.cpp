@@ -37,6 +37,21 @@ ExprNode* Interpreter::TakeCompiledTree() {
   return t;
 }
 
+bool Interpreter::LongLoopCheck() {
+  const long long done = kStepsBetweenChecks - StepsUntilCheck;
+  StepsUntilCheck = kStepsBetweenChecks;
+  ++LongLoopChecks;
+  if (WorkBudget >= 0) {
+    if (WorkBudgetSpent || (WorkBudget -= done) < 0) {
+      WorkBudget = 0;  // stays a limit
+      WorkBudgetSpent = true;
+      return false;
+    }
+    return true;
+  }
+  return !(Host && !Host->KeyPollingSuppressed() && Host->PollKey() == kStopKey);
+}
+
 void Interpreter::UserFunctionsChanged() {
   if (Host) Host->UserFunctionsChanged();
 }

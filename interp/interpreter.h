@@ -61,6 +61,22 @@ class Interpreter {
 
   InterpreterHost* Host = nullptr;
 
+  // Long loops of the evaluator (ITER, SUM, PROD and their derivatives)
+  // count their steps here: every kStepsBetweenChecks steps LongLoopCheck
+  // polls the stop key as integrals do (not while polling is suppressed)
+  // and charges the work budget. False: the loop stops and its evaluation
+  // fails. One subtraction per step, so plotting does not feel it.
+  bool LongLoopStep(long long work = 1) { return (StepsUntilCheck -= work) > 0 || LongLoopCheck(); }
+  bool LongLoopCheck();
+  static constexpr long long kStepsBetweenChecks = 4096;
+  long long StepsUntilCheck = kStepsBetweenChecks;
+  long long LongLoopChecks = 0;  // how often LongLoopCheck ran: the work of long loops, for tests
+  // Work that trial evaluations (the simplifier's) may still do, in
+  // evaluated nodes and loop steps; negative: no limit. While it is set the
+  // loops do not poll (a compilation is no long computation of the user's).
+  long long WorkBudget = -1;
+  bool WorkBudgetSpent = false;
+
   int16_t DifferentiationLetter = 0;
   int32_t LastTokenIndex = -1;
   uint8_t SimplifyAfterCompile = 1;

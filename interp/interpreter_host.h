@@ -1,6 +1,9 @@
 // What the interpreter asks of the window that owns it.
 #pragma once
 
+// The key that stops a long computation ('S'; accelerators give it too).
+inline constexpr int kStopKey = 83;
+
 class InterpreterHost {
  public:
   virtual ~InterpreterHost() = default;

@@ -114,6 +114,10 @@ void FoldConstants(Interpreter& in, ExprNode* n) {
     a = n->child[0];
     firstConstant = IsPlainNumber(a);
   }
+  // A node with a third child chooses or bounds by it (the derivatives of
+  // MAX and MIN, the range guard, the iteration derivative, the periodic
+  // extension): its first two children being constant does not make it so.
+  if (n->child[2]) return;
   const bool aNearZero = a && IsPlainNumber(a) && NearZero(a);
   const bool aNearOne = a && IsPlainNumber(a) && NearOne(a);
   const uint16_t code = n->code;
@@ -157,25 +161,72 @@ void FoldConstants(Interpreter& in, ExprNode* n) {
   }
 }
 
+namespace {
+
+// Sets the budget of the simplifier's trial evaluations for its scope and
+// puts back what the caller had (a DER's expression is simplified while
+// the whole formula is compiled; plotting has none).
+class TrialWorkBudget {
+ public:
+  explicit TrialWorkBudget(Interpreter& in) : in_(in), budget_(in.WorkBudget), spent_(in.WorkBudgetSpent) {
+    Refill();
+  }
+  ~TrialWorkBudget() {
+    in_.WorkBudget = budget_;
+    in_.WorkBudgetSpent = spent_;
+  }
+  TrialWorkBudget(const TrialWorkBudget&) = delete;
+  TrialWorkBudget& operator=(const TrialWorkBudget&) = delete;
+
+  void Refill() {
+    in_.WorkBudget = kSimplifyWorkBudget;
+    in_.WorkBudgetSpent = false;
+  }
+  // Charges an evaluation of the whole tree; false when the budget is gone.
+  bool Charge(long long nodes) {
+    if (in_.WorkBudgetSpent || (in_.WorkBudget -= nodes) < 0) {
+      in_.WorkBudget = 0;
+      in_.WorkBudgetSpent = true;
+    }
+    return !in_.WorkBudgetSpent;
+  }
+  bool Spent() const { return in_.WorkBudgetSpent; }
+
+ private:
+  Interpreter& in_;
+  long long budget_;
+  bool spent_;
+};
+
+}  // namespace
+
 bool SimplifyTree(Interpreter& in, ExprNode* tree) {
   if (!tree) return false;
   in.SaveVariables();
   const uint8_t branchChanged = in.BranchChanged;
   if (in.ComplexSyntax) MakeImaginaryUnits(tree);
   Complex* x = &in.VariableTable[LetterX - LetterAt];
+  const long long nodes = CountNodes(tree);
   bool found = false;
-  for (int i = 0; i < kTestPoints && !found; ++i) {
-    for (int k = 0; k < 3; ++k) {
-      x[k] = Complex(CentredRandom());
-      if (in.ComplexSyntax) x[k].im = CentredRandom();
+  {
+    TrialWorkBudget budget(in);
+    for (int i = 0; i < kTestPoints && !found && budget.Charge(nodes); ++i) {
+      for (int k = 0; k < 3; ++k) {
+        x[k] = Complex(CentredRandom());
+        if (in.ComplexSyntax) x[k].im = CentredRandom();
+      }
+      found = EvaluateTree(in, tree) && !budget.Spent();
     }
-    found = EvaluateTree(in, tree);
-  }
-  if (found) {
-    RewritePowers(tree);
-    RewriteReciprocalFunctions(tree);
-    EvaluateTree(in, tree);  // every node's value after the rewrites
-    FoldConstants(in, tree);
+    if (found) {
+      RewritePowers(tree);
+      RewriteReciprocalFunctions(tree);
+      // Every node's value after the rewrites, with the work the trial that
+      // found the point was allowed; folding needs every value.
+      budget.Refill();
+      if (budget.Charge(nodes)) EvaluateTree(in, tree);  // its result is not needed
+      found = !budget.Spent();
+      if (found) FoldConstants(in, tree);
+    }
   }
   in.BranchChanged = branchChanged;
   in.RestoreVariables();

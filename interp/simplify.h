@@ -4,11 +4,19 @@
 #pragma once
 
 class Interpreter;
+
+// Work the trial evaluations of one simplification may do, in evaluated
+// nodes and loop steps (each step of ITER, SUM, PROD or an integral counts
+// the nodes of its body). Past it the tree is kept unsimplified: its value
+// is the same, and compiling ITER(2147483647, SIN(X)) returns at once.
+inline constexpr long long kSimplifyWorkBudget = 500000;
 struct ExprNode;
 
 // True when a test point (X, Y, Z drawn in (-5, 5), with imaginary parts in
-// complex syntax) was found among 100 and the rewrites ran; false leaves the
-// tree as it was, apart from MakeImaginaryUnits. The variable table and
+// complex syntax) was found among 100 within kSimplifyWorkBudget and the
+// rewrites ran; false leaves the tree as it was, apart from
+// MakeImaginaryUnits (and the power and reciprocal rewrites when the
+// evaluation after them ran out of work). The variable table and
 // BranchChanged are the same before and after.
 bool SimplifyTree(Interpreter& in, ExprNode* tree);
 

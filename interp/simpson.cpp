@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "interp/evaluate_entry.h"
+#include "interp/expr_node.h"
 #include "interp/interpreter.h"
 #include "interp/interpreter_host.h"
 #include "shell/helpers.h"
@@ -10,11 +11,11 @@
 namespace {
 
 constexpr int32_t kMaxPanels = 32767;
-constexpr int kStopKey = 83;  // 'S'
 
+// Not in the simplifier's trial evaluations: their work budget bounds them.
 bool UserStopped(Interpreter& in) {
   InterpreterHost* host = in.Host;
-  return host && !host->KeyPollingSuppressed() && host->PollKey() == kStopKey;
+  return in.WorkBudget < 0 && host && !host->KeyPollingSuppressed() && host->PollKey() == kStopKey;
 }
 
 }  // namespace
@@ -32,7 +33,14 @@ bool SimpsonIntegral(Interpreter& in, ExprNode* tree, int variable, long double 
   bool goOn = true;
   long double sum = 0.0L;
   long double x = a;
+  // Trial evaluations count the work of every panel; while plotting the
+  // key poll after each panel is the only check.
+  const long long work = in.WorkBudget < 0 ? 0 : 2 * CountNodes(tree) + 1;
   for (int32_t i = 1; i <= n && ok && goOn; ++i) {
+    if (work > 0 && !in.LongLoopStep(work)) {
+      ok = false;
+      break;
+    }
     // Abscissae are accumulated; only the last right end is b itself.
     const long double right = i == n ? b : x + h;
     ok = EvaluateTreeAt(in, tree, variable, x + halfStep, &fm);

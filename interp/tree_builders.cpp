@@ -77,9 +77,9 @@ void ReplaceCodeByNumber(ExprNode* tree, int code, long double v) {
 }
 
 ExprNode* CopyWithSubstitution(const ExprNode* tree, int code, const ExprNode* sub) {
-  ExprNode* copy = CopyTree(tree);
-  ReplaceCode(copy, code, sub);
-  return copy;
+  TreePtr copy(CopyTree(tree));
+  ReplaceCode(copy.get(), code, sub);
+  return copy.release();
 }
 
 void RenameXToT(ExprNode* tree) {
@@ -110,9 +110,10 @@ void ReflectInVariable(ExprNode* tree, int code, long double k) {
 }
 
 void NegateTreeInPlace(ExprNode* node) {
+  TreePtr zero(Num(0));
   ExprNode* old = new ExprNode(*node);  // takes over the children
   NodeInit(node, Minus, 0.0L);
-  node->child[0] = Num(0);
+  node->child[0] = zero.release();
   node->child[1] = old;
 }
 

@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <cstring>
+#include <new>
 
+#include "interp/compiler.h"
 #include "interp/expr_node.h"
 #include "interp/interpreter.h"
 #include "interp/interpreter_host.h"
@@ -84,10 +86,15 @@ int DefineUserFunction(Interpreter& in, const char* name, const char* body, int 
   if (int e = in.CompileExpression(body)) return kBodyProblem + e;
   FreeTree(in.TakeCompiledTree());
 
-  if (target)
+  if (target) {
     StoreFields(target, name, body, arity);
-  else
-    AppendUserFunction(in, name, body, arity);
+  } else {
+    try {
+      AppendUserFunction(in, name, body, arity);
+    } catch (const std::bad_alloc&) {
+      return kBodyProblem + CompileError::OutOfMemory;
+    }
+  }
   MarkModified(in);
   return kUserFunctionStored;
 }

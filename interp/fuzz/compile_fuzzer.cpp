@@ -28,7 +28,8 @@ Interpreter& Shared(bool complexSyntax) {
 
 bool Known(int e) {
   switch (e) {
-    case 0: case 1: case 2: case 6: case 9: case 10: case 11: case 17: case 24: case 101: case 108: case 116:
+    case 0: case 1: case 2: case 3: case 6: case 9: case 10: case 11: case 17: case 24: case 101: case 108: case 116:
+    case 117:
       return true;
     default:
       return false;

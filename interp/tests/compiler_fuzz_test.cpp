@@ -15,7 +15,7 @@
 
 namespace {
 
-const std::set<int> kCodes = {0, 1, 2, 6, 9, 10, 11, 17, 24, 101, 108, 116};
+const std::set<int> kCodes = {0, 1, 2, 3, 6, 9, 10, 11, 17, 24, 101, 108, 116, 117};
 
 bool HasTransientCode(const ExprNode* n) {
   if (!n) return false;

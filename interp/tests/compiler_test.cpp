@@ -300,6 +300,14 @@ TEST_F(CompilerTest, DerivativesBeyondTheNodeBudgetAreRefused) {
   EXPECT_EQ(Compile("DERX(9,X*X*X*X*X*X*X*X)"), "error 17");
   EXPECT_EQ(in.CompiledTree, nullptr);
   EXPECT_NE(Compile("DERX(7,SIN(X)*COS(X))").rfind("error", 0), 0u);
+  // One compilation's derivatives share the budget: one fifth derivative
+  // fits, ten of them do not.
+  std::string ten = "DERX(5,SIN(X)/X)";
+  EXPECT_NE(Compile(ten).rfind("error", 0), 0u);
+  for (int i = 0; i < 9; ++i) ten += "+DERX(5,SIN(X)/X)";
+  EXPECT_EQ(Compile(ten), "error 17");
+  // Constant factors copied at every order (found by fuzzing).
+  EXPECT_EQ(Compile("MMMMMMMMMMMDERX(7,ZXNE(P))"), "error 17");
 }
 
 TEST_F(CompilerTest, SimplifiesWhenTheSwitchIsOn) {
@@ -309,6 +317,45 @@ TEST_F(CompilerTest, SimplifiesWhenTheSwitchIsOn) {
       {"2*3+X", "(+ 6 X)"},
       {"SQ(X)/2", "(*#1 0.5 (POW 2 X))"},  // the quotient's branch index stays
       {"DERX(2,X^3)", "(* 3 (* 2 (POW 1 X)))"},
+  };
+  RunTable(this, std::begin(kCases), std::end(kCases));
+}
+
+// The text is UTF-8: a character the language does not know is not read as
+// the keyword codes its bytes happen to be (the degree sign's C2 B0 was
+// MIN's derivative and PINF, a lone C3 FLOOR). The squared sign stays.
+TEST_F(CompilerTest, CharactersOutsideAsciiThatTheLanguageDoesNotKnow) {
+  static const Case kCases[] = {
+      {"X\xC2\xB0", "error 1"},           // X°
+      {"A\xC3(2.5)", "error 1"},          // a lone lead byte
+      {"\xC3\xA9+1", "error 1"},          // é
+      {"2\xCF\x80", "error 1"},           // π is not PI
+      {"X\xE2\x88\x92" "1", "error 1"},   // the minus sign U+2212
+      {"X\xF0\x9F\x98\x80", "error 1"},   // four bytes
+      {"SIN(X)\x80", "error 1"},          // a continuation byte alone
+      {"\xB0", "error 1"},                // PINF's code typed as a byte
+      {"(X+1)\xC2\xB2", "(^ (+ X 1) 2)"}, // ²
+      {"X\xC2\xB2\xC2\xB2", "(^ X (^ 2 2))"},
+  };
+  RunTable(this, std::begin(kCases), std::end(kCases));
+
+  // In a user function's body read from a document as well.
+  AppendUserFunction(in, "DEGF", "X\xC2\xB0", 1);
+  EXPECT_EQ(Compile("DEGF(2)"), "error 1");
+}
+
+// ZETA has no derivative rule: DER of it fails with "não é possível
+// derivar" instead of giving 0; where its argument does not hang on the
+// letter the derivative is a true 0.
+TEST_F(CompilerTest, DerivativeOfZetaFails) {
+  static const Case kCases[] = {
+      {"DERX(1,ZETA(X))", "error 117"},
+      {"DERX(2,ZETA(2*X)+X)", "error 117"},
+      {"DERX(1,SIN(ZETA(X^2)))", "error 117"},
+      {"DERT(1,ZETA(T))", "error 117"},
+      {"DERX(1,ZETA(A))", "0"},
+      {"DERX(1,ZETA(3)+X)", "1"},
+      {"DERX(0,ZETA(X))", "(ZETA _ X)"},
   };
   RunTable(this, std::begin(kCases), std::end(kCases));
 }

@@ -60,4 +60,33 @@ TEST_F(Polygamma, NegativeIntegersGiveHugeFiniteValues) {
   }
 }
 
+// The reflection needs cos(2 pi z) from order 3 and cos(4 pi z) from order 5
+// only; for -2.7 + 3.5i cos(4 pi z) is out of range, and orders 0 to 4 do
+// not fail because of it. References: mpmath, 30 digits.
+TEST_F(Polygamma, ReflectionComputesOnlyWhatTheOrderUses) {
+  struct Row {
+    int order;
+    bool defined;
+    long double re, im;
+  };
+  static const Row kRows[] = {
+      {0, true, 1.55638406195252036135L, 2.31329575571315312750L},
+      {1, true, -0.142900068161532324699L, -0.155141088639315942426L},
+      {2, true, 0.00348480472199644332901L, -0.0443617105185667775316L},
+      {3, true, 0.0146788118651517039657L, -0.0117098208209568105701L},
+      {4, true, 0.0117638013326414317071L, 0.00168074514701943006305L},
+      {5, false, 0, 0},
+      {6, false, 0, 0},
+  };
+  st_.ComplexArithmetic = 1;
+  for (const Row& r : kRows) {
+    Complex out;
+    int32_t branch = 0;
+    ASSERT_EQ(PolygammaValue(st_, Complex(-2.7L, 3.5L), Complex(r.order), &out, &branch), r.defined) << r.order;
+    if (!r.defined) continue;
+    const long double size = std::hypot(r.re, r.im);
+    EXPECT_LE(std::hypot(out.re - r.re, out.im - r.im), 1e-12L * size) << r.order;
+  }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "interp/differentiate.h"
 #include "interp/evaluator.h"
 #include "interp/expr_node.h"
 #include "interp/interpreter.h"
@@ -239,6 +240,57 @@ TEST_F(SimplifyTest, SimplificationKeepsEveryValue) {
     }
   }
   EXPECT_GT(compared, 500);
+}
+
+// Nodes that choose by their third child (the derivatives of MAX and MIN,
+// the range guard) are not constant because their first two children are:
+// folding them kept the value of the random test point.
+TEST_F(SimplifyTest, NodesChoosingByTheirThirdChildAreNotFolded) {
+  struct Point {
+    const char* text;  // compiled with simplification
+    long double x;
+    long double value;  // nan: the evaluation fails
+  };
+  static const Point kPoints[] = {
+      {"DERX(1,MAX(X,1-X))", 0.7L, 1.0L},   {"DERX(1,MAX(X,1-X))", 0.2L, -1.0L},
+      {"DERX(1,MAX(X,1-X))", -4.0L, -1.0L}, {"DERX(1,MAX(X,1-X))", 4.0L, 1.0L},
+      {"DERX(1,MIN(X,1-X))", 0.7L, -1.0L},  {"DERX(1,MIN(X,1-X))", 0.2L, 1.0L},
+      {"DERX(1,MAX(0,X))", 2.0L, 1.0L},     {"DERX(1,MAX(0,X))", -2.0L, 0.0L},
+      {"DERX(1,MIN(0,X))", 2.0L, 0.0L},     {"DERX(1,MIN(0,X))", -2.0L, 1.0L},
+      {"DERX(1,3*MAX(2,X))", 3.0L, 3.0L},   {"DERX(1,3*MAX(2,X))", 1.0L, 0.0L},
+  };
+  for (int compile = 0; compile < 40; ++compile) {
+    for (const Point& p : kPoints) {
+      TreePtr tree = Compile(in, p.text, true);
+      ASSERT_TRUE(tree) << p.text;
+      in.VariableTable['X' - 64] = Complex(p.x);
+      ASSERT_TRUE(EvaluateTree(in, tree.get())) << p.text << " at " << static_cast<double>(p.x);
+      EXPECT_EQ(tree->value.re, p.value) << p.text << " at " << static_cast<double>(p.x) << ", compile "
+                                         << compile << ": " << TreeText(tree.get());
+    }
+  }
+
+  // Differentiate's own simplification, and the range guard with constant
+  // bounds, X in the third child.
+  TreePtr maxOfZero = Compile(in, "MAX(0,X)", true);
+  for (int round = 0; round < 40; ++round) {
+    ExprNode* out = nullptr;
+    ASSERT_TRUE(Differentiate(in, maxOfZero.get(), 'X', &out));
+    TreePtr d(out);
+    TreePtr guard(NewNode(RestrictToInterval, NewNumberNode(0), NewNumberNode(1)));
+    guard->child[2] = NewCodeNode(LetterX);
+    SimplifyTree(in, guard.get());
+    for (long double x : {-3.0L, -0.5L, 0.25L, 0.5L, 2.0L, 4.5L}) {
+      in.VariableTable['X' - 64] = Complex(x);
+      ASSERT_TRUE(EvaluateTree(in, d.get()));
+      EXPECT_EQ(d->value.re, x >= 0 ? 1.0L : 0.0L) << "at " << static_cast<double>(x) << ": " << TreeText(d.get());
+      const bool inside = x >= 0 && x <= 1;
+      EXPECT_EQ(EvaluateTree(in, guard.get()), inside) << "at " << static_cast<double>(x);
+      if (inside) {
+        EXPECT_EQ(guard->value.re, x);
+      }
+    }
+  }
 }
 
 }  // namespace
