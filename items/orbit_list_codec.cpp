@@ -93,11 +93,11 @@ bool WriteMarkedPoint(std::FILE* f, const MarkedPoint& m) {
   bool ok = WriteInt16LE(f, static_cast<int16_t>(m.markType));
   for (long double v : m.markValue) ok = ok && WriteExtended(f, v);
   return ok && WriteBytes(f, m.markLabel, kMarkLabelSize) && WriteInt16LE(f, m.markCount) &&
-         WriteBytes(f, zeros, 4) && WriteBytes(f, zeros, 2);
+         WriteBytes(f, zeros, 4);
 }
 
 bool ReadMarkedPoint(std::FILE* f, MarkedPoint* m) {
-  uint8_t skipped[6];
+  uint8_t skipped[4];  // the next pointer
   bool ok = ReadU16(f, &m->markType);
   for (long double& v : m->markValue) ok = ok && ReadExtended(f, &v);
   ok = ok && ReadBytes(f, m->markLabel, kMarkLabelSize) && ReadInt16LE(f, &m->markCount) &&
