@@ -85,11 +85,6 @@ class TPlotWin : public TFuncWin {
   PlotItem& Item(int i) { return Inv->Items[i]; }
   // True while an item can be appended; else false, and with ask error 4.
   bool CanAddItem(bool ask);
-  // Room for items 0 .. n; with keep every item, name, mark, per-item tree
-  // and label colour is carried over as a deep copy. False, with nothing
-  // changed, for n below 0 or the last used index, above 32000, or when
-  // memory fails.
-  virtual bool ResizeInventory(int n, bool keep);
   // A companion window works on its parent's items and frees none of them.
   void ShareInventoryOf(TPlotWin& parent);
   void SetDefaultMapGrid();
@@ -120,7 +115,11 @@ class TPlotWin : public TFuncWin {
   virtual void MarkedPointsChanged() {}
   virtual void ParameterChanged(int letter) {}
   virtual int DrawIvpSolution() { return 0; }
-  // (ResizeInventory above.)
+  // Room for items 0 .. n; with keep every item, name, mark, per-item tree
+  // and label colour is carried over as a deep copy. False, with nothing
+  // changed, for n below 0 or the last used index, above 32000, when the
+  // window shares another's items, or when memory fails.
+  virtual bool ResizeInventory(int n, bool keep);
   virtual void RecomputeItem(int index) {}
   virtual void SketchPointAdded(SketchNode* node) {}
   // Marks the top layer out of date and repaints without erasing.

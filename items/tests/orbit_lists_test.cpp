@@ -92,7 +92,7 @@ TEST_F(OrbitListTest, ThreeKindsRoundTripInOrderWithTheirStrings) {
 
 TEST_F(OrbitListTest, ALongValueListClonesWithinItsOwnString) {
   OrbitRecord* nth = NewOrbit(220, 0);
-  const std::string values = std::string(298, '1') + ";";
+  const std::string values = std::string(299, '1') + ";";
   SetValueListText(nth, values.c_str());
   OrbitRecord* copy = CloneOrbitList(nth);
   ASSERT_NE(copy, nullptr);
@@ -173,6 +173,14 @@ TEST_F(OrbitListTest, DamagedListsAreRefusedWholeAndEveryTruncationToo) {
     EXPECT_FALSE(LoadOrbitList(*win, &read)) << c.what;
     EXPECT_EQ(read, nullptr) << c.what;
     EXPECT_EQ(win->DocumentDamaged, 1) << c.what;
+    const size_t stride = c.bytes.size() / 300 + 1;
+    for (size_t n = 0; n < c.bytes.size(); n += stride) {
+      win->DocumentDamaged = 0;
+      ReadFrom(std::vector<uint8_t>(c.bytes.begin(), c.bytes.begin() + static_cast<long>(n)));
+      EXPECT_FALSE(LoadOrbitList(*win, &read)) << c.what << " cut at " << n;
+      EXPECT_EQ(read, nullptr) << c.what << " cut at " << n;
+      EXPECT_EQ(win->DocumentDamaged, 1) << c.what << " cut at " << n;
+    }
   }
   // Every cut of a whole list is damage as well.
   OrbitRecord* list = ThreeOrbits();
