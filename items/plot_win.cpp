@@ -47,6 +47,10 @@ TPlotWin::~TPlotWin() {
 void TPlotWin::FreeOwnedState() {
   FreeTree(ConstantTree);
   ConstantTree = nullptr;
+  delete[] ExportPath.WorldPoints;
+  delete[] ExportPath.PixelPoints;
+  delete[] ExportPath.BreakFlags;
+  ExportPath = ExportPathBuffer{};
   if (OwnedChild) {
     TWindow* child = OwnedChild;
     OwnedChild = nullptr;

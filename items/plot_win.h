@@ -15,6 +15,7 @@
 #include "items/inventory.h"
 #include "items/usage_table.h"
 #include "platform/gdi_objects.h"
+#include "platform/types.h"
 
 struct SketchNode;
 struct ShadeRecord;
@@ -33,6 +34,17 @@ struct MapGridSettings {
   LdBox Cartesian{-5, 5, -5, 5};
   LdBox Polar{0, 5, 0, 0};  // radius, then angle
   int16_t LineCounts[4] = {10, 10, 10, 12};
+};
+
+// Points of a curve collected while EPS or SVG is written, so that each
+// unbroken run becomes one path. The arrays exist only between the begin
+// and the flush of the segment output.
+struct ExportPathBuffer {
+  LdVec2* WorldPoints = nullptr;  // while EPS is on
+  TPoint* PixelPoints = nullptr;  // while SVG is on
+  uint8_t* BreakFlags = nullptr;  // 1: the stroke ends after this point
+  int32_t Capacity = 0;           // the arrays hold Capacity + 1 entries
+  int32_t Last = -1;              // -1: empty or not begun
 };
 
 // What a new item gets; the item editor and the family dialogs update it.
@@ -136,6 +148,7 @@ class TPlotWin : public TFuncWin {
   SketchNode* SketchTail = nullptr;
   ShadeRecord* Shades = nullptr;
   RegionRecord* Regions = nullptr;
+  ExportPathBuffer ExportPath;
   int16_t RememberedPairs[kRememberedPairCount][2];
   ExprNode* ConstantTree = nullptr;  // 0 - t, for the trajectory engine
   char SmallTexts[kSmallTextCount][kSmallTextSize];

@@ -169,6 +169,8 @@ TEST_F(PlotWinTest, ConstructionDefaults) {
   EXPECT_EQ(win->Tools.BarPositions[39], 100);
   EXPECT_EQ(win->Tools.BarPages[0], 10);
   EXPECT_EQ(win->QuickRedraw, 0);
+  EXPECT_EQ(win->ExportPath.Last, -1);
+  EXPECT_EQ(win->ExportPath.WorldPoints, nullptr);
 }
 
 }  // namespace
