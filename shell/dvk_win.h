@@ -148,6 +148,7 @@ class TDvkWin : public TPreWin {
   bool ColorEditsModify = true;   // opening the colour window marks the document modified
   bool Monochrome = false;
   bool SuppressKeyPolling = false;
+  uint8_t QuickRedraw = 0;        // set while parameter changes and animation repaint; no key polls then
   TColWin* ColorWindow = nullptr;
   TPreTextWin* HelpWindow = nullptr;
   TPreTextWin* ResultWindow = nullptr;

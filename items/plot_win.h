@@ -1,0 +1,170 @@
+// The plotting layer of every plot window: the inventory of items with its
+// companion arrays, the usage table, the tool settings that the later
+// layers and the document keep, and the operations through which the item
+// code calls the layers above it.
+//
+// Files: plot_item.* (the record and its kinds), plot_item_codec.*,
+// orbit_record.*, marked_points.*, orbit_list_codec.* (the two lists and
+// their stored form), inventory.* (the arrays), usage_table.*,
+// equation_difference.*, plot_win.cpp (this class).
+#pragma once
+
+#include <cstdint>
+
+#include "interp/ui/func_win.h"
+#include "items/inventory.h"
+#include "items/usage_table.h"
+#include "platform/gdi_objects.h"
+#include "platform/types.h"
+
+struct SketchNode;
+struct ShadeRecord;
+struct RegionRecord;
+
+inline constexpr int kRememberedPairCount = 100;
+inline constexpr int kSmallTextCount = 6;
+inline constexpr int kSmallTextSize = 31;
+inline constexpr int kBarCount = 40;
+// The node code of the trajectory engine's time leaf.
+inline constexpr uint16_t kTimeLeafCode = 139;
+
+// The mapper's domain grid.
+struct MapGridSettings {
+  uint8_t GridOn = 1;
+  LdBox Cartesian{-5, 5, -5, 5};
+  LdBox Polar{0, 5, 0, 0};  // radius, then angle
+  int16_t LineCounts[4] = {10, 10, 10, 12};
+};
+
+// Points of a curve collected while EPS or SVG is written, so that each
+// unbroken run becomes one path. The arrays exist only between the begin
+// and the flush of the segment output.
+struct ExportPathBuffer {
+  LdVec2* WorldPoints = nullptr;  // while EPS is on
+  TPoint* PixelPoints = nullptr;  // while SVG is on
+  uint8_t* BreakFlags = nullptr;  // 1: the stroke ends after this point
+  int32_t Capacity = 0;           // the arrays hold Capacity + 1 entries
+  int32_t Last = -1;              // -1: empty or not begun
+};
+
+// What a new item gets; the item editor and the family dialogs update it.
+struct NewItemDefaults {
+  int16_t Counter = 0;  // DefaultItemColor turns it into the next colour
+  int16_t FixedColor = -1;
+  int16_t PenWidth = 1;
+  int16_t PointSize = 2;
+  int16_t PointStyle = 1;
+  int16_t FieldLength = 15;  // tenths
+  int16_t FieldColumns2D = 20;
+  int16_t FieldColumns3D = 9;
+  int16_t ArrowSize[5] = {};  // 203, 205, 304, 308, web; size - 10
+  int16_t NthOrder = 5;
+  uint8_t SequenceArrows = 0;
+  uint8_t SequenceConnect = 0;
+  int16_t FamilySteps = 20;
+};
+
+// Settings of the tools that the document keeps.
+struct ToolSettings {
+  long double TrajectoryStep = 0.1L;
+  int32_t Darts = 10000;
+  int32_t Subdivisions[2] = {1000, 1000};
+  int32_t FluxSubdivisions[2] = {100, 100};
+  LdVec2 Intervals[4] = {{0, 5}, {0, 5}, {0, 5}, {0, 5}};  // line, Riemann, flux t, flux u
+  int32_t IvpDelay = 400;
+  int16_t SketchPenWidth = 1;
+  int32_t BarPositions[kBarCount];
+  int32_t BarPages[kBarCount];
+  ToolSettings() {
+    for (int i = 0; i < kBarCount; ++i) {
+      BarPositions[i] = 100;
+      BarPages[i] = 10;
+    }
+  }
+};
+
+class TPlotWin : public TFuncWin {
+ public:
+  TPlotWin(TWindow* parent, const char* title);
+  ~TPlotWin() override;
+
+  void Destroy(int retVal = 0) override;
+  void SetupWindow() override;
+  void FontChanged(int index) override;
+  void UpdateView() override;
+
+  // ---- the inventory ----------------------------------------------------------
+  PlotItem& Item(int i) { return Inv->Items[i]; }
+  // True while an item can be appended; else false, and with ask error 4.
+  bool CanAddItem(bool ask);
+  // A companion window works on its parent's items and frees none of them.
+  void ShareInventoryOf(TPlotWin& parent);
+  void SetDefaultMapGrid();
+
+  // ---- operations the layers above fill in, in their slot order -----------------
+  virtual void InventoryChanged(int all) {}
+  virtual bool AcceptsItem(int index) { return true; }
+  virtual void DrawAllItems(TDC& dc) {}
+  virtual void PaintLayers(TDC& dc) {}
+  virtual void DrawWindowOverlay(TDC& dc) {}
+  virtual bool RayHitsCylindricalSurface(int index, const LdVec3& point) { return false; }
+  virtual bool RayHitsImplicitSurface(int index, const LdVec3& point) { return false; }
+  virtual bool PointBehindParametricSurface(int index, const LdVec3& point) { return false; }
+  virtual bool PointBehindPlane(int index, const LdVec3& point) { return false; }
+  virtual bool RayHitsExplicitSurface(int index, const LdVec3& point) { return false; }
+  virtual void DrawSolutionsInCompanions() {}
+  virtual void PreviewInCompanions() {}
+  virtual void RepaintCompanions() {}
+  virtual void RecomputeToolDialogs() {}
+  virtual void RebuildDerivedItem(int index) {}
+  virtual void ReevaluateAllRanges() {}
+  virtual void PaintOverlays(TDC& dc) {}
+  virtual void BeforeEditRepaint(int kind) {}
+  virtual void AfterEditRepaint(int kind) {}
+  virtual void SketchChanged() {}
+  virtual int DrawDirectionField(int index) { return 0; }
+  virtual void CameraChanged(bool fromDialog) {}
+  virtual void MarkedPointsChanged() {}
+  virtual void ParameterChanged(int letter) {}
+  virtual int DrawIvpSolution() { return 0; }
+  // Room for items 0 .. n; with keep every item, name, mark, per-item tree
+  // and label colour is carried over as a deep copy. False, with nothing
+  // changed, for n below 0 or the last used index, above 32000, when the
+  // window shares another's items, or when memory fails.
+  virtual bool ResizeInventory(int n, bool keep);
+  virtual void RecomputeItem(int index) {}
+  virtual void SketchPointAdded(SketchNode* node) {}
+  // Marks the top layer out of date and repaints without erasing.
+  virtual void ClearSketch();
+
+  // ---- fields ------------------------------------------------------------------
+  PlotInventory* Inv = &OwnInventory;
+  PlotInventory OwnInventory;
+  uint8_t OwnsInventory = 1;
+  int16_t Dimension = 2;
+  int16_t PlaneCode = 3;  // which coordinates the view shows
+  uint8_t UsageTable[kUsageTableSize] = {};
+  SketchNode* SketchHead = nullptr;
+  SketchNode* SketchTail = nullptr;
+  ShadeRecord* Shades = nullptr;
+  RegionRecord* Regions = nullptr;
+  ExportPathBuffer ExportPath;
+  int16_t RememberedPairs[kRememberedPairCount][2];
+  ExprNode* ConstantTree = nullptr;  // 0 - t, for the trajectory engine
+  char SmallTexts[kSmallTextCount][kSmallTextSize];
+  TFont ListFont;
+  TWindow* OwnedChild = nullptr;  // closed and deleted with the window
+  NewItemDefaults NewItem;
+  uint8_t GameWindow = 0;
+  uint8_t FirstTwoFixed = 0;
+  uint8_t RangeWindow = 0;
+  uint8_t DomainWindow = 0;
+  uint8_t LinearRangeWindow = 0;
+  MapGridSettings MapGrid;
+  ToolSettings Tools;
+  // The time and phase companions' lengths, following the view's scale.
+  long double CompanionLengths[3] = {0.7L, 0.1L, 5.0L};
+
+ private:
+  void FreeOwnedState();
+};

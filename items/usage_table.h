@@ -1,0 +1,14 @@
+// The usage table of a plot window: one byte per interpreter node code,
+// set for every code that some item, label or shading uses (a parameter
+// letter at 64 + its index), so a parameter change repaints only when
+// something uses it.
+#pragma once
+
+#include <cstdint>
+
+struct ExprNode;
+
+inline constexpr int kUsageTableSize = 1000;
+
+// Marks every node code of the tree, and the letter of each piecewise node.
+void MarkTreeSymbols(const ExprNode* tree, uint8_t* table);
