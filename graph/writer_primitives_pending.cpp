@@ -24,3 +24,15 @@ void TDvkWing::SvgPolygon(const TPoint*, int, bool, ColorRef, int, ColorRef, int
 void TDvkWing::EpsLineWorld(LdVec2, LdVec2, PenSpec) {}
 
 void TDvkWing::EpsPolygon(const LdVec2*, int, bool, ColorRef, int, ColorRef, int) {}
+
+void TDvkWing::TeXRule(LdVec2, LdVec2, bool) {}
+
+void TDvkWing::TeXArrow(LdVec2, LdVec2, long double, bool) {}
+
+void TDvkWing::TeXPutPointMark(LdVec2, int32_t, bool) {}
+
+void TeXSetDash(TDvkWing&, int16_t, bool) {}
+
+void TDvkWing::ExportComment(const char*) {}
+
+void SvgCross(TDvkWing&, int, int, int, ColorRef, bool) {}

@@ -1,0 +1,16 @@
+// What the grid-and-axes pass calls of the layers still to come: the tick
+// fit of the view commands, the tick numbers and the axis names. Until
+// they land the fit leaves the stored tick range and nothing is written.
+#include "graph/dvk_wing.h"
+
+void TDvkWing::FitTickSpacing() {}
+
+void TDvkWing::DrawXTickLabel(TDC&, long double, long double, bool, bool, ColorRef, int, const ColorRef*) {}
+
+void TDvkWing::DrawXPiFraction(TDC&, long double, long double, bool, bool, ColorRef, int, PenSpec, const ColorRef*) {}
+
+void TDvkWing::DrawYTickLabel(TDC&, long double, long double, bool, bool, ColorRef, int, const ColorRef*) {}
+
+void TDvkWing::DrawYPiFraction(TDC&, long double, long double, bool, bool, ColorRef, int, PenSpec, const ColorRef*) {}
+
+void TDvkWing::DrawAxisNames(TDC&) {}
