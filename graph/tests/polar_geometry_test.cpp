@@ -42,32 +42,35 @@ TEST(AngleRangeOfRect, CoversTheRectangleFromEveryRegionAroundIt) {
 
 TEST_F(GraphWindowTest, DistanceRangeOfRectTakesTheFarCornerByTheViewCentre) {
   GraphTestWin& w = Make(101, 101);
-  w.ViewCentre = {2, 0.5L};
   const LdBox r{1, 3, -1, 2};
   auto sq = [](long double a, long double b) { return std::sqrt(a * a + b * b); };
+  // Centres far off put every point in one half, so a corner chosen by
+  // the rectangle instead shows.
+  const LdVec2 upperLeft{10, -10}, lowerRight{-10, 10}, upperRight{-10, -10}, lowerLeft{10, 10};
   struct Case {
-    LdVec2 p;
+    LdVec2 centre, p;
     long double near, far;
   } cases[] = {
-      {{0, 3}, sq(1, 1), sq(3, 4)},      // left and above; far (xmax, ymin)
-      {{0, -2}, sq(1, 1), sq(3, 4)},     // left and below; far (xmax, ymax)
-      {{0, 1}, 1, sq(3, 2)},             // left, upper half; far (xmax, ymin)
-      {{0, 0}, 1, sq(3, 2)},             // left, lower half; far (xmax, ymax)
-      {{4, -2}, sq(1, 1), sq(3, 4)},     // right and below; far (xmin, ymax)
-      {{4, 3}, sq(1, 1), sq(3, 4)},      // right and above; far (xmin, ymin)
-      {{4, 1}, 1, sq(3, 2)},             // right, upper half
-      {{4, 0}, 1, sq(3, 2)},             // right, lower half
-      {{1.5L, 3}, 1, sq(1.5L, 4)},       // above, left half; far (xmax, ymin)
-      {{2.5L, 3}, 1, sq(1.5L, 4)},       // above, right half; far (xmin, ymin)
-      {{1.5L, -2}, 1, sq(1.5L, 4)},      // below, left half; far (xmax, ymax)
-      {{2.5L, -2}, 1, sq(1.5L, 4)},      // below, right half; far (xmin, ymax)
-      {{1.5L, 1}, 0, sq(1.5L, 2)},       // inside, upper left; far (xmax, ymin)
-      {{2.5L, 1}, 0, sq(1.5L, 2)},       // inside, upper right; far (xmin, ymin)
-      {{1.5L, 0}, 0, sq(1.5L, 2)},       // inside, lower left; far (xmax, ymax)
-      {{2.5L, 0}, 0, sq(1.5L, 2)},       // inside, lower right; far (xmin, ymax)
-      {{1, 2}, 0, sq(2, 3)},             // on the top-left corner; far (xmax, ymin)
+      {upperLeft, {0, 3}, sq(1, 1), sq(3, 4)},       // left and above: (xmax, ymin)
+      {upperLeft, {0, -2}, sq(1, 1), sq(3, 4)},      // left and below: (xmax, ymax)
+      {upperLeft, {0, 0}, 1, sq(3, 1)},              // left, upper: (xmax, ymin)
+      {lowerRight, {0, 0}, 1, sq(3, 2)},             // left: (xmax, ymax)
+      {upperLeft, {4, -2}, sq(1, 1), sq(3, 4)},      // right and below: (xmin, ymax)
+      {upperLeft, {4, 3}, sq(1, 1), sq(3, 4)},       // right and above: (xmin, ymin)
+      {upperLeft, {4, 0}, 1, sq(3, 1)},              // right, upper: (xmin, ymin)
+      {lowerRight, {4, 0}, 1, sq(3, 2)},             // right: (xmin, ymax)
+      {upperLeft, {2.5L, 3}, 1, sq(0.5L, 4)},        // above, left half: (xmax, ymin)
+      {lowerRight, {1.5L, 3}, 1, sq(0.5L, 4)},       // above: (xmin, ymin)
+      {upperLeft, {2.5L, -2}, 1, sq(0.5L, 4)},       // below, left half: (xmax, ymax)
+      {lowerRight, {1.5L, -2}, 1, sq(0.5L, 4)},      // below: (xmin, ymax)
+      {upperLeft, {2.5L, 1}, 0, sq(0.5L, 2)},        // inside, upper, left half: (xmax, ymin)
+      {upperRight, {1.5L, 0}, 0, sq(0.5L, 1)},       // inside, upper: (xmin, ymin)
+      {lowerLeft, {2.5L, 1}, 0, sq(0.5L, 1)},        // inside, left half: (xmax, ymax)
+      {lowerRight, {1.5L, 0}, 0, sq(0.5L, 2)},       // inside: (xmin, ymax)
+      {upperLeft, {1, 2}, 0, sq(2, 3)},              // on the top-left corner: (xmax, ymin)
   };
   for (const Case& c : cases) {
+    w.ViewCentre = c.centre;
     long double near = -1, far = -1;
     EXPECT_EQ(w.DistanceRangeOfRect(r, c.p, &near, &far), c.near == 0) << c.p.x << "," << c.p.y;
     EXPECT_NEAR(near, c.near, 1e-15L) << c.p.x << "," << c.p.y;
