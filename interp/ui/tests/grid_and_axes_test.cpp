@@ -454,6 +454,33 @@ TEST_F(GridAndAxesTest, ALogarithmicWindowHasNoLinearTicksAndNumbersWithoutTheAl
   EXPECT_EQ(win.UseAltViewBox, 1);
 }
 
+TEST_F(GridAndAxesTest, DuringAnExportTheDeviceKeepsOnlyTheStrokesWithoutAFileForm) {
+  Open(401, 401);
+  win.GridFlags = GridRect | GridPolar | 15;
+  win.GridDots = 1;
+  struct Case {
+    uint8_t OutputMode::*mode;
+    bool rectGrid, dots, rays;
+  } cases[] = {
+      {&OutputMode::TeXMode, false, false, true},
+      {&OutputMode::EpsMode, false, true, true},
+      {&OutputMode::SvgMode, false, false, false},
+  };
+  const int row0 = 200;
+  for (const Case& c : cases) {
+    win.*c.mode = 1;
+    TBitmap p = Pass();
+    win.*c.mode = 0;
+    SCOPED_TRACE(testing::Message() << "rect " << c.rectGrid << " dots " << c.dots << " rays " << c.rays);
+    EXPECT_EQ(p.GetPixel(350, row0), axes);  // the axes and their ticks
+    EXPECT_EQ(p.GetPixel(win.WorldToScreenX(2), row0 - 4), axes);
+    EXPECT_EQ(p.GetPixel(win.WorldToScreenX(2.5L), win.WorldToScreenY(4)) == grid, c.rectGrid);
+    EXPECT_EQ(p.GetPixel(win.WorldToScreenX(3) + 1, win.WorldToScreenY(3)) == grid, c.dots);
+    EXPECT_TRUE(InkNear(p, {3 * std::cos(PiD / 4), 3 * std::sin(PiD / 4)}, grid));  // circles
+    EXPECT_EQ(InkNear(p, {2.5L * std::cos(PiD / 6), 2.5L * std::sin(PiD / 6)}, grid), c.rays);
+  }
+}
+
 TEST_F(GridAndAxesTest, APassThatDrawsClearsThePendingFlagAndAnEmptyOneKeepsIt) {
   Open(301, 301);
   win.AxesShown = 0;
