@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstdio>
+#include <optional>
 
 #include "graph/dvk_wing.h"
 
@@ -9,6 +11,45 @@ namespace {
 bool FirstQuadrantGrid(int16_t gridFlags) { return (gridFlags & 0x1F) == (GridRect | GridQ1); }
 
 }  // namespace
+
+// The axis line in the active output and on the device, then its
+// arrowhead at tip pointing along direction; framed by the export's
+// comments "<name> begin" and "<name> end".
+void TDvkWing::DrawAxisLine(TDC& dc, const TPen& axisPen, const TBrush& axisBrush, PenSpec axisSpec, LdVec2 p1,
+                            LdVec2 p2, LdVec2 tip, LdVec2 direction, const char* name) {
+  char comment[24];
+  const TPen previousPen = dc.GetPen();
+  dc.SelectObject(axisPen);
+  std::snprintf(comment, sizeof comment, "%s begin", name);
+  ExportComment(comment);
+  ExportAxisSegment(p1, p2, axisSpec, std::nullopt);
+  DrawWorldLine(dc, p1, p2, false);
+  if (ArrowsShown) {
+    if (TeXMode) TeXArrow(direction, tip, ArrowLen, AxisArrowFlag);
+    LdVec2 barbA{0.0L, 0.0L}, barbB{0.0L, 0.0L};
+    ArrowheadVectors(direction, ArrowLen, &barbA, &barbB);
+    const TBrush previousBrush = dc.GetBrush();
+    dc.SelectObject(axisBrush);
+    DrawArrowhead(dc, tip + barbA, tip, tip + barbB, AxisArrowFlag, axisSpec);
+    dc.SelectObject(previousBrush);
+  }
+  dc.SelectObject(previousPen);
+  std::snprintf(comment, sizeof comment, "%s end", name);
+  ExportComment(comment);
+}
+
+// An axis or tick segment in the picture file being written, if any. A
+// PicTeX tick is first cut to the alternative view (texClampHorizontal tells along
+// which direction); the axis line is not.
+void TDvkWing::ExportAxisSegment(LdVec2 a, LdVec2 b, PenSpec axisSpec, std::optional<bool> texClampHorizontal) {
+  if (TeXMode) {
+    if (!texClampHorizontal || ClampToAltViewBox(*texClampHorizontal, a, b)) TeXRule(a, b, true);
+  } else if (SvgMode) {
+    SvgLineWorld(a, b, axisSpec);
+  } else if (EpsMode) {
+    EpsLineWorld(a, b, axisSpec);
+  }
+}
 
 void TDvkWing::DrawXAxis(TDC& dc, const TPen& axisPen, const TBrush& axisBrush, PenSpec axisSpec) {
   const LdBox& b = UseAltViewBox ? AltViewBox : ViewBox;
@@ -25,31 +66,8 @@ void TDvkWing::DrawXAxis(TDC& dc, const TPen& axisPen, const TBrush& axisBrush, 
   if (UseAltViewBox) drawAxis = drawAxis && b.ymin <= 0.0L && 0.0L <= b.ymax;
 
   const TPen previousPen = dc.GetPen();
-  if (drawAxis) {
-    dc.SelectObject(axisPen);
-    ExportComment("x axis begin");
-    if (TeXMode) {
-      TeXRule(p1, p2, true);
-    } else if (SvgMode) {
-      SvgLineWorld(p1, p2, axisSpec);
-    } else if (EpsMode) {
-      EpsLineWorld(p1, p2, axisSpec);
-    }
-    DrawWorldLine(dc, p1, p2, false);
-    if (ArrowsShown) {
-      const LdVec2 tip{p2.x - onePixel, p2.y};
-      const LdVec2 direction{ArrowLen, 0.0L};
-      if (TeXMode) TeXArrow(direction, tip, ArrowLen, AxisArrowFlag);
-      LdVec2 barbA{0.0L, 0.0L}, barbB{0.0L, 0.0L};
-      ArrowheadVectors(direction, ArrowLen, &barbA, &barbB);
-      const TBrush previousBrush = dc.GetBrush();
-      dc.SelectObject(axisBrush);
-      DrawArrowhead(dc, tip + barbA, tip, tip + barbB, AxisArrowFlag, axisSpec);
-      dc.SelectObject(previousBrush);
-    }
-    dc.SelectObject(previousPen);
-    ExportComment("x axis end");
-  }
+  if (drawAxis)
+    DrawAxisLine(dc, axisPen, axisBrush, axisSpec, p1, p2, {p2.x - onePixel, p2.y}, {ArrowLen, 0.0L}, "x axis");
 
   long double numberY = -TickHalfLength.y;
   if (frameMode) numberY = UseAltViewBox ? AltViewBox.ymin - printExtra : ViewBox.ymin;
@@ -85,14 +103,7 @@ void TDvkWing::DrawXAxis(TDC& dc, const TPen& axisPen, const TBrush& axisBrush, 
       const bool atOrigin = std::fabs(x) <= 1e-13L;
       if (ticks && (!atOrigin || AxisChoice == 1) && LogAxesMode == 0) {
         dc.SelectObject(axisPen);
-        LdVec2 lower{x, -TickHalfLength.y}, upper{x, TickHalfLength.y};
-        if (TeXMode) {
-          if (ClampToAltViewBox(false, lower, upper)) TeXRule(lower, upper, true);
-        } else if (SvgMode) {
-          SvgLineWorld(lower, upper, axisSpec);
-        } else if (EpsMode) {
-          EpsLineWorld(lower, upper, axisSpec);
-        }
+        ExportAxisSegment({x, -TickHalfLength.y}, {x, TickHalfLength.y}, axisSpec, false);
         const int px = WorldToScreenX(x);
         dc.MoveTo(px, bottom);
         dc.LineTo(px, top);
@@ -128,31 +139,9 @@ void TDvkWing::DrawYAxis(TDC& dc, const TPen& axisPen, const TBrush& axisBrush, 
   if (UseAltViewBox) drawAxis = drawAxis && b.xmin <= 0.0L && 0.0L <= b.xmax;
 
   const TPen previousPen = dc.GetPen();
-  if (drawAxis) {
-    dc.SelectObject(axisPen);
-    ExportComment("y axis begin");
-    if (TeXMode) {
-      TeXRule(p1, p2, true);
-    } else if (SvgMode) {
-      SvgLineWorld(p1, p2, axisSpec);
-    } else if (EpsMode) {
-      EpsLineWorld(p1, p2, axisSpec);
-    }
-    DrawWorldLine(dc, p1, p2, false);
-    if (ArrowsShown) {
-      const LdVec2 tip{p2.x, p2.y - onePixel};
-      const LdVec2 direction{0.0L, AspectFactor * ArrowLen};
-      if (TeXMode) TeXArrow(direction, tip, ArrowLen, AxisArrowFlag);
-      LdVec2 barbA{0.0L, 0.0L}, barbB{0.0L, 0.0L};
-      ArrowheadVectors(direction, ArrowLen, &barbA, &barbB);
-      const TBrush previousBrush = dc.GetBrush();
-      dc.SelectObject(axisBrush);
-      DrawArrowhead(dc, tip + barbA, tip, tip + barbB, AxisArrowFlag, axisSpec);
-      dc.SelectObject(previousBrush);
-    }
-    dc.SelectObject(previousPen);
-    ExportComment("y axis end");
-  }
+  if (drawAxis)
+    DrawAxisLine(dc, axisPen, axisBrush, axisSpec, p1, p2, {p2.x, p2.y - onePixel}, {0.0L, AspectFactor * ArrowLen},
+                 "y axis");
 
   long double numberX = -TickHalfLength.x;
   if (frameMode) numberX = UseAltViewBox ? AltViewBox.xmin - printExtra : ViewBox.xmin;
@@ -186,14 +175,7 @@ void TDvkWing::DrawYAxis(TDC& dc, const TPen& axisPen, const TBrush& axisBrush, 
       const bool atOrigin = std::fabs(y) <= 1e-13L;
       if (ticks && (!atOrigin || AxisChoice == 2) && LogAxesMode == 0) {
         dc.SelectObject(axisPen);
-        LdVec2 lower{-TickHalfLength.x, y}, upper{TickHalfLength.x, y};
-        if (TeXMode) {
-          if (ClampToAltViewBox(true, lower, upper)) TeXRule(lower, upper, true);
-        } else if (SvgMode) {
-          SvgLineWorld(lower, upper, axisSpec);
-        } else if (EpsMode) {
-          EpsLineWorld(lower, upper, axisSpec);
-        }
+        ExportAxisSegment({-TickHalfLength.x, y}, {TickHalfLength.x, y}, axisSpec, true);
         const int py = WorldToScreenY(y);
         dc.MoveTo(left, py);
         dc.LineTo(right, py);

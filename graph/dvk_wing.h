@@ -318,6 +318,11 @@ class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public O
   // Line, arrowhead, ticks and (with XLabelsWithTicks) numbers of one axis.
   void DrawXAxis(TDC& dc, const TPen& axisPen, const TBrush& axisBrush, PenSpec axisSpec);
   void DrawYAxis(TDC& dc, const TPen& axisPen, const TBrush& axisBrush, PenSpec axisSpec);
+  // Their shared parts: the line with its arrowhead and export comments,
+  // and one segment in the picture file being written.
+  void DrawAxisLine(TDC& dc, const TPen& axisPen, const TBrush& axisBrush, PenSpec axisSpec, LdVec2 p1, LdVec2 p2,
+                    LdVec2 tip, LdVec2 direction, const char* name);
+  void ExportAxisSegment(LdVec2 a, LdVec2 b, PenSpec axisSpec, std::optional<bool> texClampHorizontal);
   // Circles every TickSpacing.x round the origin and PolarSectors rays,
   // only where the view can see them, while GridPolar is set.
   void DrawPolarGrid(TDC& dc, const TPen& gridPen, PenSpec gridSpec);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "interp/ui/tests/view_test_window.h"
-#include "platform/bmp_file.h"
 #include "platform/printer.h"
 #include "platform/testing/pdf_pages.h"
 #include "shell/constants.h"
@@ -31,7 +30,6 @@ class GridAndAxesTest : public ViewWindowTest {
     TMemoryDC dc(picture);
     dc.PatBlt(0, 0, win.ClientWidth, win.ClientHeight, WHITENESS);
     win.DrawGridAndAxes(dc);
-    if (std::getenv("DUMP")) WriteBmpFile((std::string("/tmp/i18/") + std::to_string(dumps++) + ".bmp").c_str(), picture);
     return picture;
   }
   // Length of the run of colour c through (x, y), along a column or a row.
@@ -95,7 +93,6 @@ class GridAndAxesTest : public ViewWindowTest {
     return pdftest::Render(output, 1, 300);
   }
   TColor axes = 0, grid = 0;
-  int dumps = 0;
 };
 
 bool Dark(TColor c) { return GetRValue(c) < 80 && GetGValue(c) < 80 && GetBValue(c) < 80; }
@@ -113,12 +110,12 @@ TEST_F(GridAndAxesTest, TheDefaultWindowHasBothAxesWithElevenPixelTicksAtEveryIn
   EXPECT_EQ(win.TickLastX, 5);
   for (int k = -5; k <= 5; ++k) {
     const int px = win.WorldToScreenX(k);
-    if (k != 0) EXPECT_EQ(Run(p, px, row0 + 3, axes, true), 11) << "x tick " << k;
+    if (k != 0) { EXPECT_EQ(Run(p, px, row0 + 3, axes, true), 11) << "x tick " << k; }
   }
   // The y ticks of this size come from a product just below 5 pixels.
   for (int k = win.TickFirstY; k <= win.TickLastY; ++k) {
     const int py = win.WorldToScreenY(k);
-    if (k != 0) EXPECT_EQ(Run(p, col0 - 3, py, axes, false), 11) << "y tick " << k;
+    if (k != 0) { EXPECT_EQ(Run(p, col0 - 3, py, axes, false), 11) << "y tick " << k; }
   }
   EXPECT_EQ(p.GetPixel(col0 + 25, row0 - 6), kWhite);  // nothing beyond the tick ends
   EXPECT_EQ(p.GetPixel(col0 + 50, row0 - 6), kWhite);
@@ -164,22 +161,20 @@ TEST_F(GridAndAxesTest, TheAxisChoiceDecidesWhichAxesAndWhereTheyStart) {
       {2, 15, false, true, false, false, false, 0},
       {3, 15, true, true, false, false, false, -5},
       {4, 15, true, false, true, false, false, 1},
-      {3, 0x11 | 0x20, true, true, true, true, false, 1},  // the 0x11 rule reads the low five bits
+      {3, 0x11 | GridDotted, true, true, true, true, false, 1},  // the rule reads the low five bits
   };
   Open(501, 401);
   for (const Case& c : cases) {
     win.AxisChoice = c.choice;
     win.GridFlags = c.gridFlags;
     win.TickSpacing = {1, 1};
-    win.GridFlags &= ~GridPolar;  // the case only marks the bit; polar drawing is not wanted here
-    win.GridFlags |= c.gridFlags & GridPolar ? 0 : 0;
     TBitmap p = Pass();
     const int row0 = 200, col0 = 250;
     SCOPED_TRACE(testing::Message() << "choice " << c.choice << " flags " << c.gridFlags);
     EXPECT_EQ(p.GetPixel(400, row0) == axes, c.xAxis);
     EXPECT_EQ(p.GetPixel(col0, 100) == axes, c.yAxis);
-    if (c.xAxis) EXPECT_EQ(p.GetPixel(100, row0) == axes, !c.xFromOrigin);
-    if (c.yAxis) EXPECT_EQ(p.GetPixel(col0, 300) == axes, !c.yFromOrigin);
+    if (c.xAxis) { EXPECT_EQ(p.GetPixel(100, row0) == axes, !c.xFromOrigin); }
+    if (c.yAxis) { EXPECT_EQ(p.GetPixel(col0, 300) == axes, !c.yFromOrigin); }
     if (c.xAxis) {
       EXPECT_EQ(p.GetPixel(col0, row0 - 4) == axes, c.tickAtZero || c.yAxis);
       for (int k = -5; k <= 5; ++k) {
