@@ -283,6 +283,16 @@ TEST_F(GridAndAxesTest, APrintedGridUsesThePrinterWidthForEveryLineAndNoLineOuts
   // top line (y = -2) lies inside; the clamped row above it stays clean.
   EXPECT_GE(picture.top, 300);
   EXPECT_LT(picture.top, 300 + 90);
+
+  // Wholly left of the y axis: nothing right of the picture, which ends
+  // 900 device pixels from its left edge.
+  ViewBox(-9.5L, -1.5L, -4, 4);
+  pdftest::Page left = Print("left.pdf");
+  ASSERT_TRUE(left.Ok());
+  picture = left.Box(Dark);
+  EXPECT_GE(picture.left, 300);
+  EXPECT_LE(picture.right, 300 + 900);
+  EXPECT_GT(picture.right, 300 + 800);
 }
 
 TEST_F(GridAndAxesTest, WithoutAColourPrinterAxesArePrintedBlack) {
