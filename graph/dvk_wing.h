@@ -9,6 +9,9 @@
 // plane_tests.cpp, tick_label_texts.cpp, arrowheads.cpp, draw_primitives.cpp
 // (lines, markers), label_text.cpp (placed texts), visible_segments.cpp,
 // view_commands.cpp, standard_view.cpp, tick_fit.cpp (in TGridWin),
+// grid_and_axes.cpp (the grid-and-axes pass, rectangular and dot grids),
+// axes.cpp, polar_grid.cpp, axis_pass_pending.cpp (the numbers and names
+// the pass calls, filled by their own layer),
 // writer_primitives_pending.cpp (what the picture writers draw, filled by
 // the writers), dvk_wing.cpp (construction and the rest).
 #pragma once
@@ -365,6 +368,79 @@ class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public O
   static constexpr int PrinterWidthPrompt = 31;
 
   DECLARE_RESPONSE_TABLE(TDvkWing);
+
+  // ---- grid and axes (grid_and_axes.cpp, axes.cpp, polar_grid.cpp) ---------------
+  // The pass over the active output: rectangular grid, polar grid, dot
+  // grid, x axis, y axis and, while OpaqueAxisText is clear, the axis
+  // names. Its pens and brush live for the pass only. All of AxesShown,
+  // GridDots and GridFlags zero: nothing, AxisRedrawPending kept; else it
+  // ends by clearing AxisRedrawPending.
+  void DrawGridAndAxes(TDC& dc);
+  // Lines every tick spacing in the quadrants of GridFlags while GridRect
+  // is set; every YLabelEvery-th (XLabelEvery-th) line is major.
+  virtual void DrawRectGrid(TDC& dc, const TPen& gridPen, const TPen& thinPen, PenSpec gridSpec, PenSpec thinSpec);
+  // A small plus at every grid node inside the view while GridDots is set.
+  void DrawDotGrid(TDC& dc, const TPen& gridPen, PenSpec gridSpec);
+  // An axis-parallel segment from a (lower end) to b, cut to AltViewBox
+  // while UseAltViewBox; false when nothing of it is left in that range.
+  bool ClampToAltViewBox(bool horizontal, LdVec2& a, LdVec2& b) const;
+  // Line, arrowhead, ticks and (with XLabelsWithTicks) numbers of one axis.
+  void DrawXAxis(TDC& dc, const TPen& axisPen, const TBrush& axisBrush, PenSpec axisSpec);
+  void DrawYAxis(TDC& dc, const TPen& axisPen, const TBrush& axisBrush, PenSpec axisSpec);
+  // Their shared parts: the line with its arrowhead and export comments,
+  // and one segment in the picture file being written.
+  void DrawAxisLine(TDC& dc, const TPen& axisPen, const TBrush& axisBrush, PenSpec axisSpec, LdVec2 p1, LdVec2 p2,
+                    LdVec2 tip, LdVec2 direction, const char* name);
+  void ExportAxisSegment(LdVec2 a, LdVec2 b, PenSpec axisSpec, std::optional<bool> texClampHorizontal);
+  // Circles every TickSpacing.x round the origin and PolarSectors rays,
+  // only where the view can see them, while GridPolar is set.
+  void DrawPolarGrid(TDC& dc, const TPen& gridPen, PenSpec gridSpec);
+  // The angles under which the rectangle is seen from p, counter-clockwise
+  // from *thetaMin to *thetaMax; true (0 to TwoPiD) when p lies in it,
+  // edges included.
+  static bool AngleRangeOfRect(const LdBox& r, LdVec2 p, long double* thetaMin, long double* thetaMax);
+  // The least and greatest distance from p to the rectangle; the far
+  // corner is chosen by the side of ViewCentre p lies on. True when the
+  // least distance is below 1e-16.
+  bool DistanceRangeOfRect(const LdBox& r, LdVec2 p, long double* rMin, long double* rMax) const;
+  // The arc of the circle from angle theta1 counter-clockwise to theta2, or
+  // the whole unfilled circle for a full turn. False when it was not drawn,
+  // also when its pixel box lies beyond the device coordinate range.
+  bool DrawCircleArc(TDC& dc, LdVec2 centre, long double r, long double theta1, long double theta2);
+  // The whole pixels of a length meant to be whole: a product such as
+  // 5 * 0.02 * 50 may come out just below 5.
+  static int32_t WholePixels(long double pixels);
+  // The farthest a box coordinate may lie from the drawing area.
+  static constexpr long double DeviceCoordinateLimit = 268435456.0L;  // 2^28
+
+  // Numbers and names the axes ask for (axis_pass_pending.cpp until the
+  // tick-number and axis-name drawing come). The x routines put a number
+  // below (above) the world point (x, y); remember keeps its rectangle in
+  // LastLabelRect. The y routines put it left (right) of the point,
+  // avoidOverlap keeping it off LastLabelRect. The fraction routines take
+  // the pen of the fraction bar.
+  virtual void DrawXTickLabel(TDC& dc, long double x, long double y, bool above, bool remember, ColorRef color,
+                              int fontIndex, const ColorRef* background);
+  void DrawXPiFraction(TDC& dc, long double x, long double y, bool above, bool remember, ColorRef color,
+                       int fontIndex, PenSpec barPen, const ColorRef* background);
+  void DrawYTickLabel(TDC& dc, long double x, long double y, bool right, bool avoidOverlap, ColorRef color,
+                      int fontIndex, const ColorRef* background);
+  void DrawYPiFraction(TDC& dc, long double x, long double y, bool right, bool avoidOverlap, ColorRef color,
+                       int fontIndex, PenSpec barPen, const ColorRef* background);
+  void DrawAxisNames(TDC& dc);
+  // The pixel rectangle of the number at the first x tick of the last x
+  // pass; left -1: none.
+  TRect LastLabelRect{-1, 0, 0, 0};
+
+  // Picture-file shapes of the grid and axes (writer_primitives_pending.cpp
+  // until the writers fill them). PicTeX: a rule between two world points,
+  // nothing when test is on and an end is out of view; an arrow of head
+  // length (world x units) along direction ending at tip; a point mark of
+  // a size, open or filled. PicTeX and EPS: a comment line.
+  void TeXRule(LdVec2 p1, LdVec2 p2, bool inViewTest);
+  void TeXArrow(LdVec2 direction, LdVec2 tip, long double length, bool filled);
+  void TeXPutPointMark(LdVec2 p, int32_t size, bool open);
+  void ExportComment(const char* text);
 
   // ---- overrides ---------------------------------------------------------------
   // Drops the view history, then the base's.

@@ -30,3 +30,15 @@ void TDvkWing::SvgPolylineWorld(const LdVec2*, int, ColorRef, int) {}
 void TDvkWing::EpsStrokePolyline(const LdVec2*, int, ColorRef, int) {}
 
 void TDvkWing::TeXFrame() {}
+
+void TDvkWing::TeXRule(LdVec2, LdVec2, bool) {}
+
+void TDvkWing::TeXArrow(LdVec2, LdVec2, long double, bool) {}
+
+void TDvkWing::TeXPutPointMark(LdVec2, int32_t, bool) {}
+
+void TeXSetDash(TDvkWing&, int16_t, bool) {}
+
+void TDvkWing::ExportComment(const char*) {}
+
+void SvgCross(TDvkWing&, int, int, int, ColorRef, bool) {}

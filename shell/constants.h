@@ -5,6 +5,7 @@
 #include "shell/ldvec.h"
 
 inline constexpr long double PiD = 3.141592653589793;          // double pi, widened
+inline constexpr long double TwoPiD = 6.283185307179586;       // double 2 pi, widened
 inline constexpr long double HalfPiD = 1.5707963267948966;     // double pi/2, widened
 inline constexpr long double InvPiD = 0.3183098861837907;      // double 1/pi, widened
 

@@ -1,6 +1,7 @@
 #include "interp/ui/tests/view_test_window.h"
 
 #include <algorithm>
+#include <cmath>
 
 DEFINE_RESPONSE_TABLE(ViewTestWin, TFuncWin)
   EV_COMMAND(506, CmFunctionDialog),
@@ -30,6 +31,7 @@ void ViewTestWin::EndDeviceOutput() {
 
 bool ViewTestWin::RenderToPrinter(TDC& dc) {
   Prints.push_back({ClientWidth, UnitsPerPixel.x, Printing});
+  DrawGridAndAxes(dc);
   DrawItems(dc);
   return true;
 }
@@ -39,12 +41,34 @@ void ViewTestWin::UserFunctionsChanged() {
   TFuncWin::UserFunctionsChanged();
 }
 
+void ViewTestWin::FitTickSpacing() {
+  const LdBox& b = UseAltViewBox ? AltViewBox : ViewBox;
+  bool fits = true;
+  auto index = [&fits](long double v) {
+    v = std::trunc(v);
+    if (std::fabs(v) < 2147483647.0L) return static_cast<int32_t>(v);
+    fits = false;
+    return int32_t{0};
+  };
+  TickFirstX = index(b.xmin / TickSpacing.x);
+  TickLastX = index(b.xmax / TickSpacing.x);
+  TickFirstY = index(b.ymin / TickSpacing.y);
+  TickLastY = index(b.ymax / TickSpacing.y);
+  if (!fits) TicksShown = 0;
+}
+
+void ViewTestWin::DrawXTickLabel(TDC&, long double x, long double y, bool above, bool remember, ColorRef, int,
+                                 const ColorRef*) {
+  XNumbers.push_back({x, y, above, remember, UseAltViewBox != 0});
+}
+
 void ViewTestWin::PaintLayers(TDC& dc) {
   const int w = std::max<int32_t>(ClientWidth, 1), h = ClientHeight;
   if (!Layers[1] || Layers[1]->Width() != w || Layers[1]->Height() != h) RecreateLayers(1, dc);
   if (!LayerUpToDate[1] || !ViewLayerValid || AxisRedrawPending) {
     TMemoryDC items(*Layers[1]);
     PaintBackground(items);
+    DrawGridAndAxes(items);
     DrawItems(items);
     AxisRedrawPending = 0;
     LayerUpToDate[0] = false;

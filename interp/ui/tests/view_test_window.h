@@ -25,6 +25,12 @@ class ViewTestWin : public TFuncWin {
   void Paint(TDC& dc, bool erase, TRect& rect) override { PaintLayers(dc); }
   bool RenderToPrinter(TDC& dc) override;
   void UserFunctionsChanged() override;
+  // The tick index ranges of the view at the stored spacing, as the tick
+  // fit leaves them.
+  void FitTickSpacing() override;
+  // Records every x number the axes ask for.
+  void DrawXTickLabel(TDC& dc, long double x, long double y, bool above, bool remember, ColorRef color,
+                      int fontIndex, const ColorRef* background) override;
 
   void PaintLayers(TDC& dc);
   // A plus of width 3 at every mark in view.
@@ -40,6 +46,11 @@ class ViewTestWin : public TFuncWin {
     bool printing;
   };
   std::vector<Printed> Prints;
+  struct XNumber {
+    long double x, y;
+    bool above, remember, altViewBox;
+  };
+  std::vector<XNumber> XNumbers;
 
   DECLARE_RESPONSE_TABLE(ViewTestWin);
 };
