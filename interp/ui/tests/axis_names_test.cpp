@@ -72,7 +72,8 @@ TEST_F(AxisNamesTest, ANewXNameStandsAtTheRightEndAboveOrBelowTheAxis) {
   const TSize ey = Extent(5, "y");
   EXPECT_TRUE(Shows(Picture(), 5, "y", win.WorldToScreenX(0) + 5 + 4, win.WorldToScreenY(win.ViewBox.ymax) + 2));
   win.NumberOptions = 1;
-  EXPECT_TRUE(Shows(Picture(), 5, "y", win.WorldToScreenX(0) - 5 - 4 - ey.cx, win.WorldToScreenY(win.ViewBox.ymax) + 2));
+  const int top = win.WorldToScreenY(win.ViewBox.ymax) + 2;
+  EXPECT_TRUE(Shows(Picture(), 5, "y", win.WorldToScreenX(0) - 5 - 4 - ey.cx, top));
 }
 
 TEST_F(AxisNamesTest, CancellingOrKeepingTheNamesRepaintsNothing) {
