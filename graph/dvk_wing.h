@@ -312,6 +312,9 @@ class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public O
   // hand it a work copy with room for the longer sign, never a stored text;
   // a text whose replaced form does not fit keeps its '-'.
   bool TextRectAt(TDC& dc, char* text, size_t textCap, LdVec2* p, int h, int v, TRect* r);
+  // Whether a pixel rectangle lies inside the drawing area (right and
+  // bottom edges exclusive), as TextRectAt tells of its rectangle.
+  bool RectInDrawingArea(const TRect& r) const;
   // The text with its top-left corner at a pixel: on the given background
   // colour, or transparent without one; while a metafile is recorded
   // without the window background, on the DC's own background colour.

@@ -60,6 +60,13 @@ bool PlaceFraction(TDvkWing& w, TDC& dc, Fraction& f, LdVec2 p, int h, int v) {
   return Inside(w, in1, f.r1) && Inside(w, in2, f.r2);
 }
 
+// The texts where they are drawn, after they were stacked: a fraction
+// that would cross the drawing area's edge is left out like any number.
+bool StackedInside(const TDvkWing& w, const Fraction& f) {
+  const bool numerator = w.RectInDrawingArea(f.r1) && w.DrawLabelBox(f.r1);
+  return numerator && (!f.denominator[0] || (w.RectInDrawingArea(f.r2) && w.DrawLabelBox(f.r2)));
+}
+
 void SpanBar(Fraction& f) {
   const TRect& r = f.r1.left <= f.r2.left ? f.r1 : f.r2;
   f.barLeft = r.left;
@@ -242,6 +249,7 @@ void TDvkWing::DrawXPiFraction(TDC& dc, long double x, long double y, bool above
     MoveRect(f.r2, 0, h);
   SpanBar(f);
   if (!f.denominator[0]) MoveRect(f.r1, 0, h / 2);
+  if (!StackedInside(*this, f)) return;
   if (remember) LastLabelRect = {f.barLeft, f.r1.top, f.barRight, f.r2.bottom};
   if (TeXMode)
     PutJoinedFraction(*this, dc, f, point, 0, dir);
@@ -282,6 +290,7 @@ void TDvkWing::DrawYPiFraction(TDC& dc, long double x, long double y, bool right
   if (d > 0) MoveRect(f.r2, f.r1.left + d - f.r2.left, 0);
   SpanBar(f);
   if (!f.denominator[0]) MoveRect(f.r1, 0, h / 2);
+  if (!StackedInside(*this, f)) return;
   if (CoversFirstXNumber(*this, avoidOverlap, f.r2.bottom, f.barRight)) return;
   if (TeXMode)
     PutJoinedFraction(*this, dc, f, point, dir, 0);

@@ -220,6 +220,12 @@ TEST_F(TickLabelsTest, StackedYFractionsCentreTheNarrowerTextOnTheBar) {
   const int d = (en.cx - ed.cx) / 2;
   const int numLeft = right - en.cx + (d < 0 ? -d : 0);
   EXPECT_TRUE(Shows(pic, 1, "p", numLeft, row - en.cy));
+  // -5pi/4 lies 3.9 below the axis: its numerator fits above the tick's row,
+  // its denominator would cross the bottom edge, so neither is drawn.
+  const int low = win.WorldToScreenY(-5 * kPi / 4);
+  ASSERT_GT(low + en.cy, 400);
+  EXPECT_EQ(Ink(pic, {0, low - en.cy, right, 401}), 0);
+  EXPECT_GT(Ink(pic, {0, win.WorldToScreenY(-kPi) - en.cy, right, win.WorldToScreenY(-kPi) + en.cy}), 0);
 }
 
 // ---- opacity, the origin label and colours ---------------------------------------------------------
