@@ -209,7 +209,7 @@ TEST_F(TickLabelsTest, StackedFractionsHaveAOnePixelBarAndWholeMultiplesNone) {
 TEST_F(TickLabelsTest, StackedYFractionsCentreTheNarrowerTextOnTheBar) {
   Make();
   win.YPiLabels = 1;
-  win.TickSpacing.y = kPi / 2;
+  win.TickSpacing.y = kPi / 4;
   const TBitmap pic = Picture();
   const TSize en = Extent(1, "p"), ed = Extent(1, "2");
   const int right = win.WorldToScreenX(0) - 8;
