@@ -24,6 +24,12 @@ class LabelTestWin : public ViewTestWin {
     ViewTestWin::Paint(dc, erase, rect);
     DrawTickLabels(dc);
   }
+  // The graph layer's own number, whatever the base test window makes of
+  // the axes' calls.
+  void DrawXTickLabel(TDC& dc, long double x, long double y, bool above, bool remember, ColorRef color,
+                      int fontIndex, const ColorRef* background) override {
+    TDvkWing::DrawXTickLabel(dc, x, y, above, remember, color, fontIndex, background);
+  }
   bool RenderToPrinter(TDC& dc) override {
     FitTickSpacing();
     ViewTestWin::RenderToPrinter(dc);

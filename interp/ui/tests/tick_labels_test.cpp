@@ -59,8 +59,10 @@ TEST_F(TickLabelsTest, DefaultViewNumbersEveryTickThatFitsExceptTheOrigin) {
   }
   // ±4 on y cross the top and bottom edges (the view reaches 4.002).
   for (int k = -4; k <= 4; ++k) EXPECT_EQ(ShowsY(pic, k, Whole(k)), k != 0 && std::abs(k) <= 3) << "y " << k;
-  EXPECT_EQ(Ink(pic, {0, 0, 501, 2}), 0);
-  EXPECT_EQ(Ink(pic, {0, 399, 501, 401}), 0);
+  // Nothing of them on the top and bottom rows, beside the y axis.
+  const TRect edges[] = {{0, 0, 240, 2}, {260, 0, 501, 2}, {0, 399, 240, 401}, {260, 399, 501, 401}};
+  for (const TRect& r : edges)
+    EXPECT_EQ(Ink(pic, r), 0) << r.left << "," << r.top;
 }
 
 TEST_F(TickLabelsTest, NumbersFollowTheAxisChoiceAndTheirFrequency) {
