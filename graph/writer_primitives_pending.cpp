@@ -42,3 +42,7 @@ void TeXSetDash(TDvkWing&, int16_t, bool) {}
 void TDvkWing::ExportComment(const char*) {}
 
 void SvgCross(TDvkWing&, int, int, int, ColorRef, bool) {}
+
+void TDvkWing::SvgLinePixels(int, int, int, int, PenSpec) {}
+
+void TDvkWing::EpsLinePixels(int, int, int, int, PenSpec) {}
