@@ -385,11 +385,22 @@ TEST_F(GridAndAxesTest, ThePolarGridSeenFromOutsideTheViewDrawsOnlyItsArcsAndRay
 TEST_F(GridAndAxesTest, ADamagedSpacingOrSectorCountDrawsNoCirclesOrRays) {
   Open(401, 401);
   Polar();
+  // The polar grid on its own: in the pass the tick fit first turns a
+  // spacing of 0 into 1.
+  auto polarAlone = [this] {
+    TBitmap picture(win.ClientWidth, win.ClientHeight);
+    TMemoryDC dc(picture);
+    dc.PatBlt(0, 0, win.ClientWidth, win.ClientHeight, WHITENESS);
+    const PenSpec spec{win.ColourIndexTable[10], 1, 0};
+    win.DrawPolarGrid(dc, TPen(grid, 1, 0), spec);
+    return picture;
+  };
   win.TickSpacing = {0, 1};
   win.PolarSectors = 0;
-  EXPECT_EQ(Count(Pass(), grid), 0);
+  EXPECT_EQ(Count(polarAlone(), grid), 0);
   win.TickSpacing = {-1, 1};
   win.PolarSectors = -3;
+  EXPECT_EQ(Count(polarAlone(), grid), 0);
   EXPECT_EQ(Count(Pass(), grid), 0);
 }
 

@@ -41,22 +41,6 @@ void ViewTestWin::UserFunctionsChanged() {
   TFuncWin::UserFunctionsChanged();
 }
 
-void ViewTestWin::FitTickSpacing() {
-  const LdBox& b = UseAltViewBox ? AltViewBox : ViewBox;
-  bool fits = true;
-  auto index = [&fits](long double v) {
-    v = std::trunc(v);
-    if (std::fabs(v) < 2147483647.0L) return static_cast<int32_t>(v);
-    fits = false;
-    return int32_t{0};
-  };
-  TickFirstX = index(b.xmin / TickSpacing.x);
-  TickLastX = index(b.xmax / TickSpacing.x);
-  TickFirstY = index(b.ymin / TickSpacing.y);
-  TickLastY = index(b.ymax / TickSpacing.y);
-  if (!fits) TicksShown = 0;
-}
-
 void ViewTestWin::DrawXTickLabel(TDC&, long double x, long double y, bool above, bool remember, ColorRef, int,
                                  const ColorRef*) {
   XNumbers.push_back({x, y, above, remember, UseAltViewBox != 0});

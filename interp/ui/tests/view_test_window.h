@@ -25,9 +25,6 @@ class ViewTestWin : public TFuncWin {
   void Paint(TDC& dc, bool erase, TRect& rect) override { PaintLayers(dc); }
   bool RenderToPrinter(TDC& dc) override;
   void UserFunctionsChanged() override;
-  // The tick index ranges of the view at the stored spacing, as the tick
-  // fit leaves them.
-  void FitTickSpacing() override;
   // Records every x number the axes ask for.
   void DrawXTickLabel(TDC& dc, long double x, long double y, bool above, bool remember, ColorRef color,
                       int fontIndex, const ColorRef* background) override;
