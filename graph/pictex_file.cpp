@@ -14,7 +14,7 @@
 bool TDvkWing::SetupTeXExport() {
   char filter[100] = "";
   LoadString(98, filter);  // "Arquivos TeX (*.TEX)|*.tex"
-  char name[256];
+  char name[256] = "";
   StrCatMany(name, TeXBaseName, ".tex");
   if (!FileSaveDialog(this, filter, "TEX", name, sizeof name)) return false;
   // The base is the chosen path less its own ".tex" (any case); another

@@ -139,6 +139,9 @@ TEST_F(PicTeXExportTest, EachKindOpensAndClosesItsFile) {
       {2, Lines({"\\input pictex"}), Lines({"\\endpicture", "\\bye"})},
       {3, "", Lines({"\\endpicture"})},
   };
+  testhooks::SetFileDialogHook([](std::string&) { return false; });
+  testhooks::SendCommand(win.get(), 70);
+  EXPECT_EQ(testhooks::LastFileDialog().initialName, "semnome.tex");
   for (const Case& c : cases) {
     boxes.clear();
     const std::string name = "pic" + std::to_string(c.kind);
@@ -150,6 +153,13 @@ TEST_F(PicTeXExportTest, EachKindOpensAndClosesItsFile) {
     EXPECT_EQ(boxes, std::vector<std::string>{kSuccess});
     // After success the next dialog starts with the bare name.
     EXPECT_EQ(win->TeXBaseName, name);
+    // The next dialog offers that name with the filter and extension.
+    ChooseFile("");
+    testhooks::SendCommand(win.get(), 70);
+    const testhooks::FileDialogCall call = testhooks::LastFileDialog();
+    EXPECT_EQ(call.initialName, name + ".tex");
+    EXPECT_EQ(call.filter, "Arquivos TeX (*.TEX)|*.tex");
+    EXPECT_EQ(call.defExt, "TEX");
   }
   // A kind read from a damaged document counts as the plain box.
   win->TeXVariant = 9;
