@@ -405,3 +405,68 @@ TEST_F(PicTeXExportTest, TheMenuOffersTheExportsAndGreysPicTeXWhenTheWindowCanno
 }
 
 }  // namespace
+
+namespace {
+
+// The frame-count prompt of the exports whose set-up has no options dialog.
+TEST_F(PicTeXExportTest, TheFrameCountPromptAsksTheParameterOnlyForSeveralFrames) {
+  struct Case {
+    std::vector<std::string> answers;  // typed into the prompts in turn; "" cancels
+    int framesAllowed;
+    bool result;
+    int32_t count;
+    int kind;
+    std::string text;
+    std::vector<std::string> boxes;
+  };
+  const Case cases[] = {
+      {{"1"}, 1, true, 1, 0, "b", {}},
+      {{"4", "a"}, 1, true, 4, 1, "A", {}},
+      {{"4", "x\\vturn"}, 1, true, 4, 2, "X\\VTURN", {}},
+      {{""}, 1, false, 7, 0, "b", {}},
+      {{"0"}, 1, false, 7, 0, "b", {"Kurvata: fora dos limites"}},
+      {{"1000000"}, 1, false, 7, 0, "b", {"Kurvata: fora dos limites"}},
+      {{"4", "q"}, 1, false, 4, 0, "b", {"Kurvata: não foi possível achar"}},
+      {{"4", ""}, 1, false, 4, 0, "b", {}},
+      {{"4"}, 2, true, 4, 0, "b", {}},  // frames without parameters
+      {{}, 0, true, 1, 0, "b", {}},
+  };
+  for (const Case& c : cases) {
+    boxes.clear();
+    testhooks::ClearDialogAnswers();
+    for (const std::string& a : c.answers)
+      testhooks::AnswerDialog("ONEINPUT", [a](testhooks::DialogDriver& d) {
+        if (a.empty()) return d.Click(2);
+        d.Type(211, a);
+        d.Click(1);
+      });
+    win->FramesAllowed = c.framesAllowed;
+    win->AnimationKind = 5;
+    int32_t count = 7;
+    char text[41] = "b";
+    SCOPED_TRACE(c.answers.empty() ? "-" : c.answers[0]);
+    EXPECT_EQ(win->PromptFrameCount(count, text), c.result);
+    if (c.result) EXPECT_EQ(count, c.count);
+    EXPECT_EQ(win->AnimationKind, c.kind);
+    EXPECT_STREQ(text, c.text.c_str());
+    EXPECT_EQ(boxes, c.boxes);
+    EXPECT_EQ(testhooks::PendingDialogAnswers(), 0);
+  }
+}
+
+TEST(FrameFileNameTest, TheNumberTakesTheDigitsOfTheCount) {
+  ExportTestWin w;
+  struct Case {
+    int32_t count, k;
+    const char* name;
+  };
+  const Case cases[] = {{1, 0, "/fig/wave.svg"},      {12, 0, "/fig/wave00.svg"},   {12, 11, "/fig/wave11.svg"},
+                        {10, 9, "/fig/wave09.svg"},     {9, 8, "/fig/wave8.svg"},     {100, 5, "/fig/wave005.svg"},
+                        {999999, 42, "/fig/wave000042.svg"}};
+  for (const Case& c : cases) {
+    w.SetFrameNumberWidth(c.count);
+    EXPECT_EQ(w.FrameFileName("/fig/wave", c.count, c.k, ".svg"), c.name) << c.count;
+  }
+}
+
+}  // namespace
