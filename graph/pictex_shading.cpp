@@ -9,7 +9,8 @@
 namespace {
 
 // Spacing entries by (k - 2) mod 23: a span of 1.96 - 0.04 e points.
-constexpr int16_t kShadeSpacing[23] = {5, 1, 7, 8, 14, 17, 11, 9, 19, 4, 6, 18, 3, 11, 12, 22, 2, 13, 15, 20, 21, 23, 16};
+constexpr int16_t kShadeSpacing[23] = {5, 1, 7, 8, 14, 17, 11, 9, 19, 4, 6, 18,
+                                       3, 11, 12, 22, 2, 13, 15, 20, 21, 23, 16};
 constexpr long double kEps = 1e-13L;
 // Nodes closer than this in x end one shade command and start the next.
 constexpr long double kBreakGap = 0.0001L;
@@ -86,9 +87,9 @@ bool TDvkWing::TeXShade(const LdVec2* points, int n, bool vertical, int32_t k) {
 
   // Merged by x into nodes of a lower and an upper y.
   std::vector<ShadeNode> nodes{{L[0].x, L[0].y, U[0].y, false}};
-  bool crossed = false;
+  bool crossed = L[0].y > U[0].y + kEps;
   int iL = 0, iU = 0;
-  for (int guard = 0; (iL < nL || iU < nU) && guard <= nL + nU; ++guard) {
+  for (int guard = 0; !crossed && (iL < nL || iU < nU) && guard <= nL + nU; ++guard) {
     const int nextL = iL < nL ? iL + 1 : nL, nextU = iU < nU ? iU + 1 : nU;
     const LdVec2 dL{L[nextL].x - L[iL].x, L[nextL].y - L[iL].y};
     const LdVec2 dU{U[nextU].x - U[iU].x, U[nextU].y - U[iU].y};

@@ -124,7 +124,8 @@ TEST_F(PicTeXConsumersTest, TheInsertableKindGoesIntoPlainTeXAndLaTeX) {
   Write("doc.tex", "\\documentclass{article}\n\\usepackage{pictex}\n\\begin{document}\n\\input{pic}\n\\end{document}\n");
   EXPECT_EQ(Run(std::string(kLaTeX) + "doc.tex"), 0) << Log();
   // The label's characters print as themselves ("_" is drawn as a rule).
-  ASSERT_EQ(Run("pdflatex -interaction=nonstopmode -halt-on-error doc.tex && pdftotext doc.pdf doc.txt"), 0) << Log();
+  ASSERT_EQ(Run("pdflatex -interaction=nonstopmode -halt-on-error doc.tex && pdftotext doc.pdf doc.txt"), 0)
+      << Log();
   const std::string text = ReadWholeFile(dir + "/doc.txt");
   for (const char* c : {"#", "$", "%", "&"}) EXPECT_NE(text.find(c), std::string::npos) << c << "\n" << text;
 }

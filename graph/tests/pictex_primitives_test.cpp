@@ -248,6 +248,8 @@ TEST_F(PicTeXPrimitivesTest, PolygonsShadedAsBands) {
                      "1.000000 0.000000 1.000000", "2.000000 0.000000 1.000000 /", "\\vshade",
                      "2.000000 0.000000 3.000000", "3.000000 0.000000 3.000000 /"})},
       {"vertical segment", {{1, 0}, {1, 1}, {1, 2}}, true, false, ""},
+      // Chains that cross: the grid line stays, no shade command follows.
+      {"bow tie", {{0, 0}, {2, 1}, {2, 0}, {0, 1}}, true, false, grid},
       // Horizontal strips: the same triangle turned.
       {"turned triangle", {{0, 0}, {1, 1}, {0, 2}}, false, true,
        grid + Lines({"\\hshade", "0.000000 0.000000 0.000000", "1.000000 0.000000 1.000000",
