@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -43,6 +44,8 @@ class PicTeXConsumersTest : public ::testing::Test {
     if (win.GetHandle()) win.Destroy();
     testhooks::SetMessageBoxHook(nullptr);
     testhooks::ProcessMessages();
+    // A failed test leaves its files to look at.
+    if (!HasFailure()) std::filesystem::remove_all(dir);
   }
   void Export(const std::string& name, int kind, int frames = 1) {
     const std::string path = dir + "/" + name;

@@ -51,6 +51,8 @@ class PicTeXExportTest : public ::testing::Test {
     win.reset();
     testhooks::SetMessageBoxHook(nullptr);
     testhooks::ProcessMessages();
+    // A failed test leaves its files to look at.
+    if (!HasFailure()) std::filesystem::remove_all(dir);
   }
   // The next file dialog answered with name (relative names go to dir).
   void ChooseFile(const std::string& name) {

@@ -1,6 +1,7 @@
 // What the PicTeX primitives and the shading write, byte for byte, in a
 // single picture and in the frames of a sequence.
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <string>
@@ -26,6 +27,8 @@ class PicTeXPrimitivesTest : public ::testing::Test {
     if (win.GetHandle()) win.Destroy();
     testhooks::SetMessageBoxHook(nullptr);
     testhooks::ProcessMessages();
+    // A failed test leaves its files to look at.
+    if (!HasFailure()) std::filesystem::remove_all(std::filesystem::path(path).parent_path());
   }
   // What draw writes into a PicTeX file.
   std::string Capture(const std::function<void(ExportTestWin&)>& draw) {
