@@ -231,6 +231,19 @@ TEST_F(PicTeXExportTest, PressingSStopsTheSequenceWithoutAList) {
   EXPECT_EQ(Files(), (std::vector<std::string>{"s0.tex", "s1.tex"}));
   EXPECT_EQ(boxes, std::vector<std::string>{kCannotSave});
   EXPECT_EQ(win->NoAskOverwrite, 0);
+  // The status prompt is gone from the caption.
+  EXPECT_STREQ(win->GetCaption(), "t");
+}
+
+TEST_F(PicTeXExportTest, TheFrameHeightFollowsTheViewAtEverySetUp) {
+  testhooks::SetClientSize(win.get(), 400, 200);
+  win->UpdateView();
+  ASSERT_EQ(win->HalfExtents.y, 2.5L);
+  Export("h.tex", {.pages = true, .count = "2", .parameter = "A"});
+  EXPECT_EQ(win->FrameHalfSize.x, 5);
+  EXPECT_EQ(win->FrameHalfSize.y, 2.5L);
+  EXPECT_TRUE(StartsWith(File("h0.tex"), Lines({"\\beginpicture", "\\setcoordinatesystem units <0.80000cm,0.80000cm>",
+                                               "\\put {\\phantom{.}} at -5.00000 -2.50000"})));
 }
 
 TEST_F(PicTeXExportTest, OnlyTheFirstFrameFileIsAskedAbout) {
