@@ -1,8 +1,16 @@
 #include "graph/dvk_wing.h"
 
+#include "platform/resources.h"
+#include "platform/safe_file.h"
 #include "shell/helpers.h"
 
-TDvkWing::TDvkWing(TWindow* parent, const char* title) : TDvkWin(parent, title) { LineThickness = 2; }
+TDvkWing::TDvkWing(TWindow* parent, const char* title) : TDvkWin(parent, title) {
+  LineThickness = 2;
+  // The export base names start as "semnome", at most 44 characters.
+  char untitled[45] = "";
+  LoadString(29, untitled);
+  for (char* base : {BmpBaseName, EpsBaseName, SvgBaseName, TeXBaseName}) CopyBounded(base, 256, untitled);
+}
 
 TDvkWing::~TDvkWing() { FreeViewHistory(); }
 

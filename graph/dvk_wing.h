@@ -13,14 +13,18 @@
 // grid_and_axes.cpp (the grid-and-axes pass, rectangular and dot grids),
 // axes.cpp, polar_grid.cpp,
 // writer_primitives_pending.cpp (what the picture writers draw, filled by
-// the writers), dvk_wing.cpp (construction and the rest).
+// the writers), the picture export and the PicTeX writer (picture_export.cpp,
+// export_files.cpp, pictex_*.cpp), dvk_wing.cpp (construction and the rest).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "graph/axis_settings.h"
+#include "graph/export_state.h"
 #include "graph/output_mode.h"
 #include "graph/view_record.h"
 #include "graph/view_state.h"
@@ -29,6 +33,8 @@
 #include "platform/types.h"
 #include "shell/dvk_win.h"
 #include "shell/ldvec.h"
+
+class TSafeFile;
 
 // The points a clipping call collects, sorted by their line parameter: at
 // most an inside end, four side crossings and the other end.
@@ -42,7 +48,7 @@ struct ClipList {
   int Count = 0;
 };
 
-class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public OutputMode {
+class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public OutputMode, public ExportState {
  public:
   TDvkWing(TWindow* parent, const char* title);
   ~TDvkWing() override;
@@ -431,6 +437,121 @@ class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public O
   static constexpr int ScreenWidthPrompt = 30;
   static constexpr int PrinterWidthPrompt = 31;
 
+
+  // ---- picture export (picture_export.cpp, export_files.cpp, pictex_file.cpp,
+  // pictex_dialog.cpp, pictex_primitives.cpp, pictex_shading.cpp) ----------------
+  // The window's frame loops and bodies. The base writes nothing and reports
+  // success; plot windows write frames 0..n-1 through the format's frame
+  // writer, stepping the letters ScanParameterLetters marked.
+  // The typed animation parameter, upper-cased in place: 2 a turning 3D
+  // view, 1 a marked letter, 0 nothing usable.
+  virtual int ScanParameterLetters(char*) { return 0; }
+  virtual void CeExportTeX(TCommandEnabler& ce) { ce.Enable(CanExportTeX()); }
+  virtual bool CanExportTeX() { return true; }
+  virtual void DrawTeXBody(TDC&, int) {}
+  virtual void CeExportEPS(TCommandEnabler& ce) { ce.Enable(CanExportEPS()); }
+  virtual bool CanExportEPS() { return true; }
+  virtual void DrawEPSBody(TDC&, int) {}
+  virtual bool CanExportSVG() { return true; }
+  virtual void DrawSVGBody(TDC&, int) {}
+  virtual void CeExportSVG(TCommandEnabler& ce) { ce.Enable(CanExportSVG()); }
+  virtual void DrawBMPFrame() {}
+  virtual void BeforeTeXExport() {}
+  virtual bool ExportBMPFrames() { return true; }
+  virtual bool ExportEPSFrames() { return true; }
+  virtual bool ExportTeXFrames() { return true; }
+  virtual bool ExportSVGFrames() { return true; }
+
+  // Commands 70, 85, 87, 374: set-up, the format's output on, the frame
+  // loop, the output off, the frame list when several frames were written,
+  // then the success text or error 12.
+  void CmExportTeX();
+  void CmExportEPS();
+  void CmExportSVG();
+  void CmExportBMP();
+  // The set-ups of the other writers; false: no export.
+  bool SetupEpsExport();
+  bool SetupSvgExport();
+  bool SetupBmpExport();
+
+  // The frame count and animation parameter asked after a file dialog:
+  // false (with error 17 or 2 shown where due) when the export is not to
+  // run. count and text are the format's fields (text 41 bytes).
+  bool PromptFrameCount(int32_t& count, char* text);
+  // FrameNumberWidth: the decimal digits of n (1..6).
+  void SetFrameNumberWidth(int32_t n);
+  // base, then k with FrameNumberWidth digits when count > 1, then ext.
+  std::string FrameFileName(const char* base, int32_t count, int32_t k, const char* ext) const;
+  // A chosen path as a base name: the file's own name must end with ext
+  // (".tex", any case) and keep something before it; ext is cut off. False
+  // with path unchanged otherwise.
+  static bool CutExportExtension(char* path, const char* ext);
+  // The success text (caption string 88), then base keeps only its file
+  // name without folder and extension.
+  void ReportExportSuccess(int stringId, char* base, size_t baseCap);
+  // "(re) + (im)i" in the scientific form of decimals digits.
+  static void FormatComplexText(long double re, long double im, int decimals, bool star, char* out, size_t cap);
+
+  // Every file an export writes is opened and committed by this pair: a
+  // safe file whose stream is DocFile until the commit. The old file stays
+  // unless every write and the commit succeeded.
+  bool OpenExportFile(const char* path);
+  bool CommitExportFile();
+  // The frame lists: base + "ANIM.txt" with one line per frame, and
+  // TeXBaseName + "ANIM.tex" for the LaTeX animation; false on any failure.
+  bool WriteAnimationList(int32_t n, const char* base);
+  bool WriteAnimationTeX();
+
+  // PicTeX file: the file dialog, the options dialog, the preamble.
+  bool SetupTeXExport();
+  void WriteTeXPreamble(int box);
+  // "\endpicture" and what closes the kind, then the commit.
+  bool WriteTeXEnd();
+  // The file of frame `frame`: asked about only when it is the first.
+  bool WriteTeXFrame(TDC& dc, int frame);
+  // p in the coordinates of the picture being written: frame coordinates
+  // while a sequence of the active output is written, else p.
+  LdVec2 FramePoint(LdVec2 p) const;
+  // TeXVariant, any stored value outside 0..3 counting as 0.
+  int TeXKind() const { return TeXVariant >= 0 && TeXVariant <= 3 ? TeXVariant : 0; }
+
+  // PicTeX primitives: world points, each through FramePoint; numbers in
+  // the window's decimals. A point that is not a number writes nothing.
+  void TeXLine(LdVec2 p1, LdVec2 p2, int32_t dots);
+  void TeXRule(LdVec2 p1, LdVec2 p2, bool inViewTest);
+  // Style 1..4 a dash pattern, solid set (or style 5 and more) solid lines;
+  // nothing below 1.
+  void TeXSetDash(int16_t style, bool solid);
+  void TeXBeginPlot();
+  void TeXPlotPoint(LdVec2 p);
+  void TeXEndPlot();
+  void TeXPolyline(const LdVec2* points, int n);
+  void TeXPutPointMark(LdVec2 p, int32_t size, bool open);
+  void TeXBeginMultiput(int32_t size);
+  void TeXMultiputPoint(LdVec2 p);
+  void TeXEndMultiput();
+  // A head of length L (world x units) at tip t pointing along d.
+  void TeXArrow(LdVec2 d, LdVec2 t, long double L, bool filled);
+  // The text with the characters TeX would take as commands escaped: in
+  // text mode # $ % & _ ^ ~, in math mode # $ % & only.
+  static std::string TeXEscape(const char* text, bool math);
+  // "% " + text while an EPS or PicTeX file is written.
+  void ExportComment(const char* text);
+  // Shading: the grid line of pattern k (false for 1, nothing written),
+  // and the polygon as one band of shade commands.
+  bool TeXSetShadeGrid(int32_t k);
+  bool TeXShade(const LdVec2* points, int n, bool vertical, int32_t k);
+
+  // Writing into the open export file.
+  void ExportWrite(const std::string& s);
+  void ExportWriteLine(const std::string& s) { ExportWrite(s + "\r\n"); }
+  // A coordinate in the window's number format.
+  std::string TeXNumber(long double v) const;
+  // The fixed form of v, whole whatever its size.
+  static std::string FixedText(long double v, int width, int decimals);
+
+  std::unique_ptr<TSafeFile> ExportFile;
+
   DECLARE_RESPONSE_TABLE(TDvkWing);
 
   // ---- grid and axes (grid_and_axes.cpp, axes.cpp, polar_grid.cpp) ---------------
@@ -476,16 +597,6 @@ class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public O
   static int32_t WholePixels(long double pixels);
   // The farthest a box coordinate may lie from the drawing area.
   static constexpr long double DeviceCoordinateLimit = 268435456.0L;  // 2^28
-
-  // Picture-file shapes of the grid and axes (writer_primitives_pending.cpp
-  // until the writers fill them). PicTeX: a rule between two world points,
-  // nothing when test is on and an end is out of view; an arrow of head
-  // length (world x units) along direction ending at tip; a point mark of
-  // a size, open or filled. PicTeX and EPS: a comment line.
-  void TeXRule(LdVec2 p1, LdVec2 p2, bool inViewTest);
-  void TeXArrow(LdVec2 direction, LdVec2 tip, long double length, bool filled);
-  void TeXPutPointMark(LdVec2 p, int32_t size, bool open);
-  void ExportComment(const char* text);
 
   // ---- overrides ---------------------------------------------------------------
   // Drops the view history, then the base's.

@@ -32,7 +32,7 @@ void TDvkWing::DrawGridAndAxes(TDC& dc) {
   const bool dotted = GridFlags & GridDotted;
   if (dotted) {
     gridSpec.style = thinSpec.style = 2;
-    if (TeXMode) TeXSetDash(*this, 1, false);
+    if (TeXMode) TeXSetDash(1, false);
   }
   // The pen takes the record's style as it stands: 2 is the dotted pen.
   const TPen gridPen(gridColor, gridSpec.width, gridSpec.style);
@@ -45,7 +45,7 @@ void TDvkWing::DrawGridAndAxes(TDC& dc) {
   FitTickSpacing();
   DrawRectGrid(dc, gridPen, thinPen, gridSpec, thinSpec);
   DrawPolarGrid(dc, gridPen, gridSpec);
-  if (TeXMode && dotted) TeXSetDash(*this, 1, true);
+  if (TeXMode && dotted) TeXSetDash(1, true);
   DrawDotGrid(dc, gridPen, gridSpec);
   DrawXAxis(dc, axisPen, axisBrush, axisSpec);
   DrawYAxis(dc, axisPen, axisBrush, axisSpec);

@@ -34,6 +34,13 @@ DEFINE_RESPONSE_TABLE(TDvkWing, TDvkWin)
   EV_COMMAND(92, CmMinusSign),
   EV_COMMAND(73, CmPiChar),
   EV_COMMAND(102, CmAxisNames),
+  EV_COMMAND(70, CmExportTeX),
+  EV_COMMAND_ENABLE(70, CeExportTeX),
+  EV_COMMAND(85, CmExportEPS),
+  EV_COMMAND_ENABLE(85, CeExportEPS),
+  EV_COMMAND(87, CmExportSVG),
+  EV_COMMAND_ENABLE(87, CeExportSVG),
+  EV_COMMAND(374, CmExportBMP),
 END_RESPONSE_TABLE;
 
 namespace {
@@ -42,17 +49,6 @@ constexpr int kInputCaption = 5;  // "entrada"
 // The shortest text buffer of a number prompt: what the user may type.
 constexpr size_t kNumberPromptBytes = 19;
 constexpr size_t kCodePromptBytes = 9;
-
-// FormatFixed of the whole number: a large factor written in fixed notation
-// has thousands of digits, and a cut text would read back as another value.
-std::string FixedText(long double v, int width, int decimals) {
-  std::vector<char> buf(64);
-  for (;;) {
-    const int n = FormatFixed(v, width, decimals, buf.data(), buf.size());
-    if (static_cast<size_t>(n) + 1 < buf.size() || buf.size() >= 16384) return std::string(buf.data(), n);
-    buf.resize(buf.size() * 2);
-  }
-}
 
 // The leading whole number of a typed text (0 when there is none).
 long long WholeNumber(const char* text) { return std::strtoll(text, nullptr, 10); }

@@ -17,8 +17,5 @@ void SvgText(TDvkWing& win, TDC& dc, int x, int y, const char* text, ColorRef co
 void EpsText(TDvkWing& win, TDC& dc, int x, int y, const char* text, ColorRef color, int fontIndex, int h, int v,
              const ColorRef* background);
 
-// PicTeX: switch the picture to a dash style (style 1 dotted) or, with
-// solid, back to solid lines; nothing for a style below 1.
-void TeXSetDash(TDvkWing& win, int16_t style, bool solid);
 // SVG: a plus (or, diagonal, an X) of half-size r centred on pixel (x, y).
 void SvgCross(TDvkWing& win, int x, int y, int r, ColorRef color, bool diagonal);

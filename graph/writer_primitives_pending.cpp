@@ -1,13 +1,9 @@
 // Writer primitives the drawing code already calls, still without their
-// bodies: the PicTeX, EPS and SVG writers fill them, each in its own file,
+// bodies: the EPS and SVG writers fill them, each in its own file,
 // and this file goes away with the last of them. Until then the exports
 // write nothing for these calls.
 #include "graph/dvk_wing.h"
 #include "graph/writer_primitives.h"
-
-void TDvkWing::TeXVisibleSegments(const LdVec2*, const uint8_t*, int, int) {}
-
-void TDvkWing::TeXPutText(const char*, const char*, LdVec2, bool) {}
 
 void TDvkWing::EpsVisibleSegments(const LdVec2*, const uint8_t*, int, PenSpec, int) {}
 
@@ -29,20 +25,15 @@ void TDvkWing::SvgPolylineWorld(const LdVec2*, int, ColorRef, int) {}
 
 void TDvkWing::EpsStrokePolyline(const LdVec2*, int, ColorRef, int) {}
 
-void TDvkWing::TeXFrame() {}
-
-void TDvkWing::TeXRule(LdVec2, LdVec2, bool) {}
-
-void TDvkWing::TeXArrow(LdVec2, LdVec2, long double, bool) {}
-
-void TDvkWing::TeXPutPointMark(LdVec2, int32_t, bool) {}
-
-void TeXSetDash(TDvkWing&, int16_t, bool) {}
-
-void TDvkWing::ExportComment(const char*) {}
-
 void SvgCross(TDvkWing&, int, int, int, ColorRef, bool) {}
 
 void TDvkWing::SvgLinePixels(int, int, int, int, PenSpec) {}
 
 void TDvkWing::EpsLinePixels(int, int, int, int, PenSpec) {}
+
+// Until their writers come the EPS, SVG and BMP commands end at the set-up.
+bool TDvkWing::SetupEpsExport() { return false; }
+
+bool TDvkWing::SetupSvgExport() { return false; }
+
+bool TDvkWing::SetupBmpExport() { return false; }

@@ -38,6 +38,15 @@ TEST_F(FuncWinTest, TextsAreEvaluatedAsFormulas) {
     EXPECT_EQ(win.EvaluateText(c.text, &v), c.code) << c.text;
     EXPECT_NEAR(static_cast<double>(v), static_cast<double>(c.value), 1e-15) << c.text;
   }
+  // The whole extended result of the formula, not a number rounded on the
+  // way (the interpreter's PI is the double pi held in extended format).
+  long double half = 0;
+  EXPECT_EQ(win.EvaluateText("pi/2", &half), 0);
+  EXPECT_EQ(half, static_cast<long double>(3.141592653589793) / 2);
+  long double third = 0;
+  EXPECT_EQ(win.EvaluateText("pi/3", &third), 0);
+  EXPECT_EQ(third, static_cast<long double>(3.141592653589793) / 3);
+  EXPECT_NE(third, static_cast<long double>(3.141592653589793 / 3));
   long double v = -7;
   EXPECT_GT(win.EvaluateText("sin(", &v), 1);
   EXPECT_EQ(v, 0);

@@ -1,0 +1,40 @@
+// A plot window of the graph layers that keeps the export contracts of the
+// plot windows above them: it offers frame sequences, marks the parameter
+// letters its scene uses, steps them between frames (stopping on S) and
+// draws a scene whose curve y = A sin x follows parameter A.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "graph/dvk_winm.h"
+
+class ExportTestWin : public TDvkWinm {
+ public:
+  struct Parameter {
+    long double low = 0, current = 0, high = 0;
+  };
+
+  ExportTestWin();
+  int ScanParameterLetters(char* text) override;
+  bool ExportTeXFrames() override;
+  void DrawTeXBody(TDC& dc, int frame) override;
+  bool CanExportTeX() override { return TeXAllowed; }
+
+  Parameter Params[23];       // A..W
+  bool UsedByScene[23] = {};  // the letters the scene's items use
+  bool Marked[27] = {};
+  // Called after the body of every frame, with the frame number and A.
+  std::function<void(int, long double)> AfterFrame;
+  bool TeXAllowed = true;
+  // Extra drawing of a test, inside every body.
+  std::function<void(ExportTestWin&)> ExtraScene;
+};
+
+// Reads a whole file; empty when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+// A fresh folder of the test under the temporary folder.
+std::string FreshFolder(const std::string& name);
