@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/printer.h"
 #include "platform/types.h"
 
 namespace pdftest {
@@ -97,6 +99,31 @@ inline Page Render(const std::string& path, int page, int dpi) {
   if (!in) return Page();
   std::remove(file.c_str());
   return p;
+}
+
+// A folder of the test's own home for printed files, made if missing.
+inline std::string PrintFolder(const std::string& name) {
+  const char* home = std::getenv("KURVATA_TEST_HOME");
+  const std::string folder = std::string(home ? home : "/tmp") + "/" + name + "/";
+  std::system(("mkdir -p " + Quoted(folder)).c_str());
+  return folder;
+}
+
+// Runs print, which opens the print dialog, with the dialog answered to
+// write the PDF file output at dpi; the printer choice starts and ends
+// fresh. Gives what print gave.
+inline bool PrintToPdf(const std::string& output, int dpi, const std::function<bool()>& print) {
+  testhooks::ResetPrinterSettings();
+  testhooks::SetPrintDialogHook([&](testhooks::PrintDialogAnswer& a) {
+    a.printer.clear();
+    a.outputFile = output;
+    a.resolution = dpi;
+    return true;
+  });
+  const bool done = print();
+  testhooks::SetPrintDialogHook(nullptr);
+  testhooks::ResetPrinterSettings();
+  return done;
 }
 
 }  // namespace pdftest

@@ -74,22 +74,11 @@ class GridAndAxesTest : public ViewWindowTest {
   }
   // Prints the window three inches wide at 300 dots per inch, in black.
   pdftest::Page Print(const std::string& name) {
-    const std::string folder = std::string(std::getenv("KURVATA_TEST_HOME")) + "/grid-print/";
-    EXPECT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
-    const std::string output = folder + name;
-    testhooks::ResetPrinterSettings();
-    testhooks::SetPrintDialogHook([&](testhooks::PrintDialogAnswer& a) {
-      a.printer.clear();
-      a.outputFile = output;
-      a.resolution = 300;
-      return true;
-    });
+    const std::string output = pdftest::PrintFolder("grid-print") + name;
     win.PrintLayout.PrintLeft = 1;
     win.PrintLayout.PrintTop = 1;
     win.PrintLayout.ColourPrinter = 0;
-    EXPECT_TRUE(testhooks::SendCommand(&win, 303));
-    testhooks::SetPrintDialogHook(nullptr);
-    testhooks::ResetPrinterSettings();
+    EXPECT_TRUE(pdftest::PrintToPdf(output, 300, [this] { return testhooks::SendCommand(&win, 303); }));
     return pdftest::Render(output, 1, 300);
   }
   TColor axes = 0, grid = 0;

@@ -92,22 +92,11 @@ TEST_F(PrimitivesOutputTest, TheScreenShowsTheMarkerAndTheLabelWithTheUsersMinus
 }
 
 TEST_F(PrimitivesOutputTest, APrintedMarkerGrowsWithThePrintedPicture) {
-  const std::string folder = std::string(std::getenv("KURVATA_TEST_HOME")) + "/primitives-print/";
-  ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
-  const std::string output = folder + "marker.pdf";
-  testhooks::ResetPrinterSettings();
-  testhooks::SetPrintDialogHook([&](testhooks::PrintDialogAnswer& a) {
-    a.printer.clear();
-    a.outputFile = output;
-    a.resolution = 300;
-    return true;
-  });
+  const std::string output = pdftest::PrintFolder("primitives-print") + "marker.pdf";
   win.PrintLayout.PrintLeft = 1;
   win.PrintLayout.PrintTop = 1;
   win.PrintLayout.ColourPrinter = 0;
-  ASSERT_TRUE(testhooks::SendCommand(&win, 303));
-  testhooks::SetPrintDialogHook(nullptr);
-  testhooks::ResetPrinterSettings();
+  ASSERT_TRUE(pdftest::PrintToPdf(output, 300, [this] { return testhooks::SendCommand(&win, 303); }));
   EXPECT_EQ(win.PrintScale, 900.0L / 501);
 
   // Three inches at 300 dots: s = 2 x 900 / 501 = 3.59 draws as 4, a

@@ -263,8 +263,7 @@ TEST_F(TickLabelsTest, ItemsShowThroughTransparentNumbersButNotThroughTheOriginL
 }
 
 TEST_F(TickLabelsTest, MonochromePrintedNumbersAreBlack) {
-  const std::string folder = std::string(std::getenv("KURVATA_TEST_HOME")) + "/tick-labels-print/";
-  ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+  const std::string folder = pdftest::PrintFolder("tick-labels-print");
   Make();
   win.ColourIndexTable[3] = 4;  // red
   win.AxisNamesShown = 0;
@@ -277,17 +276,8 @@ TEST_F(TickLabelsTest, MonochromePrintedNumbersAreBlack) {
   };
   for (const Case& c : {Case{false, true}, Case{true, false}}) {
     const std::string output = folder + (c.monochrome ? "mono.pdf" : "colour.pdf");
-    testhooks::ResetPrinterSettings();
-    testhooks::SetPrintDialogHook([&](testhooks::PrintDialogAnswer& a) {
-      a.printer.clear();
-      a.outputFile = output;
-      a.resolution = 150;
-      return true;
-    });
     win.Monochrome = c.monochrome;
-    ASSERT_TRUE(testhooks::SendCommand(&win, 303));
-    testhooks::SetPrintDialogHook(nullptr);
-    testhooks::ResetPrinterSettings();
+    ASSERT_TRUE(pdftest::PrintToPdf(output, 150, [this] { return testhooks::SendCommand(&win, 303); }));
     pdftest::Page page = pdftest::Render(output, 1, 150);
     ASSERT_TRUE(page.Ok());
     const TRect red = page.Box([](TColor p) { return GetRValue(p) > 180 && GetGValue(p) < 90 && GetBValue(p) < 90; });

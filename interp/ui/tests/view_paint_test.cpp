@@ -78,22 +78,11 @@ TEST_F(ViewPaintTest, ANewViewRedrawsTheItemLayerAndMovesTheMarks) {
 TEST_F(ViewPaintTest, APrintedPictureHasItsOwnScaleAndTheScreenGetsItsBack) {
   Make(501, 401);
   win.Marks = {{1, 1}};
-  const std::string folder = std::string(std::getenv("KURVATA_TEST_HOME")) + "/view-print/";
-  ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
-  const std::string output = folder + "view.pdf";
-  testhooks::ResetPrinterSettings();
-  testhooks::SetPrintDialogHook([&](testhooks::PrintDialogAnswer& a) {
-    a.printer.clear();
-    a.outputFile = output;
-    a.resolution = 300;
-    return true;
-  });
+  const std::string output = pdftest::PrintFolder("view-print") + "view.pdf";
   win.PrintLayout.PrintLeft = 1;
   win.PrintLayout.PrintTop = 1;
   win.PrintLayout.ColourPrinter = 0;
-  ASSERT_TRUE(testhooks::SendCommand(&win, 303));
-  testhooks::SetPrintDialogHook(nullptr);
-  testhooks::ResetPrinterSettings();
+  ASSERT_TRUE(pdftest::PrintToPdf(output, 300, [this] { return testhooks::SendCommand(&win, 303); }));
 
   ASSERT_EQ(win.Prints.size(), 1u);
   EXPECT_EQ(win.Prints[0].width, 900);  // three inches at 300 dots
