@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/input_test_hooks.h"
+#include "platform/testing/file_size_limit.h"
 #include "platform/keys.h"
 #include "platform/resources.h"
 #include "shell/help_texts.h"
@@ -108,27 +109,6 @@ TEST_F(FileMsgWinTest, NoAskOverwriteReplacesWithoutAQuestion) {
   EXPECT_TRUE(dialogs.empty());
   EXPECT_EQ(Contents(Path("velho.tdoc")), DocBytes(""));
 }
-
-// The soft limit on the size of written files stands in for a full disk: a
-// write past it fails as it would there.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit lim = old_;
-    lim.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lim);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_;
-  void (*oldHandler_)(int);
-};
 
 TEST_F(FileMsgWinTest, AFailedSaveShowsError12AndLeavesTheOldFileAsItWas) {
   const std::string old = DocBytes("a versão que o usuário tinha");
