@@ -99,9 +99,10 @@ void ExportTestWin::DrawSVGBody(TDC& dc, int frame) {
   SquarePixels(*this, square);
   SvgPolygon(square, 4, false, SquareColour, 1, SquareColour, 0);
   const long double a = Params[0].current;
+  // Inside the view, off the picture's edge.
   LdVec2 curve[41];
   for (int i = 0; i <= 40; ++i) {
-    const long double x = ViewBox.xmin + i * (ViewBox.xmax - ViewBox.xmin) / 40;
+    const long double x = (ViewBox.xmin + i * (ViewBox.xmax - ViewBox.xmin) / 40) / 2;
     curve[i] = {x, a * std::sin(x)};
   }
   SvgPolylineWorld(curve, 40, CurveColour, 2);

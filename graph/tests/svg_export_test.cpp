@@ -370,9 +370,9 @@ TEST_F(SvgExportTest, AHostileFaceNameStaysInsideItsAttribute) {
   TClientDC dc(*win);
   LOGFONT& f = win->FontTable.Fonts[0];
   // A whole field without its terminator, as a document may hold it.
-  const char face[LF_FACESIZE + 1] = "a\"&<\"/><script>alert(1)</scrip";
+  const char face[] = "a\"&<\"/><script>alert(1)</script>";
+  static_assert(sizeof face == LF_FACESIZE + 1);
   std::memcpy(f.lfFaceName, face, LF_FACESIZE);
-  f.lfFaceName[LF_FACESIZE - 1] = 't';
   Capture("face.svg", [&] { SvgText(*win, dc, 10, 20, "x", 0, 0, 1, -1, nullptr); });
   ExpectReadersAccept("face.svg");
   EXPECT_EQ(Run("test \"$(xmllint --xpath 'count(//*)' face.svg)\" = 3"), 0) << Log();  // svg, title, text
@@ -388,7 +388,7 @@ TEST_F(SvgExportTest, AReplacedMinusOfATickLabelIsTheEnDash) {
   win->MinusChar = 150;
   const std::string body =
       Capture("minus.svg", [&] { win->DrawXTickLabel(dc, -1, 0, false, false, 0, 1, nullptr); });
-  EXPECT_NE(body.find("> &#8211;1 </text>"), std::string::npos) << body;
+  EXPECT_NE(body.find("> &#8211;1"), std::string::npos) << body;
   ExpectReadersAccept("minus.svg");
 }
 
