@@ -95,6 +95,9 @@ void SquarePixels(const ExportTestWin& w, TPoint out[4]) {
 void ExportTestWin::DrawSVGBody(TDC& dc, int frame) {
   ExportBackground();
   DrawFrame(dc);
+  FitTickSpacing();
+  DrawGridAndAxes(dc);
+  DrawTickLabels(dc);
   TPoint square[4];
   SquarePixels(*this, square);
   SvgPolygon(square, 4, false, SquareColour, 1, SquareColour, 0);

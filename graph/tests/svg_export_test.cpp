@@ -162,11 +162,20 @@ TEST_F(SvgExportTest, TheHeaderHasTheClientSizeAndTheTrailerClosesIt) {
 TEST_F(SvgExportTest, TheRenderedPictureShowsBackgroundSceneAndFrame) {
   for (const bool framed : {false, true}) {
     SCOPED_TRACE(framed);
+    // Unframed with grid, rays, axes and numbers; framed without them,
+    // whose lines would cross the frame.
+    win->AxesShown = win->ArrowsShown = win->TicksShown = !framed;
+    win->XLabelsWithTicks = win->YLabelsWithTicks = 1;
+    win->GridFlags = framed ? 0 : GridQ1 | GridQ2 | GridQ3 | GridQ4 | GridRect | GridPolar | GridDotted;
     win->PrintLayout.PrintFrame = framed;
     const std::string name = framed ? "framed.svg" : "plain.svg";
     Export(name);
     ASSERT_EQ(boxes, std::vector<std::string>{"salvo em arquivo SVG"});
     ExpectReadersAccept(name);
+    // Grid, rays and axes as lines, the tick numbers as texts.
+    const std::string text = ReadWholeFile(dir + "/" + name);
+    EXPECT_EQ(text.find("<line") != std::string::npos, !framed);
+    EXPECT_EQ(text.find("> 1.0 </text>") != std::string::npos, !framed);
     const TBitmap png = Rendered(name);
     ASSERT_EQ(png.Width(), 400);
     ASSERT_EQ(png.Height(), 300);
