@@ -14,7 +14,10 @@
 // axes.cpp, polar_grid.cpp,
 // writer_primitives_pending.cpp (what the picture writers draw, filled by
 // the writers), the picture export and the PicTeX writer (picture_export.cpp,
-// export_files.cpp, pictex_*.cpp), dvk_wing.cpp (construction and the rest).
+// export_files.cpp, pictex_*.cpp), the SVG writer (svg_file.cpp,
+// svg_dialog.*, svg_primitives.cpp, svg_text.cpp, svg_writer.h),
+// export_background.cpp, text_box_placement.*, bmp_export.cpp (bitmap
+// frames), dvk_wing.cpp (construction and the rest).
 #pragma once
 
 #include <cstddef>
@@ -270,7 +273,8 @@ class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public O
   // Full width of a head over its length.
   long double ArrowWidthRatio = 0.9L;
 
-  // ---- picture-file shapes (writer_primitives_pending.cpp; the export writers) -----
+  // ---- picture-file shapes (svg_primitives.cpp; writer_primitives_pending.cpp
+  // for EPS until its writer comes) -----
   // SVG: a line between the pixels of two world points (clamped, not
   // clipped); a polygon through pixel points, unfilled or filled (hatch > 0
   // a pattern), its outline in stroke, or a 1-pixel outline in the fill
