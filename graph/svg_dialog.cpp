@@ -54,10 +54,10 @@ TSVGDlg::TSVGDlg(TDvkWing* window, const char* templateName, int32_t& width, int
       framesAllowed_(window->FramesAllowed),
       width_(width),
       height_(height) {
-  widthEdit_ = new TEdit(this, 211, kNumberField + 1);
-  heightEdit_ = new TEdit(this, 212, kNumberField + 1);
-  countEdit_ = new TEdit(this, 213, kNumberField + 1);
-  parameterEdit_ = new TEdit(this, 214, kParameterField);
+  widthEdit_ = new TEdit(this, 211, kNumberField);
+  heightEdit_ = new TEdit(this, 212, kNumberField);
+  countEdit_ = new TEdit(this, 213, kNumberField);
+  parameterEdit_ = new TEdit(this, 214);  // read up to 40 characters
   widthLabel_ = new TStatic(this, 231);
   heightLabel_ = new TStatic(this, 232);
   parameterLabel_ = new TStatic(this, 234);
