@@ -122,15 +122,20 @@ void SvgArc(TDvkWing& win, LdVec2 centre, LdVec2 start, long double angle, PenSp
                       Attr("stroke", Hex(win.PaletteColor(pen.color))) + Attr("stroke-width", Px(w)) + " />");
 }
 
-void TDvkWing::SvgPolygon(const TPoint* p, int count, bool unfilled, ColorRef fill, int width, ColorRef stroke,
-                          int hatch) {
-  if (unfilled && width < 0) return;
+std::string SvgPolygonText(TDvkWing& win, const TPoint* p, int count, bool unfilled, ColorRef fill, int width,
+                           ColorRef stroke, int hatch) {
+  if (unfilled && width < 0) return "";
   if (width == 0) width = 1;
   const std::string strokeText = Hex(width > 0 ? stroke : fill);
   std::string fillText = unfilled ? "none" : Hex(fill);
-  if (!unfilled && hatch > 0) SvgFillPattern(*this, fillText, hatch, strokeText);
-  ExportWriteLine("<polygon" + Attr("fill", fillText) + Attr("stroke", strokeText) +
-                  Attr("stroke-width", Px(width < 0 ? 1 : width)) + Attr("points", PointText(p, count)) + " />");
+  if (!unfilled && hatch > 0) SvgFillPattern(win, fillText, hatch, strokeText);
+  return "<polygon" + Attr("fill", fillText) + Attr("stroke", strokeText) +
+         Attr("stroke-width", Px(width < 0 ? 1 : width)) + Attr("points", PointText(p, count)) + " />\r\n";
+}
+
+void TDvkWing::SvgPolygon(const TPoint* p, int count, bool unfilled, ColorRef fill, int width, ColorRef stroke,
+                          int hatch) {
+  ExportWrite(SvgPolygonText(*this, p, count, unfilled, fill, width, stroke, hatch));
 }
 
 void SvgPolygonWorld(TDvkWing& win, const LdVec2* w, int count, bool unfilled, ColorRef fill, int width,

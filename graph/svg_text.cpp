@@ -120,8 +120,7 @@ void SvgWriteText(TDvkWing& win, TDC& dc, int x, int y, const char* text, ColorR
   char hex[8];
   if (box) {
     const TPoint corners[] = {A, {A.x + U.x, A.y + U.y}, {A.x + U.x + V.x, A.y + U.y + V.y}, {A.x + V.x, A.y + V.y}};
-    // The polygon writes itself; the text follows in one more write.
-    win.SvgPolygon(corners, 4, false, *box, 1, *box, 0);
+    e += SvgPolygonText(win, corners, 4, false, *box, 1, *box, 0);
   }
   if (escapement != 0) {
     e += "<g" +

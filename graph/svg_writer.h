@@ -10,9 +10,13 @@
 
 class TDC;
 class TDvkWing;
+struct TPoint;
 
 // An arc from start around centre by angle radians (counter-clockwise).
 void SvgArc(TDvkWing& win, LdVec2 centre, LdVec2 start, long double angle, PenSpec pen);
+// The text SvgPolygon writes (a hatch's definition is written at once).
+std::string SvgPolygonText(TDvkWing& win, const TPoint* p, int count, bool unfilled, ColorRef fill, int width,
+                           ColorRef stroke, int hatch);
 // SvgPolygon through the pixels of w[0..count-1].
 void SvgPolygonWorld(TDvkWing& win, const LdVec2* w, int count, bool unfilled, ColorRef fill, int width,
                      ColorRef stroke, int hatch);
