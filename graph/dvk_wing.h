@@ -14,7 +14,10 @@
 // axes.cpp, polar_grid.cpp,
 // writer_primitives_pending.cpp (what the picture writers draw, filled by
 // the writers), the picture export and the PicTeX writer (picture_export.cpp,
-// export_files.cpp, pictex_*.cpp), dvk_wing.cpp (construction and the rest).
+// export_files.cpp, pictex_*.cpp), the SVG writer (svg_file.cpp,
+// svg_dialog.*, svg_primitives.cpp, svg_text.cpp, svg_writer.h),
+// export_background.cpp, text_box_placement.*, bmp_export.cpp (bitmap
+// frames), dvk_wing.cpp (construction and the rest).
 #pragma once
 
 #include <cstddef>
@@ -270,7 +273,8 @@ class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public O
   // Full width of a head over its length.
   long double ArrowWidthRatio = 0.9L;
 
-  // ---- picture-file shapes (writer_primitives_pending.cpp; the export writers) -----
+  // ---- picture-file shapes (svg_primitives.cpp; writer_primitives_pending.cpp
+  // for EPS until its writer comes) -----
   // SVG: a line between the pixels of two world points (clamped, not
   // clipped); a polygon through pixel points, unfilled or filled (hatch > 0
   // a pattern), its outline in stroke, or a 1-pixel outline in the fill
@@ -501,6 +505,34 @@ class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public O
   // TeXBaseName + "ANIM.tex" for the LaTeX animation; false on any failure.
   bool WriteAnimationList(int32_t n, const char* base);
   bool WriteAnimationTeX();
+
+  // SVG file (svg_file.cpp, svg_dialog.cpp, svg_primitives.cpp, svg_text.cpp,
+  // export_background.cpp) and BMP frames (bmp_export.cpp).
+  // The header of a picture width x height into SvgHeader.
+  void WriteSvgHeader(int32_t width, int32_t height);
+  // The file of frame `frame`: asked about only when it is the first.
+  bool WriteSvgFrame(TDC& dc, int frame);
+  // The page under the picture in the SVG or EPS output.
+  void ExportBackground();
+  // SVG shapes in pixels of the drawing area. A line with a null pen writes
+  // nothing; a polyline runs through p[0..n], a move at each 'M' of
+  // commands (n + 1 letters), or only at the start without them.
+  void SvgLine(int x1, int y1, int x2, int y2, PenSpec pen);
+  void SvgPolyline(const TPoint* p, int n, ColorRef colour, int width, const char* commands);
+  // (x, y) is the corner written whatever the signs of w and h; a negative
+  // width outlines it with the fill text.
+  void SvgRect(int x, int y, int w, int h, bool unfilled, ColorRef fill, int width, ColorRef stroke, int rx, int ry,
+               int hatch);
+  void SvgEllipse(int cx, int cy, int r, ColorRef fill, ColorRef stroke);
+  // Stroke from the pen, fill palette entry fillIndex; a negative index
+  // leaves that part out.
+  void SvgCircle(int cx, int cy, int r, PenSpec pen, int fillIndex, int hatch);
+  // The marker shapes of DrawMarker with half-size r; the world variant
+  // draws only inside the drawing area.
+  void SvgMarker(int x, int y, int shape, int r, ColorRef colour);
+  void SvgMarkerAtWorld(LdVec2 p, int shape, int r, ColorRef colour);
+  // The bitmap file of frame `frame`, the top layer as it is painted then.
+  bool WriteBmpFrame(int frame);
 
   // PicTeX file: the file dialog, the options dialog, the preamble.
   bool SetupTeXExport();

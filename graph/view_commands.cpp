@@ -260,7 +260,13 @@ void TDvkWing::DrawFrame(TDC& dc) {
     LdVec2 corners[5];
     FrameOutline(corners);
     const int width = PrinterPenExtra + 1;
-    if (SvgMode) SvgPolylineWorld(corners, 4, RGB(0, 0, 0), width);
+    if (SvgMode) {
+      // One pixel outside the view would fall outside the picture: the
+      // stroke runs along its edge, twice as wide, so that its inner half
+      // covers the outermost pixels.
+      const TPoint edge[] = {{0, 0}, {ClientWidth, 0}, {ClientWidth, ClientHeight}, {0, ClientHeight}, {0, 0}};
+      SvgPolyline(edge, 4, RGB(0, 0, 0), 2 * width, nullptr);
+    }
     if (EpsMode) EpsStrokePolyline(corners, 4, RGB(0, 0, 0), width);
     if (TeXMode) TeXFrame();
   }

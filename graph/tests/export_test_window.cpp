@@ -37,8 +37,7 @@ int ExportTestWin::ScanParameterLetters(char* text) {
   return any ? 1 : 0;
 }
 
-bool ExportTestWin::ExportTeXFrames() {
-  const int n = TeXFrameCount;
+bool ExportTestWin::RunFrames(int n, const std::function<bool(TDC&, int)>& write) {
   TClientDC dc(*this);
   if (n > 1) {
     ShowAnimationStatus(1, 0, 1);
@@ -49,7 +48,7 @@ bool ExportTestWin::ExportTeXFrames() {
   std::copy(std::begin(Params), std::end(Params), saved);
   bool ok = true;
   for (int i = 0; i < n; ++i) {
-    if (!WriteTeXFrame(dc, i)) {
+    if (!write(dc, i)) {
       ok = false;
       break;
     }
@@ -63,6 +62,77 @@ bool ExportTestWin::ExportTeXFrames() {
   }
   std::copy(std::begin(saved), std::end(saved), Params);
   return ok;
+}
+
+bool ExportTestWin::ExportTeXFrames() {
+  return RunFrames(TeXFrameCount, [this](TDC& dc, int i) { return WriteTeXFrame(dc, i); });
+}
+
+bool ExportTestWin::ExportSVGFrames() {
+  return RunFrames(SvgFrameCount, [this](TDC& dc, int i) {
+    TMemoryDC mem(dc);
+    return WriteSvgFrame(mem, i);
+  });
+}
+
+bool ExportTestWin::ExportBMPFrames() {
+  return RunFrames(BmpFrameCount, [this](TDC&, int i) { return WriteBmpFrame(i); });
+}
+
+namespace {
+
+// The scene's square round the centre, a quarter of the area wide.
+void SquarePixels(const ExportTestWin& w, TPoint out[4]) {
+  const int cx = w.ClientWidth / 2, cy = w.ClientHeight / 2, rx = w.ClientWidth / 8, ry = w.ClientHeight / 8;
+  out[0] = {cx - rx, cy - ry};
+  out[1] = {cx + rx, cy - ry};
+  out[2] = {cx + rx, cy + ry};
+  out[3] = {cx - rx, cy + ry};
+}
+
+}  // namespace
+
+void ExportTestWin::DrawSVGBody(TDC& dc, int frame) {
+  ExportBackground();
+  DrawFrame(dc);
+  FitTickSpacing();
+  DrawGridAndAxes(dc);
+  DrawTickLabels(dc);
+  TPoint square[4];
+  SquarePixels(*this, square);
+  SvgPolygon(square, 4, false, SquareColour, 1, SquareColour, 0);
+  const long double a = Params[0].current;
+  // Inside the view, off the picture's edge.
+  LdVec2 curve[41];
+  for (int i = 0; i <= 40; ++i) {
+    const long double x = (ViewBox.xmin + i * (ViewBox.xmax - ViewBox.xmin) / 40) / 2;
+    curve[i] = {x, a * std::sin(x)};
+  }
+  SvgPolylineWorld(curve, 40, CurveColour, 2);
+  SvgMarkerAtWorld({0, a}, 0, 3, CurveColour);
+  DrawLabelText(dc, WorldToScreenX(1), WorldToScreenY(a), "A", 0, 0, 1, -1, nullptr, false);
+  if (ExtraScene) ExtraScene(*this);
+  if (AfterFrame) AfterFrame(frame, a);
+}
+
+void ExportTestWin::DrawBMPFrame() {
+  TClientDC dc(*this);
+  InvalidateLayers(1);
+  RecreateLayers(1, dc);
+  {
+    TMemoryDC items(*Layer(1));
+    TPoint square[4];
+    SquarePixels(*this, square);
+    TBrush brush(SquareColour);
+    items.FillRect({square[0].x, square[0].y, square[2].x, square[2].y}, brush);
+    // The curve's height: a bar from the centre up to y = A.
+    const int top = WorldToScreenY(Params[0].current), x = ClientWidth / 4;
+    items.FillRect({x, std::min(top, ClientHeight / 2), x + 4, std::max(top, ClientHeight / 2) + 1},
+                   TBrush(CurveColour));
+  }
+  *Layer(0) = *Layer(1);
+  BlitLayer(0, dc);
+  if (AfterFrame) AfterFrame(-1, Params[0].current);
 }
 
 void ExportTestWin::DrawTeXBody(TDC& dc, int frame) {

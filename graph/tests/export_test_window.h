@@ -23,6 +23,13 @@ class ExportTestWin : public TDvkWinm {
   bool ExportTeXFrames() override;
   void DrawTeXBody(TDC& dc, int frame) override;
   bool CanExportTeX() override { return TeXAllowed; }
+  bool ExportSVGFrames() override;
+  void DrawSVGBody(TDC& dc, int frame) override;
+  bool ExportBMPFrames() override;
+  void DrawBMPFrame() override;
+  // The frame loop of every format: frames 0..n-1 through write, stepping
+  // the marked letters, stopping on S or a failed frame.
+  bool RunFrames(int n, const std::function<bool(TDC&, int)>& write);
 
   Parameter Params[23];       // A..W
   bool UsedByScene[23] = {};  // the letters the scene's items use
@@ -32,6 +39,10 @@ class ExportTestWin : public TDvkWinm {
   bool TeXAllowed = true;
   // Extra drawing of a test, inside every body.
   std::function<void(ExportTestWin&)> ExtraScene;
+  // The scene's colours in the SVG and bitmap pictures: a square round
+  // the centre, and a curve whose height is A.
+  static constexpr ColorRef SquareColour = 0x00FF8000;
+  static constexpr ColorRef CurveColour = 0x000000C0;
 };
 
 // Reads a whole file; empty when it cannot be read.
