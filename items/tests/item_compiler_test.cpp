@@ -213,7 +213,8 @@ TEST_F(ItemCompilerTest, PlanePatchAroundItsPoint) {
   const int i = Add(K::Plane, {{0, "0"}, {1, "0"}, {2, "1"}, {3, "1,2,3"}, {5, "2"}});
   CompileItem(*win, i);
   auto at = [&](long double t, long double u) {
-    return LdVec3(At(Item(i).tree[0], {{'T', t}, {'U', u}}), At(Item(i).tree[1]), At(Item(i).tree[2]));
+    const long double x = At(Item(i).tree[0], {{'T', t}, {'U', u}});
+    return LdVec3(x, At(Item(i).tree[1]), At(Item(i).tree[2]));
   };
   const LdVec3 p = at(1, 0), q = at(0, 1);
   EXPECT_NEAR(p.x, 2, kTol);
