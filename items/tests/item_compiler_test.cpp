@@ -1,5 +1,6 @@
 // The item compiler and the derived trees, evaluated at known points of
 // known curves and surfaces, and the pictures of a few curves.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -17,6 +18,14 @@ using namespace NodeCode;
 namespace K = ItemKind;
 
 constexpr long double kTol = 1e-12L;
+
+// The largest node code of the tree, through all four children.
+int LargestCode(const ExprNode* tree) {
+  if (!tree) return 0;
+  int largest = tree->code;
+  for (const ExprNode* c : tree->child) largest = std::max(largest, LargestCode(c));
+  return largest;
+}
 
 TEST_F(ItemCompilerTest, ExplicitCurveGetsItsDerivativesAndCurvature) {
   Make();
@@ -430,8 +439,11 @@ TEST_F(ItemCompilerTest, DecoratedRevolutionKeepsTheUsersMeshCount) {
       CompileItem(*win, i);
       EXPECT_EQ(it.gridU, c.gridU) << c.waves << " compile " << n;
     }
-    for (int k = 0; k < 3; ++k) EXPECT_TRUE(it.tree[k]) << k;
-    for (int code = 521; code < kUsageTableSize; ++code) EXPECT_EQ(win->UsageTable[code], 0) << code;
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_TRUE(it.tree[k]) << k;
+      EXPECT_LE(LargestCode(it.tree[k]), HasWaveDecoration(it) ? WaveLast : WaveFirst - 1) << c.waves;
+    }
+    for (int code = WaveLast + 1; code < kUsageTableSize; ++code) EXPECT_EQ(win->UsageTable[code], 0) << code;
     // The record stored holds the user's count; read back, it compiles the same.
     std::FILE* f = std::tmpfile();
     ASSERT_TRUE(WritePlotItem(f, it));
@@ -506,7 +518,7 @@ TEST_F(ItemCompilerTest, FullLengthTextsDoNotOverrun) {
   std::string list = "2";
   while (list.size() + 2 <= 251) list += "+2";
   list += ",3,4";
-  ASSERT_LE(list.size(), 255u);
+  ASSERT_EQ(list.size(), 255u);
   const int plane = Add(K::Plane, {{0, "0"}, {1, "0"}, {2, "1"}, {3, list.c_str()}, {5, "2"}});
   CompileItem(*win, plane);
   EXPECT_NEAR(At(Item(plane).tree[2], {{'T', 0}, {'U', 0}}), 4.0L, kTol);
@@ -577,6 +589,59 @@ TEST_F(ItemCompilerTest, TextThatDoesNotCompileLeavesNullTrees) {
   Item(e).sourceA = 0;
   BuildEvoluteTrees(*win, e);
   EXPECT_EQ(Item(e).tree[0], nullptr);
+}
+
+TEST_F(ItemCompilerTest, SmallOperationsOnAnItemsTrees) {
+  Make();
+  const int j = Add(K::Parametric, {{0, "JOINT(T|1,2)"}, {1, "t"}});
+  const int p = Add(K::Parametric, {{0, "t"}, {1, "x+y"}});
+  CompileItem(*win, j);
+  CompileItem(*win, p);
+  EXPECT_TRUE(ItemHasJoin(*win, j));
+  EXPECT_FALSE(ItemHasJoin(*win, p));
+  // A piecewise node in A marks the parameter A.
+  EXPECT_EQ(win->UsageTable[LetterA], 0);
+  const int a = Add(K::Explicit, {{1, "JOINA(X^2|0,X^3)"}});
+  CompileItem(*win, a);
+  EXPECT_EQ(win->UsageTable[LetterA], 1);
+  RenameItemVariable(*win, p, LetterX, LetterU);
+  EXPECT_NEAR(At(Item(p).tree[1], {{'U', 2}, {'X', 100}, {'Y', 1}}), 3.0L, kTol);
+  // Complex arithmetic only for complex points, sequences, series and maps,
+  // and only in a window with complex syntax.
+  struct Case {
+    uint16_t kind;
+    uint8_t flag55;
+    uint8_t syntax;
+    uint8_t complex;
+  };
+  const Case cases[] = {{K::Point, 1, 1, 1}, {K::Point, 0, 1, 0}, {K::Sequence, 0, 1, 1}, {K::Series, 0, 1, 1},
+                        {K::ComplexMap, 0, 1, 1}, {K::ComplexMap, 0, 0, 0}, {K::Explicit, 0, 1, 0}};
+  for (const Case& c : cases) {
+    const int i = Add(c.kind);
+    Item(i).flag55 = c.flag55;
+    win->Interp.ComplexSyntax = c.syntax;
+    win->Interp.ComplexArithmetic = 0;
+    EnableComplexForItem(*win, i);
+    EXPECT_EQ(win->Interp.ComplexArithmetic, c.complex) << c.kind;
+  }
+  win->Interp.ComplexSyntax = 0;
+  win->Interp.ComplexArithmetic = 0;
+}
+
+TEST_F(ItemCompilerTest, LineFromPointAndDirection) {
+  Make(3);
+  const int i = Add(K::SpaceCurve);
+  const long double dir[3] = {1, 2, 3}, point[3] = {4, 5, 6};
+  for (int k = 0; k < 3; ++k) {
+    Item(i).tree[k] = NewNumberNode(dir[k]);
+    Item(i).tree[k + 4] = NewNumberNode(point[k]);
+  }
+  MakeLineFromPointDirection(*win, i);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(At(Item(i).tree[k], {{'T', 2}}), point[k] + 2 * dir[k], kTol) << k;
+    EXPECT_NEAR(At(Item(i).tree[k + 4]), dir[k], kTol) << k;
+  }
+  EXPECT_NEAR(At(Item(i).tree[3]), 0.0L, kTol);
 }
 
 // ---- pictures ---------------------------------------------------------------------------
