@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <vector>
 #include <string>
 
 #include "interp/evaluate_entry.h"
@@ -642,6 +644,38 @@ TEST_F(ItemCompilerTest, LineFromPointAndDirection) {
     EXPECT_NEAR(At(Item(i).tree[k + 4]), dir[k], kTol) << k;
   }
   EXPECT_NEAR(At(Item(i).tree[3]), 0.0L, kTol);
+}
+
+TEST_F(ItemCompilerTest, UsageMarksOfOptionsAndIntervals) {
+  struct Case {
+    const char* name;
+    uint16_t kind;
+    std::function<void(PlotItem&)> set;
+    std::vector<int> letters;  // 1 = A
+  };
+  const Case cases[] = {
+      {"web start letter", K::Explicit, [](PlotItem& it) { it.flag60 = 1, it.opt24 = 3; }, {3}},
+      {"web constant start", K::Explicit, [](PlotItem& it) { it.flag60 = 1, it.opt24 = 0; }, {0}},
+      {"plane letters", K::Plane, [](PlotItem& it) { it.opt36 = 4, it.opt38 = 5; }, {4, 5}},
+      {"field length", K::Flow, [](PlotItem& it) { it.opt32 = 6; }, {6}},
+      {"interval texts", K::Parametric, [](PlotItem& it) { std::snprintf(it.text[6], kItemTextSize, "B;C"); }, {2, 3}},
+      {"arrow text", K::Parametric,
+       [](PlotItem& it) { it.polarFlag = 1, std::snprintf(it.text[5], kItemTextSize, "D"); }, {4}},
+      {"tool text", K::Parametric,
+       [](PlotItem& it) { it.derivedOp = 76, std::snprintf(it.text[3], kItemTextSize, "E+1"); }, {5}},
+      {"nothing", K::Explicit, [](PlotItem& it) { it.opt24 = 3; }, {}},
+  };
+  for (const Case& c : cases) {
+    Make();
+    const int i = Add(c.kind, {{0, "t"}, {1, "x"}});
+    c.set(Item(i));
+    CompileItem(*win, i);
+    for (int letter = 0; letter <= 23; ++letter) {
+      if (letter == LetterT - LetterAt) continue;  // the curves' own variable
+      const bool used = std::find(c.letters.begin(), c.letters.end(), letter) != c.letters.end();
+      EXPECT_EQ(win->UsageTable[LetterAt + letter], used) << c.name << " letter " << letter;
+    }
+  }
 }
 
 // ---- pictures ---------------------------------------------------------------------------
