@@ -30,17 +30,10 @@ void Replace(ExprNode*& slot, ExprNode* tree) {
 
 void CompileInto(Interpreter& in, ExprNode*& slot, const char* text) { Replace(slot, CompileItemText(in, text)); }
 
-// Appends src, cut to the buffer.
-void Append(char* out, size_t cap, const char* src) {
-  const size_t used = std::strlen(out);
-  if (used + 1 >= cap || !src) return;
-  std::snprintf(out + used, cap - used, "%s", src);
-}
-
 // "(1-t)(" a ")+t(" b ")"
 void BlendText(char* out, size_t cap, const char* a, const char* b) {
   out[0] = '\0';
-  for (const char* piece : {"(1-t)(", a, ")+t(", b, ")"}) Append(out, cap, piece);
+  for (const char* piece : {"(1-t)(", a, ")+t(", b, ")"}) AppendBounded(out, cap, piece ? piece : "");
 }
 
 // "(1-t)(" r0 ")" fn "(" t0 ")+t(" r1 ")" fn "(" t1 ")"
@@ -48,7 +41,7 @@ void PolarBlendText(char* out, size_t cap, const char* fn, const char* r0, const
                     const char* t1) {
   out[0] = '\0';
   for (const char* piece : {"(1-t)(", r0, ")", fn, "(", t0, ")+t(", r1, ")", fn, "(", t1, ")"}) {
-    Append(out, cap, piece);
+    AppendBounded(out, cap, piece ? piece : "");
   }
 }
 
@@ -143,7 +136,9 @@ void WriteRangeText(TPlotWin& w, char* text, long double lo, long double hi) {
     scientific(hi, b, sizeof b);
     if (std::strlen(a) + 1 + std::strlen(b) >= kItemTextSize) return;
   }
-  std::snprintf(text, kItemTextSize, "%s;%s", a, b);
+  CopyBounded(text, kItemTextSize, a);
+  AppendBounded(text, kItemTextSize, ";");
+  AppendBounded(text, kItemTextSize, b);
 }
 
 }  // namespace
