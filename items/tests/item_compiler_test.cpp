@@ -465,6 +465,68 @@ TEST_F(ItemCompilerTest, DecoratedRevolutionKeepsTheUsersMeshCount) {
   }
 }
 
+TEST_F(ItemCompilerTest, RevolutionOfEachProfileKind) {
+  // About the x axis (0 x + 1 y = 0): each profile is a cylinder or a sphere.
+  struct Case {
+    const char* name;
+    int16_t profile;
+    uint8_t polar;
+    std::vector<std::pair<int, const char*>> texts;
+    long double x0, x1;  // x at T = 0 and T = 1 on a cylinder; NAN for the sphere
+  };
+  const Case cases[] = {
+      {"explicit", 201, 0, {{1, "1"}}, 0, 1},
+      {"parametric", 203, 0, {{0, "3t"}, {1, "1"}}, 0, 3},
+      {"polar parametric", 203, 1, {{0, "1"}, {1, "t"}}, NAN, NAN},
+      {"polar", 202, 0, {{2, "1"}}, NAN, NAN},
+      {"segment", 205, 0, {{0, "0"}, {1, "1"}, {2, "2"}, {3, "1"}}, 0, 2},
+      {"polar segment", 205, 1, {{0, "1"}, {1, "pi/2"}, {2, "sqrt(2)"}, {3, "pi/4"}}, 0, 1},
+  };
+  Make(3);
+  for (const Case& c : cases) {
+    const int i = Add(K::Revolution);
+    for (const auto& [k, text] : c.texts) SetText(i, k, text);
+    Item(i).opt24 = c.profile;
+    Item(i).flag60 = c.polar;
+    Item(i).aux[1] = 1;
+    CompileItem(*win, i);
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(Item(i).tree[k]) << c.name << k;
+    for (auto [t, u] : {std::pair{0.0L, 0.3L}, {1.0L, 2.0L}, {0.5L, -1.0L}}) {
+      const long double x = At(Item(i).tree[0], {{'T', t}, {'U', u}});
+      const long double y = At(Item(i).tree[1]), z = At(Item(i).tree[2]);
+      if (std::isnan(c.x0)) {
+        EXPECT_NEAR(x * x + y * y + z * z, 1.0L, kTol) << c.name;
+      } else {
+        EXPECT_NEAR(y * y + z * z, 1.0L, kTol) << c.name << " t " << t;
+        if (t == 0.0L) EXPECT_NEAR(x, c.x0, kTol) << c.name;
+        if (t == 1.0L) EXPECT_NEAR(x, c.x1, kTol) << c.name;
+      }
+    }
+  }
+}
+
+TEST_F(ItemCompilerTest, DerivativeTreesOfSurfacesCurvesAndMaps) {
+  Make(3);
+  const int imp = Add(K::Implicit, {{2, "x^2*y"}});
+  Item(imp).tree[6] = NewNumberNode(42);
+  CompileItem(*win, imp);
+  EXPECT_NEAR(At(Item(imp).tree[4], {{'X', 3}, {'Y', 2}}), 12.0L, kTol);
+  EXPECT_NEAR(At(Item(imp).tree[5]), 9.0L, kTol);
+  EXPECT_NEAR(At(Item(imp).tree[6]), 42.0L, kTol);  // kept
+  const int cyl = Add(K::CylindricalSurface, {{2, "r^2*t"}});
+  CompileItem(*win, cyl);
+  EXPECT_NEAR(At(Item(cyl).tree[4], {{'R', 3}, {'T', 2}}), 12.0L, kTol);
+  EXPECT_NEAR(At(Item(cyl).tree[5]), 9.0L, kTol);
+  const int map = Add(K::PlaneMap, {{0, "x*y"}, {1, "x+y^2"}});
+  CompileItem(*win, map);
+  const long double jacobian[4] = {2, 3, 1, 4};  // at (3, 2)
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(At(Item(map).tree[3 + k], {{'X', 3}, {'Y', 2}}), jacobian[k], kTol) << k;
+  const int pt = Add(K::Point, {{0, "1"}, {1, "2"}});
+  Item(pt).tree[5] = NewNumberNode(5);
+  CompileItem(*win, pt);
+  EXPECT_NEAR(At(Item(pt).tree[5]), 5.0L, kTol);  // points get no derivatives
+}
+
 TEST_F(ItemCompilerTest, LinkedIntervalLettersOutsideTheParametersAreConstants) {
   Make(3);
   const int i = Add(K::Revolution, {{0, "t"}, {1, "1"}});
