@@ -113,6 +113,7 @@ void InitPlotItem(PlotItem* item, int16_t kind, int16_t colour, uint16_t tableSt
   item->sourceA = item->sourceB = -1;
   item->opt8 = item->order = 0;
   item->gridU = item->gridV = item->grid3 = 36;
+  item->userGridU = 0;
   item->opt117 = item->opt119 = 150;
   item->opt16 = 1;
   item->opt18 = 15;
@@ -207,6 +208,7 @@ void CopyPlotItem(PlotItem* target, const PlotItem& source, bool deep) {
   target->opt34 = source.opt34;
   for (int k = 0; k < kItemAuxCount; ++k) target->aux[k] = source.aux[k];
   target->gridU = source.gridU;
+  target->userGridU = source.userGridU;
   target->gridV = source.gridV;
   target->grid3 = source.grid3;
   target->opt117 = source.opt117;

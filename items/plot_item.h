@@ -125,6 +125,10 @@ struct PlotItem {
   LdVec3 boxMax2{1, 1, 1};
   long double aux[kItemAuxCount] = {};
   PenSpec pen{};
+  // Not stored: the mesh count the user chose for a surface of revolution;
+  // its compiled gridU is derived from it at each compile. 0: unset, gridU
+  // is the user's count.
+  int16_t userGridU = 0;
 
   // Owned; null where the kind has none.
   char* text[kItemTextCount] = {};

@@ -97,13 +97,17 @@ bool KindUsesDensity(uint16_t kind) {
 
 bool WritePlotItem(std::FILE* f, const PlotItem& values) {
   PlotItem copy = values;  // the walk takes references; pointers are not written
+  // The compiled count of a surface of revolution is derived from the user's.
+  if (copy.kind == ItemKind::Revolution && copy.userGridU > 0) copy.gridU = copy.userGridU;
   FieldWriter w{f};
   return TransferPlotItem(w, copy);
 }
 
 bool ReadPlotItem(std::FILE* f, PlotItem* item) {
   FieldReader r{f};
-  return TransferPlotItem(r, *item);
+  const bool ok = TransferPlotItem(r, *item);
+  item->userGridU = item->gridU;
+  return ok;
 }
 
 bool PlotItemRecordUsable(const PlotItem& item, int lastUsedIndex) {

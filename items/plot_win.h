@@ -6,7 +6,9 @@
 // Files: plot_item.* (the record and its kinds), plot_item_codec.*,
 // orbit_record.*, marked_points.*, orbit_list_codec.* (the two lists and
 // their stored form), inventory.* (the arrays), usage_table.*,
-// equation_difference.*, plot_win.cpp (this class).
+// equation_difference.*, item_compiler.* (texts to trees) and
+// derived_expressions.* (the trees built from them), plot_win.cpp (this
+// class).
 #pragma once
 
 #include <cstdint>
