@@ -6,7 +6,8 @@
 //
 // Files: view_mapping.cpp (mapping and setting the view), view_history.cpp,
 // pens.cpp (line widths, pens, device output), segment_clip.cpp,
-// plane_tests.cpp, tick_label_texts.cpp, arrowheads.cpp, draw_primitives.cpp
+// plane_tests.cpp, tick_label_texts.cpp, tick_labels.cpp (numbers on the
+// graph), axis_names.cpp, arrowheads.cpp, draw_primitives.cpp
 // (lines, markers), label_text.cpp (placed texts), visible_segments.cpp,
 // view_commands.cpp, standard_view.cpp, tick_fit.cpp (in TGridWin),
 // writer_primitives_pending.cpp (what the picture writers draw, filled by
@@ -191,6 +192,64 @@ class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public O
   void XTickLabel(char* out, size_t cap, long double value) const;
   void YTickLabel(char* out, size_t cap, long double value) const;
 
+  // ---- tick numbers and axis names (tick_labels.cpp, axis_names.cpp) --------------------
+  // The numbers of the axes that do not draw their own, then the origin
+  // label "O", and the axis names when they lie above the items
+  // (OpaqueAxisText). Runs after the items, in the tick font (entry 1).
+  void DrawTickLabels(TDC& dc);
+  // The numbers of one axis, at the ticks the axes pass would number.
+  void DrawXTickLabels(TDC& dc);
+  void DrawYTickLabels(TDC& dc);
+  // One x number centred below the tick point (x, y), or above it when
+  // above is set on a linear window without the alternative view box; the
+  // caller selected the font. A number that would cross the drawing area's
+  // edge is left out. remember keeps its rectangle in LastLabelRect. The
+  // background is used only while OpaqueAxisText is set.
+  virtual void DrawXTickLabel(TDC& dc, long double x, long double y, bool above, bool remember, ColorRef color,
+                              int fontIndex, const ColorRef* background);
+  // The same number as a pi fraction, numerator over a bar over
+  // denominator; the bar takes the DC's pen, or bar in the picture files.
+  void DrawXPiFraction(TDC& dc, long double x, long double y, bool above, bool remember, ColorRef color,
+                       int fontIndex, PenSpec bar, const ColorRef* background);
+  // One y number left of the point (right of it when right is set on a
+  // linear window without the alternative view box), vertically centred;
+  // nothing below ViewBox.ymin. With NumberOptions 7, avoidOverlap leaves
+  // out a number that would cover the x number in LastLabelRect.
+  void DrawYTickLabel(TDC& dc, long double x, long double y, bool right, bool avoidOverlap, ColorRef color,
+                      int fontIndex, const ColorRef* background);
+  void DrawYPiFraction(TDC& dc, long double x, long double y, bool right, bool avoidOverlap, ColorRef color,
+                       int fontIndex, PenSpec bar, const ColorRef* background);
+  // After the axis settings changed: the label margins, the world tick
+  // lengths, a redraw of the axes' layer; the document counts as modified.
+  void ApplyAxisSettings();
+  // Room for the tick numbers round the view; windows whose numbers stand
+  // outside the view (the log-axes window) override it. The view is final
+  // when it returns.
+  virtual void FitLabelMargins() {}
+  // The world lengths of the tick, dot and arrow sizes for the current
+  // scales; the view-commands layer computes them.
+  virtual void ComputeTickLengths() {}
+  // The colour of tick numbers, the origin label and the axis names: palette
+  // entry 0 in monochrome drawing, else the axes colour.
+  ColorRef AxisTextColor() const;
+  // The x and y names beside the ends of the axes, on the background colour.
+  void DrawAxisNames(TDC& dc);
+  // Command 102: the three names in a dialog.
+  void CmAxisNames();
+  // The document holding the axis names has changed: this window's; a
+  // window whose names another window's document stores marks that one.
+  virtual void MarkAxisNamesModified() { Modified = 1; }
+
+  // Pixels between an x tick point and its number (x only; y numbers keep
+  // 3 pixels).
+  LdVec2 TickLabelGap{3.0L, 3.0L};
+  // The rectangle of the number at the first x index of the last x pass;
+  // left -1 when there is none.
+  TRect LastLabelRect{-1, 0, 0, 0};
+  // The names of the x, y and z axes, stored with the document.
+  static constexpr int AxisNameSize = 20;
+  char AxisNames[3][AxisNameSize] = {"x", "y", "z"};
+
   // ---- arrowheads (arrowheads.cpp) ---------------------------------------------------
   // The offsets from the tip to the two barbs of a head of length L (world
   // x units) pointing along direction, measured on the screen through
@@ -216,6 +275,9 @@ class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public O
   void EpsLineWorld(LdVec2 a, LdVec2 b, PenSpec pen);
   void EpsPolygon(const LdVec2* points, int count, bool noFill, ColorRef fill, int width, ColorRef outline,
                   int fillMode);
+  // A line between two pixels: SVG, and EPS through their world points.
+  void SvgLinePixels(int x1, int y1, int x2, int y2, PenSpec pen);
+  void EpsLinePixels(int x1, int y1, int x2, int y2, PenSpec pen);
 
   // ---- drawing primitives on a device context --------------------------------------
   // Lines and markers in draw_primitives.cpp, placed texts in label_text.cpp,
@@ -250,6 +312,9 @@ class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public O
   // hand it a work copy with room for the longer sign, never a stored text;
   // a text whose replaced form does not fit keeps its '-'.
   bool TextRectAt(TDC& dc, char* text, size_t textCap, LdVec2* p, int h, int v, TRect* r);
+  // Whether a pixel rectangle lies inside the drawing area (right and
+  // bottom edges exclusive), as TextRectAt tells of its rectangle.
+  bool RectInDrawingArea(const TRect& r) const;
   // The text with its top-left corner at a pixel: on the given background
   // colour, or transparent without one; while a metafile is recorded
   // without the window background, on the DC's own background colour.

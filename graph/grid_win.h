@@ -18,7 +18,7 @@ class TGridWin : public TDvkWing {
   void UpdateView() override;
   // TickHalfLength, DotHalfSize and ArrowLen from their pixel sizes and the
   // current scales.
-  void ComputeTickLengths();
+  void ComputeTickLengths() override;
 
   // ---- the view commands and the standard view (standard_view.cpp,
   // tick_fit.cpp) ----------------------------------------------------------------------------

@@ -16,8 +16,12 @@ bool TDvkWing::TextRectAt(TDC& dc, char* text, size_t textCap, LdVec2* p, int h,
   r->right = r->left + extent.cx;
   r->bottom = r->top + extent.cy;
   *p = {ScreenToWorldX(r->left), ScreenToWorldY(r->top)};
-  return DrawOffsetX <= r->left && DrawOffsetY <= r->top && r->right < DrawOffsetX + ClientWidth &&
-         r->bottom < DrawOffsetY + ClientHeight;
+  return RectInDrawingArea(*r);
+}
+
+bool TDvkWing::RectInDrawingArea(const TRect& r) const {
+  return DrawOffsetX <= r.left && DrawOffsetY <= r.top && r.right < DrawOffsetX + ClientWidth &&
+         r.bottom < DrawOffsetY + ClientHeight;
 }
 
 void TDvkWing::DrawTextAtPixel(TDC& dc, const char* text, TPoint at, ColorRef color, int fontIndex,

@@ -33,6 +33,7 @@ DEFINE_RESPONSE_TABLE(TDvkWing, TDvkWin)
   EV_COMMAND(151, CmGridPenWidthPrint),
   EV_COMMAND(92, CmMinusSign),
   EV_COMMAND(73, CmPiChar),
+  EV_COMMAND(102, CmAxisNames),
 END_RESPONSE_TABLE;
 
 namespace {

@@ -30,3 +30,7 @@ void TDvkWing::SvgPolylineWorld(const LdVec2*, int, ColorRef, int) {}
 void TDvkWing::EpsStrokePolyline(const LdVec2*, int, ColorRef, int) {}
 
 void TDvkWing::TeXFrame() {}
+
+void TDvkWing::SvgLinePixels(int, int, int, int, PenSpec) {}
+
+void TDvkWing::EpsLinePixels(int, int, int, int, PenSpec) {}
