@@ -209,6 +209,20 @@ TEST_F(GridDialogTest, ShownAgainItShowsTheWindowsSettings) {
   EXPECT_EQ(again.Text(212), "1.000000");
 }
 
+// The window coarsening its tick spacing for a wide view shows the new
+// intervals, so the next apply does not write the fine spacing back.
+TEST_F(GridDialogTest, AFittedTickSpacingShowsInTheDialog) {
+  Make(640, 401);
+  testhooks::DialogDriver d = Open();
+  win.SetViewCentre({0, 0}, 500);
+  win.FitTickSpacing();
+  EXPECT_EQ(win.TickSpacing.x, 100);
+  EXPECT_EQ(d.Text(212), "100.000000");
+  d.Click(274);
+  d.Click(91);
+  EXPECT_EQ(win.TickSpacing.x, 100);
+}
+
 TEST_F(GridDialogTest, ClicksShowAndHideWhatDependsOnThem) {
   win.GridFlags = GridQ1 | GridQ2 | GridQ3 | GridQ4;
   Make(401, 401);
