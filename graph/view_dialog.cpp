@@ -92,8 +92,10 @@ void TViewDlg::FillFields(bool selectCentre) {
 }
 
 // A dialog showing one group reads that group whatever the mode of the
-// window: what the user typed is what applies.
+// window: what the user typed is what applies. The log-axes window's view
+// is its edges: a centre would hand it zero edges to take logarithms of.
 bool TViewDlg::ReadsCorners() const {
+  if (ViewLogMode > 0) return true;
   if (ViewKind == 0) return false;
   if (ViewKind == 1) return true;
   return CornersRadio->GetCheck() == BF_CHECKED;

@@ -315,4 +315,21 @@ TEST_F(LogViewDialogTest, TheCornersDialogReadsCornersOutOfBoxMode) {
   EXPECT_EQ(win.AltViewBox.xmax, 3);
 }
 
+// Given the dialog with both groups, the log-axes window still takes its
+// edges, never the centre's zero edges.
+TEST_F(LogViewDialogTest, TheBothGroupsDialogOfALogWindowReadsItsEdges) {
+  win.UseLogAxes(1, {-1, 1, -1, 1});
+  win.ViewDialogKind = 2;
+  win.BoxMode = 0;
+  Make(401, 401);
+  testhooks::DialogDriver d = Open();
+  ASSERT_TRUE(d.IsChecked(251));
+  TypeCorners(d, "0.01", "10", "-1", "1");
+  d.Click(1);
+  EXPECT_TRUE(boxes.empty()) << LastBox();
+  EXPECT_EQ(win.AltViewBox.xmin, -2);
+  EXPECT_EQ(win.AltViewBox.xmax, 1);
+  EXPECT_TRUE(std::isfinite(win.LogRangeX.x));
+}
+
 }  // namespace
