@@ -118,6 +118,15 @@ TEST_F(GridDialogTest, EachFieldAcceptsWhatItShouldAndKeepsTheRest) {
   d.Click(91);
   EXPECT_EQ(win.UnitChar, 190);
   EXPECT_EQ(win.YTickDecimals, 12);
+
+  // The axis choice and the place of the numbers are two radio groups.
+  d.Click(252);
+  d.Click(256);
+  EXPECT_TRUE(d.IsChecked(252));
+  EXPECT_FALSE(d.IsChecked(251));
+  d.Click(91);
+  EXPECT_EQ(win.AxisChoice, 1);
+  EXPECT_EQ(win.NumberOptions, 7);
 }
 
 TEST_F(GridDialogTest, DecimalsOfAnAxisWithoutNumbersApplyNothing) {
