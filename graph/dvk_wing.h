@@ -9,9 +9,9 @@
 // plane_tests.cpp, tick_label_texts.cpp, tick_labels.cpp (numbers on the
 // graph), axis_names.cpp, arrowheads.cpp, draw_primitives.cpp
 // (lines, markers), label_text.cpp (placed texts), visible_segments.cpp,
-// view_commands.cpp, standard_view.cpp, tick_fit.cpp (in TGridWin),
-// grid_and_axes.cpp (the grid-and-axes pass, rectangular and dot grids),
-// axes.cpp, polar_grid.cpp,
+// view_commands.cpp, typed_view.cpp, standard_view.cpp, tick_fit.cpp,
+// view_dialog.cpp, grid_dialog.cpp (in TGridWin), grid_and_axes.cpp (the
+// grid-and-axes pass, rectangular and dot grids), axes.cpp, polar_grid.cpp,
 // writer_primitives_pending.cpp (what the picture writers draw, filled by
 // the writers), the picture export and the PicTeX writer (picture_export.cpp,
 // export_files.cpp, pictex_*.cpp), the SVG writer (svg_file.cpp,
@@ -583,6 +583,18 @@ class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public O
   static std::string FixedText(long double v, int width, int decimals);
 
   std::unique_ptr<TSafeFile> ExportFile;
+  // ---- the typed view (typed_view.cpp; the view dialog) --------------------------------
+  // box: the bounds a.x -+ b.x, a.y -+ b.y in box mode; else centre a and
+  // half-width b.x in centre mode.
+  virtual void SetView(LdVec2 a, LdVec2 b, bool box);
+  // The log-axes window's view from typed edges: a logarithmic axis snaps
+  // to the nearest decades (AltViewBox holds their exponents), a linear one
+  // takes the edges. Only a change sets LogRangeX/Y, pushes the view, lays
+  // the view out anew, repaints and marks the document modified.
+  void SetLogAxesView(LdBox edges);
+  // The smallest and largest x (y) the log-axes mapping accepts.
+  LdVec2 LogRangeX{0.1L, 10.0L};
+  LdVec2 LogRangeY{0.1L, 10.0L};
 
   DECLARE_RESPONSE_TABLE(TDvkWing);
 

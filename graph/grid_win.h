@@ -45,12 +45,26 @@ class TGridWin : public TDvkWing {
   // The standard view, repainted; the document counts as modified.
   void RestoreCommand();
 
-  // What the grid and view dialogs show, refilled after the window changed
-  // it; the dialogs are not built yet, so these stay empty and the pointers
-  // null.
-  void RefillGridIntervals() {}
-  void RefillGridDialog() {}
-  void RefillViewDialog() {}
+  // ---- the view and grid dialogs (grid_win_dialogs.cpp) ----------------------------
+  // Command 104: the view dialog of ViewDialogKind's template, made once,
+  // shown with the current view and "horiz" selected.
+  void ViewCommand();
+  // Command 320.
+  void GridCommand() { ShowGridDialog(); }
+  // Makes the grid dialog once; every call shows it with the window's
+  // settings.
+  virtual void ShowGridDialog();
+  // The dialogs show what the window changed: the grid dialog's interval
+  // fields, all of its controls, and the view while the view dialog is
+  // shown.
+  void RefillGridIntervals();
+  void RefillGridDialog();
+  void RefillViewDialog();
+  // An undone view or switched axes also undo what the grid dialog shows.
+  void PreviousView() override;
+  void ToggleAxes() override;
+  // Closes both dialogs without applying them, then the base's.
+  void Destroy(int retVal = 0) override;
 
   char GridDialogTemplate[8] = "SETGRID";
   TGridDlg* GridDialog = nullptr;

@@ -11,6 +11,8 @@ DEFINE_RESPONSE_TABLE(TGridWin, TDvkWing)
   EV_COMMAND(111, PreviousViewCommand),
   EV_COMMAND_ENABLE(111, CePreviousView),
   EV_COMMAND(103, RestoreCommand),
+  EV_COMMAND(104, ViewCommand),
+  EV_COMMAND(320, GridCommand),
 END_RESPONSE_TABLE;
 
 void TGridWin::SquareCommand() {

@@ -46,6 +46,27 @@ void ViewTestWin::DrawXTickLabel(TDC&, long double x, long double y, bool above,
   XNumbers.push_back({x, y, above, remember, UseAltViewBox != 0});
 }
 
+int ViewTestWin::EvaluateText(const char* text, long double* value) {
+  ++Evaluations;
+  return TFuncWin::EvaluateText(text, value);
+}
+
+void ViewTestWin::UseLogAxes(int32_t mode, LdBox alt) {
+  LogAxesMode = mode;
+  UseAltViewBox = 1;
+  AltViewBox = alt;
+  BoxMode = 1;
+  ViewDialogKind = 1;
+  ViewBox = alt;
+}
+
+void ViewTestWin::FitLabelMargins() {
+  if (LogAxesMode == 0) return;
+  const LdBox& a = AltViewBox;
+  SetViewExtents((a.xmin + a.xmax) / 2, (a.ymin + a.ymax) / 2, (a.xmax - a.xmin) * 0.6L, (a.ymax - a.ymin) * 0.6L,
+                 true);
+}
+
 void ViewTestWin::PaintLayers(TDC& dc) {
   const int w = std::max<int32_t>(ClientWidth, 1), h = ClientHeight;
   if (!Layers[1] || Layers[1]->Width() != w || Layers[1]->Height() != h) RecreateLayers(1, dc);

@@ -28,6 +28,15 @@ class ViewTestWin : public TFuncWin {
   // Records every x number the axes ask for.
   void DrawXTickLabel(TDC& dc, long double x, long double y, bool above, bool remember, ColorRef color,
                       int fontIndex, const ColorRef* background) override;
+  // The interpreter's evaluation, counted.
+  int EvaluateText(const char* text, long double* value) override;
+  // A log-axes window as the 2D layer makes one (mode 1 log x, 2 log y, 3
+  // both): the ends of a logarithmic axis in decades in AltViewBox, box
+  // mode, the corners dialog; call before Create.
+  void UseLogAxes(int32_t mode, LdBox alt);
+  // The log-axes window lays the view round AltViewBox with a margin for
+  // its numbers.
+  void FitLabelMargins() override;
 
   void PaintLayers(TDC& dc);
   // A plus of width 3 at every mark in view.
@@ -37,6 +46,7 @@ class ViewTestWin : public TFuncWin {
   std::vector<LdVec2> Marks;
   int ItemRedraws = 0;
   int FunctionChanges = 0;
+  int Evaluations = 0;
   struct Printed {
     int32_t width;
     long double unitsPerPixel;
