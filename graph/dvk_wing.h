@@ -11,7 +11,7 @@
 // (lines, markers), label_text.cpp (placed texts), visible_segments.cpp,
 // view_commands.cpp, standard_view.cpp, tick_fit.cpp (in TGridWin),
 // grid_and_axes.cpp (the grid-and-axes pass, rectangular and dot grids),
-// axes.cpp, polar_grid.cpp,
+// axes.cpp, polar_grid.cpp, the EPS writer (eps_*.cpp, text_box_placement.cpp),
 // writer_primitives_pending.cpp (what the picture writers draw, filled by
 // the writers), the picture export and the PicTeX writer (picture_export.cpp,
 // export_files.cpp, pictex_*.cpp), dvk_wing.cpp (construction and the rest).
@@ -551,6 +551,44 @@ class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public O
   static std::string FixedText(long double v, int width, int decimals);
 
   std::unique_ptr<TSafeFile> ExportFile;
+
+  // ---- EPS picture file (eps_file.cpp, eps_primitives.cpp, eps_text.cpp,
+  // eps_markers.cpp; the plain operations in eps_writer.h) ---------------------
+  // Page size, points per pixel and dash lines from the screen's resolution
+  // and the drawing area.
+  void EpsPageSetup();
+  // The file of frame `frame`: header, the window's body, trailer.
+  bool WriteEpsFrame(TDC& dc, int frame);
+  // "x y" of world point p through FramePoint and EpsPoint, coordinates
+  // with 3 decimals; false (out untouched) when either is not a number.
+  bool EpsPointText(LdVec2 p, std::string* out) const;
+  // The path through pts[0..n], closed back to pts[0] with close; with
+  // commands, 'M' moves and any other character draws. A point that is
+  // not a number ends the run; the next one moves. Append to text, or
+  // write it.
+  void AppendEpsPath(std::string& text, const LdVec2* pts, int n, bool close, const char* commands) const;
+  void EpsWritePath(const LdVec2* pts, int n, bool close);
+  void EpsWriteCommandPath(const LdVec2* pts, int n, const char* commands);
+  void EpsStrokeCommandPath(const LdVec2* pts, int n, ColorRef colour, int width, const char* commands);
+  // Circles; a negative palette index means none.
+  void EpsCircle(LdVec2 centre, long double radius, int width, int fillIndex, int outlineIndex, int fillMode);
+  void EpsCirclePixels(int x, int y, int r, int width, int fillIndex, int outlineIndex, int fillMode);
+  void EpsFillStrokeCircle(LdVec2 centre, long double radius, int width, ColorRef fill, ColorRef outline,
+                           int fillMode);
+  void EpsFillCircle(LdVec2 centre, long double radius, ColorRef fill, int fillMode);
+  void EpsStrokeCircle(LdVec2 centre, long double radius, int width, ColorRef outline);
+  void EpsRectPixels(int x, int y, int w, int h, bool noFill, ColorRef fill, int width, ColorRef outline, int radius,
+                     int fillMode);
+  // Marker shape 0..13 of half-size s pixels centred on world point p.
+  void EpsMarker(LdVec2 p, int shape, int s, ColorRef colour);
+  // The page background: the view, filled in the background colour,
+  // outlined while the picture frame is on.
+  void ExportBackground();
+
+  long double EpsPointsPerPixel = 0;
+  LdVec2 EpsPageSize;
+  char EpsDashPatterns[5][60] = {};
+  LdVec2 EpsScale{0.0L, 0.0L};
 
   DECLARE_RESPONSE_TABLE(TDvkWing);
 

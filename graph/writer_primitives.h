@@ -7,6 +7,14 @@
 
 class TDC;
 class TDvkWing;
+struct TPoint;
+
+// The box of a text placed at pixel (x, y) in the font selected in dc, h
+// and v as below, turned by escapement (tenths of a degree): A the corner
+// the text starts at (its top left unturned), U along the text, V across
+// it downward, P the start of the baseline, 0.777 of the height below A.
+void TextBoxPlacement(TDvkWing& win, TDC& dc, int x, int y, const char* text, int escapement, int h, int v, TPoint* P,
+                      TPoint* A, TPoint* U, TPoint* V);
 
 // A text at pixel (x, y) in the window's font entry fontIndex; h and v
 // tell where (x, y) lies on the text's box (h 1 left edge, 0 middle, -1

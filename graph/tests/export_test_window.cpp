@@ -37,8 +37,11 @@ int ExportTestWin::ScanParameterLetters(char* text) {
   return any ? 1 : 0;
 }
 
-bool ExportTestWin::ExportTeXFrames() {
-  const int n = TeXFrameCount;
+bool ExportTestWin::ExportTeXFrames() { return RunFrames(TeXFrameCount, &TDvkWing::WriteTeXFrame); }
+
+bool ExportTestWin::ExportEPSFrames() { return RunFrames(EpsFrameCount, &TDvkWing::WriteEpsFrame); }
+
+bool ExportTestWin::RunFrames(int n, bool (TDvkWing::*write)(TDC&, int)) {
   TClientDC dc(*this);
   if (n > 1) {
     ShowAnimationStatus(1, 0, 1);
@@ -49,7 +52,7 @@ bool ExportTestWin::ExportTeXFrames() {
   std::copy(std::begin(Params), std::end(Params), saved);
   bool ok = true;
   for (int i = 0; i < n; ++i) {
-    if (!WriteTeXFrame(dc, i)) {
+    if (!(this->*write)(dc, i)) {
       ok = false;
       break;
     }
@@ -76,6 +79,23 @@ void ExportTestWin::DrawTeXBody(TDC& dc, int frame) {
   }
   TeXPolyline(curve, 40);
   TeXPutPointMark({0, a}, 3, false);
+  DrawLabelText(dc, WorldToScreenX(1), WorldToScreenY(a), "A", 0, 0, 1, -1, nullptr, true);
+  if (ExtraScene) ExtraScene(*this);
+  if (AfterFrame) AfterFrame(frame, a);
+}
+
+void ExportTestWin::DrawEPSBody(TDC& dc, int frame) {
+  if (EpsFrameCount > 1) FrameScale = FrameHalfSize.x / HalfExtents.x;
+  ExportBackground();
+  DrawFrame(dc);
+  const long double a = Params[0].current;
+  LdVec2 curve[41];
+  for (int i = 0; i <= 40; ++i) {
+    const long double x = ViewBox.xmin + i * (ViewBox.xmax - ViewBox.xmin) / 40;
+    curve[i] = {x, a * std::sin(x)};
+  }
+  EpsStrokePolyline(curve, 40, RGB(0, 0, 255), 1);
+  EpsMarker({0, a}, 0, 3, RGB(255, 0, 0));
   DrawLabelText(dc, WorldToScreenX(1), WorldToScreenY(a), "A", 0, 0, 1, -1, nullptr, true);
   if (ExtraScene) ExtraScene(*this);
   if (AfterFrame) AfterFrame(frame, a);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +25,8 @@ class ExportTestWin : public TDvkWinm {
   int ScanParameterLetters(char* text) override;
   bool ExportTeXFrames() override;
   void DrawTeXBody(TDC& dc, int frame) override;
+  bool ExportEPSFrames() override;
+  void DrawEPSBody(TDC& dc, int frame) override;
   bool CanExportTeX() override { return TeXAllowed; }
 
   Parameter Params[23];       // A..W
@@ -30,6 +35,8 @@ class ExportTestWin : public TDvkWinm {
   // Called after the body of every frame, with the frame number and A.
   std::function<void(int, long double)> AfterFrame;
   bool TeXAllowed = true;
+  // Writes frames 0..n-1 with write, stepping the marked parameters.
+  bool RunFrames(int n, bool (TDvkWing::*write)(TDC&, int));
   // Extra drawing of a test, inside every body.
   std::function<void(ExportTestWin&)> ExtraScene;
 };
@@ -38,3 +45,23 @@ class ExportTestWin : public TDvkWinm {
 std::string ReadWholeFile(const std::string& path);
 // A fresh folder of the test under the temporary folder.
 std::string FreshFolder(const std::string& name);
+
+// The soft limit on the size of written files stands in for a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit lim = old_;
+    lim.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lim);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit old_;
+  void (*oldHandler_)(int);
+};

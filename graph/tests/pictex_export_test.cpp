@@ -311,26 +311,6 @@ TEST_F(PicTeXExportTest, TheChosenNameMustEndInTheExtension) {
   EXPECT_FALSE(fs::exists(dir + "/e.tex"));
 }
 
-// The soft limit on the size of written files stands in for a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit lim = old_;
-    lim.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lim);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_;
-  void (*oldHandler_)(int);
-};
-
 TEST_F(PicTeXExportTest, AFailedWriteKeepsTheOldFile) {
   std::ofstream(dir + "/full.tex") << "o desenho anterior";
   win->NoAskOverwrite = 1;
