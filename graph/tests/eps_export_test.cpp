@@ -518,3 +518,28 @@ TEST_F(EpsExportTest, DotsStayInsideTheirCircleInEveryFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EpsExportTest, GridAxesAndTickNumbersReadBack) {
+  win->MinusReplace = 1;
+  win->PrintLayout.PrintFrame = 1;
+  win->AxesShown = 1;
+  win->ArrowsShown = 1;
+  win->AxisNamesShown = 1;
+  win->OriginLabelShown = 1;
+  win->NumberOptions = 3;
+  win->GridFlags |= GridRect;
+  ExportScene("axes.eps", [](ExportTestWin& w) {
+    TClientDC dc(w);
+    w.DrawGridAndAxes(dc);
+    w.DrawTickLabels(dc);
+    w.DrawAxisNames(dc);
+  });
+  ExpectGsRenders("axes.eps");
+  const std::string read = TextOf("axes.eps");
+  EXPECT_NE(read.find("−1"), std::string::npos) << read;
+  EXPECT_EQ(read.find("?"), std::string::npos) << read;
+}
+
+}  // namespace
