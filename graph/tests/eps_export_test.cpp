@@ -279,6 +279,13 @@ TEST_F(EpsExportTest, FileNamesFramesAndFailures) {
   Export("x.txt", {});
   EXPECT_FALSE(fs::exists(dir + "/x.txt"));
   EXPECT_TRUE(boxes.empty());
+  // A cancelled file dialog: nothing asked, written or said.
+  testhooks::SetFileDialogHook([](std::string&) { return false; });
+  testhooks::SendCommand(win.get(), 85);
+  testhooks::ProcessMessages();
+  EXPECT_EQ(testhooks::LastFileDialog().initialName, "single.eps");
+  EXPECT_EQ(testhooks::LastFileDialog().filter, "Arquivos EPS (*.EPS)|*.eps");
+  EXPECT_TRUE(boxes.empty());
   // A full disk: error 12 and the old file kept.
   std::ofstream(dir + "/full.eps") << "o desenho anterior";
   {
