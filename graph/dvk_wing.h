@@ -12,12 +12,11 @@
 // view_commands.cpp, typed_view.cpp, standard_view.cpp, tick_fit.cpp,
 // view_dialog.cpp, grid_dialog.cpp (in TGridWin), grid_and_axes.cpp (the
 // grid-and-axes pass, rectangular and dot grids), axes.cpp, polar_grid.cpp,
-// writer_primitives_pending.cpp (what the picture writers draw, filled by
-// the writers), the picture export and the PicTeX writer (picture_export.cpp,
-// export_files.cpp, pictex_*.cpp), the SVG writer (svg_file.cpp,
-// svg_dialog.*, svg_primitives.cpp, svg_text.cpp, svg_writer.h),
-// export_background.cpp, text_box_placement.*, bmp_export.cpp (bitmap
-// frames), dvk_wing.cpp (construction and the rest).
+// the picture export and the PicTeX writer (picture_export.cpp,
+// export_files.cpp, pictex_*.cpp), the EPS writer (eps_*.cpp), the SVG
+// writer (svg_file.cpp, svg_dialog.*, svg_primitives.cpp, svg_text.cpp,
+// svg_writer.h), export_background.cpp, text_box_placement.*, bmp_export.cpp
+// (bitmap frames), dvk_wing.cpp (construction and the rest).
 #pragma once
 
 #include <cstddef>
@@ -273,8 +272,7 @@ class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public O
   // Full width of a head over its length.
   long double ArrowWidthRatio = 0.9L;
 
-  // ---- picture-file shapes (svg_primitives.cpp; writer_primitives_pending.cpp
-  // for EPS until its writer comes) -----
+  // ---- picture-file shapes (svg_primitives.cpp, eps_primitives.cpp) ---------------
   // SVG: a line between the pixels of two world points (clamped, not
   // clipped); a polygon through pixel points, unfilled or filled (hatch > 0
   // a pattern), its outline in stroke, or a 1-pixel outline in the fill
@@ -294,9 +292,8 @@ class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public O
   // ---- drawing primitives on a device context --------------------------------------
   // Lines and markers in draw_primitives.cpp, placed texts in label_text.cpp,
   // the visible-segments polyline in visible_segments.cpp; the members the
-  // picture-file writers own are declared here and live with the writers
-  // (writer_primitives_pending.cpp until they are built). The caller selects
-  // pen, brush, font and colours before each call.
+  // picture-file writers own are declared here and live with the writers.
+  // The caller selects pen, brush, font and colours before each call.
 
   // The line from a to b. With clip it is first cut to the view, and false
   // (nothing drawn) when none of it is visible; without, an end out of view
@@ -372,8 +369,7 @@ class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public O
   // no frame.
   std::optional<TRect> LabelFrameRect;
 
-  // ---- view and axes commands (view_commands.cpp; the frame writers' shapes in
-  // writer_primitives_pending.cpp) -------------------------------------------------------
+  // ---- view and axes commands (view_commands.cpp) ---------------------------------------
   // One zoom step about the view centre: out multiplies both half-extents by
   // ZoomFactor, in divides them. Box mode keeps its independent scales,
   // centre mode comes back to square units. Pushes the view, repaints and
@@ -595,6 +591,44 @@ class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public O
   // The smallest and largest x (y) the log-axes mapping accepts.
   LdVec2 LogRangeX{0.1L, 10.0L};
   LdVec2 LogRangeY{0.1L, 10.0L};
+
+  // ---- EPS picture file (eps_file.cpp, eps_primitives.cpp, eps_text.cpp,
+  // eps_markers.cpp; the plain operations in eps_writer.h) ---------------------
+  // Page size, points per pixel and dash lines from the screen's resolution
+  // and the drawing area.
+  void EpsPageSetup();
+  // The file of frame `frame`: header, the window's body, trailer.
+  bool WriteEpsFrame(TDC& dc, int frame);
+  // "x y" of world point p through FramePoint and EpsPoint, coordinates
+  // with 3 decimals; false (out untouched) when either is not a number.
+  bool EpsPointText(LdVec2 p, std::string* out) const;
+  // The path through pts[0..n], closed back to pts[0] with close; with
+  // commands, 'M' moves and any other character draws. A point that is
+  // not a number ends the run; the next one moves. Append to text, or
+  // write it.
+  void AppendEpsPath(std::string& text, const LdVec2* pts, int n, bool close, const char* commands) const;
+  void EpsWritePath(const LdVec2* pts, int n, bool close);
+  void EpsWriteCommandPath(const LdVec2* pts, int n, const char* commands);
+  void EpsStrokeCommandPath(const LdVec2* pts, int n, ColorRef colour, int width, const char* commands);
+  // Circles; a negative palette index means none.
+  void EpsCircle(LdVec2 centre, long double radius, int width, int fillIndex, int outlineIndex, int fillMode);
+  void EpsCirclePixels(int x, int y, int r, int width, int fillIndex, int outlineIndex, int fillMode);
+  void EpsFillStrokeCircle(LdVec2 centre, long double radius, int width, ColorRef fill, ColorRef outline,
+                           int fillMode);
+  void EpsFillCircle(LdVec2 centre, long double radius, ColorRef fill, int fillMode);
+  void EpsStrokeCircle(LdVec2 centre, long double radius, int width, ColorRef outline);
+  void EpsRectPixels(int x, int y, int w, int h, bool noFill, ColorRef fill, int width, ColorRef outline, int radius,
+                     int fillMode);
+  // Marker shape 0..13 of half-size s pixels centred on world point p.
+  void EpsMarker(LdVec2 p, int shape, int s, ColorRef colour);
+  // The page background (export_background.cpp): the view, filled in the
+  // background colour, outlined while the picture frame is on.
+  void ExportBackground();
+
+  long double EpsPointsPerPixel = 0;
+  LdVec2 EpsPageSize;
+  char EpsDashPatterns[5][60] = {};
+  LdVec2 EpsScale{0.0L, 0.0L};
 
   DECLARE_RESPONSE_TABLE(TDvkWing);
 

@@ -254,7 +254,7 @@ void TDvkWing::FrameOutline(LdVec2 corners[5]) const {
 }
 
 // A pixel outside the view, so that the frame does not cover the picture's
-// edge in the writers' files.
+// edge in the writers' files (EPS aside, whose page is the view).
 void TDvkWing::DrawFrame(TDC& dc) {
   if (PrintLayout.PrintFrame) {
     LdVec2 corners[5];
@@ -267,7 +267,18 @@ void TDvkWing::DrawFrame(TDC& dc) {
       const TPoint edge[] = {{0, 0}, {ClientWidth, 0}, {ClientWidth, ClientHeight}, {0, ClientHeight}, {0, 0}};
       SvgPolyline(edge, 4, RGB(0, 0, 0), 2 * width, nullptr);
     }
-    if (EpsMode) EpsStrokePolyline(corners, 4, RGB(0, 0, 0), width);
+    if (EpsMode) {
+      // The page ends at the view's edges: a frame outside them would be
+      // cut off, so the EPS frame runs through the middle of the edge pixels.
+      const LdVec2 h{UnitsPerPixel.x / 2, UnitsPerPixel.y / 2};
+      const LdBox& b = ViewBox;
+      const LdVec2 edge[5] = {{b.xmin + h.x, b.ymin + h.y},
+                              {b.xmax - h.x, b.ymin + h.y},
+                              {b.xmax - h.x, b.ymax - h.y},
+                              {b.xmin + h.x, b.ymax - h.y},
+                              {b.xmin + h.x, b.ymin + h.y}};
+      EpsStrokePolyline(edge, 4, RGB(0, 0, 0), width);
+    }
     if (TeXMode) TeXFrame();
   }
   TDvkWin::DrawFrame(dc);

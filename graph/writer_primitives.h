@@ -3,10 +3,12 @@
 // the writer's output is active.
 #pragma once
 
+#include "graph/text_box_placement.h"
 #include "shell/helpers.h"
 
 class TDC;
 class TDvkWing;
+struct TPoint;
 
 // A text at pixel (x, y) in the window's font entry fontIndex; h and v
 // tell where (x, y) lies on the text's box (h 1 left edge, 0 middle, -1

@@ -1189,10 +1189,25 @@ int TDC::GetDeviceCaps(int index) const {
   return device_ ? device_->DeviceCaps(index) : ScreenDeviceCaps(index);
 }
 
+namespace screenmetrics {
+// Set by the tests' hook; widthPx 0: the real screen.
+int widthPx = 0, heightPx = 0, widthMm = 0, heightMm = 0, dpiX = 0, dpiY = 0;
+}  // namespace screenmetrics
+
 int ScreenDeviceCaps(int index) {
   int width = 800, height = 800;
   double dpiX = 96, dpiY = 96;
-  if (qApp)
+  if (screenmetrics::widthPx > 0) {
+    switch (index) {
+      case HORZSIZE: return screenmetrics::widthMm;
+      case VERTSIZE: return screenmetrics::heightMm;
+      default: break;
+    }
+    width = screenmetrics::widthPx;
+    height = screenmetrics::heightPx;
+    dpiX = screenmetrics::dpiX;
+    dpiY = screenmetrics::dpiY;
+  } else if (qApp)
     if (QScreen* s = QGuiApplication::primaryScreen()) {
       width = s->geometry().width();
       height = s->geometry().height();

@@ -14,6 +14,19 @@ TBitmap testhooks::PaintToBitmap(TWindow* window) {
   return image ? BitmapFromImage(*image) : TBitmap();
 }
 
+namespace screenmetrics {
+extern int widthPx, heightPx, widthMm, heightMm, dpiX, dpiY;
+}
+
+void testhooks::SetScreenMetrics(int widthPx, int heightPx, int widthMm, int heightMm, int dpiX, int dpiY) {
+  screenmetrics::widthPx = widthPx;
+  screenmetrics::heightPx = heightPx;
+  screenmetrics::widthMm = widthMm;
+  screenmetrics::heightMm = heightMm;
+  screenmetrics::dpiX = dpiX;
+  screenmetrics::dpiY = dpiY;
+}
+
 void testhooks::SetDeviceHorzRes(TDC& dc, int pixels) { dc.horzResOverride_ = pixels > 0 ? pixels : 0; }
 
 void testhooks::SetClientSize(TWindow* window, int width, int height) {

@@ -17,6 +17,11 @@ TBitmap PaintToBitmap(TWindow* window);
 // Gives the window's area a client size (in pixels), shown or not.
 void SetClientSize(TWindow* window, int width, int height);
 
+// The screen the program then sees, in ScreenDeviceCaps and in the
+// device contexts of windows: pixels, millimetres and dots per inch.
+// A width of 0 or less goes back to the real screen.
+void SetScreenMetrics(int widthPx, int heightPx, int widthMm, int heightMm, int dpiX, int dpiY);
+
 // SetDeviceHorzRes (a device context's horizontal resolution) is declared
 // with the device contexts, in platform/dc.h.
 

@@ -1,6 +1,8 @@
 #include "platform/system.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QLocale>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyle>
@@ -8,6 +10,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -60,4 +63,14 @@ bool GetSettingsFolder(char* out, size_t cap) {
   if (folder.size() + 1 > cap) return false;
   std::memcpy(out, folder.c_str(), folder.size() + 1);
   return true;
+}
+
+void LongDateText(char* out, size_t cap) {
+  if (cap == 0) return;
+  const QByteArray text = QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat).toUtf8();
+  size_t n = std::min(static_cast<size_t>(text.size()), cap - 1);
+  // Cut at a character boundary.
+  while (n > 0 && n < static_cast<size_t>(text.size()) && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  std::memcpy(out, text.constData(), n);
+  out[n] = 0;
 }

@@ -19,3 +19,6 @@ int GetSystemMetrics(int index);
 // yet: TSafeFile creates it when a file is first written there. Returns false
 // and leaves out empty when the path does not fit.
 bool GetSettingsFolder(char* out, size_t cap);
+
+// Today's date in the locale's long form, UTF-8, cut to fit out.
+void LongDateText(char* out, size_t cap);

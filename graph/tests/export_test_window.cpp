@@ -68,6 +68,10 @@ bool ExportTestWin::ExportTeXFrames() {
   return RunFrames(TeXFrameCount, [this](TDC& dc, int i) { return WriteTeXFrame(dc, i); });
 }
 
+bool ExportTestWin::ExportEPSFrames() {
+  return RunFrames(EpsFrameCount, [this](TDC& dc, int i) { return WriteEpsFrame(dc, i); });
+}
+
 bool ExportTestWin::ExportSVGFrames() {
   return RunFrames(SvgFrameCount, [this](TDC& dc, int i) {
     TMemoryDC mem(dc);
@@ -146,6 +150,23 @@ void ExportTestWin::DrawTeXBody(TDC& dc, int frame) {
   }
   TeXPolyline(curve, 40);
   TeXPutPointMark({0, a}, 3, false);
+  DrawLabelText(dc, WorldToScreenX(1), WorldToScreenY(a), "A", 0, 0, 1, -1, nullptr, true);
+  if (ExtraScene) ExtraScene(*this);
+  if (AfterFrame) AfterFrame(frame, a);
+}
+
+void ExportTestWin::DrawEPSBody(TDC& dc, int frame) {
+  if (EpsFrameCount > 1) FrameScale = FrameHalfSize.x / HalfExtents.x;
+  ExportBackground();
+  DrawFrame(dc);
+  const long double a = Params[0].current;
+  LdVec2 curve[41];
+  for (int i = 0; i <= 40; ++i) {
+    const long double x = ViewBox.xmin + i * (ViewBox.xmax - ViewBox.xmin) / 40;
+    curve[i] = {x, a * std::sin(x)};
+  }
+  EpsStrokePolyline(curve, 40, RGB(0, 0, 255), 1);
+  EpsMarker({0, a}, 0, 3, RGB(255, 0, 0));
   DrawLabelText(dc, WorldToScreenX(1), WorldToScreenY(a), "A", 0, 0, 1, -1, nullptr, true);
   if (ExtraScene) ExtraScene(*this);
   if (AfterFrame) AfterFrame(frame, a);

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "graph/dvk_winm.h"
+#include "platform/testing/file_size_limit.h"
 
 class ExportTestWin : public TDvkWinm {
  public:
@@ -22,6 +24,8 @@ class ExportTestWin : public TDvkWinm {
   int ScanParameterLetters(char* text) override;
   bool ExportTeXFrames() override;
   void DrawTeXBody(TDC& dc, int frame) override;
+  bool ExportEPSFrames() override;
+  void DrawEPSBody(TDC& dc, int frame) override;
   bool CanExportTeX() override { return TeXAllowed; }
   bool ExportSVGFrames() override;
   void DrawSVGBody(TDC& dc, int frame) override;
@@ -49,3 +53,4 @@ class ExportTestWin : public TDvkWinm {
 std::string ReadWholeFile(const std::string& path);
 // A fresh folder of the test under the temporary folder.
 std::string FreshFolder(const std::string& name);
+
