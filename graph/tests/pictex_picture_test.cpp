@@ -213,6 +213,39 @@ TEST_F(PicTeXPictureTest, NumbersAndNamesStandWhereTheScreenShowsThem) {
   }
 }
 
+// Numbers along the view's edges stand inside them, the names below and
+// left of the axes; a filled arrowhead is shaded and compiles.
+TEST_F(PicTeXPictureTest, FrameNumbersAndFilledArrowsStandWhereTheScreenShowsThem) {
+  win.NumberOptions = 7;
+  win.AxisArrowFlag = 1;
+  const std::string file = Export(2);
+  const std::vector<Put> puts = Puts(Lines(file));
+  const int row0 = win.WorldToScreenY(0), col0 = win.WorldToScreenX(0);
+  const int bottom = win.WorldToScreenY(win.ViewBox.ymin), left = win.WorldToScreenX(win.ViewBox.xmin);
+  auto expectAt = [&](const std::string& text, const std::string& placement, int px, int py) {
+    int found = 0;
+    for (const Put& p : puts) {
+      if (p.text != text || p.placement != placement) continue;
+      ++found;
+      EXPECT_NEAR(win.WorldToScreenX(p.x), px, 1) << text << " " << placement;
+      EXPECT_NEAR(win.WorldToScreenY(p.y), py, 1) << text << " " << placement;
+    }
+    EXPECT_EQ(found, 1) << text << " " << placement;
+  };
+  for (int k = -3; k <= 3; ++k) {
+    if (k == 0) continue;
+    const std::string text = "$" + std::to_string(k) + "$";
+    expectAt(text, "[b]", win.WorldToScreenX(k), bottom - 3);
+    expectAt(text, "[l]", left + 3, win.WorldToScreenY(k));
+  }
+  expectAt("$x$", "[rt]", win.WorldToScreenX(win.ViewBox.xmax) - 4, row0 + 5 + 4);
+  expectAt("$y$", "[rt]", col0 - 5 - 4, win.WorldToScreenY(win.ViewBox.ymax) + 2);
+  const std::vector<std::string> lines = Lines(file);
+  const size_t xAxis = IndexOf(lines, "% x axis begin");
+  EXPECT_EQ(lines[xAxis + 2], "\\setshadegrid span <0.2pt>");
+  EXPECT_EQ(Run("tex -interaction=nonstopmode -halt-on-error pic.tex"), 0) << Log();
+}
+
 // The screen's minus replacement has no glyph in TeX's math fonts: the
 // numbers and names keep their '-', which math mode sets as the minus sign.
 TEST_F(PicTeXPictureTest, NegativeNumbersKeepTheirSignWithTheMinusReplacement) {
