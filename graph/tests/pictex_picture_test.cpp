@@ -279,6 +279,7 @@ TEST_F(PicTeXPictureTest, NamesWithSpecialCharactersCompile) {
 // TeX's rendering has ink.
 TEST_F(PicTeXPictureTest, EveryKindWithAxesNumbersAndNamesCompiles) {
   win.GridFlags |= GridRect | GridDotted;
+  win.GridDots = 1;
   win.PrintLayout.PrintFrame = 1;
   const char* tex = "tex -interaction=nonstopmode -halt-on-error ";
   const char* latex = "latex -interaction=nonstopmode -halt-on-error ";
@@ -297,7 +298,11 @@ TEST_F(PicTeXPictureTest, EveryKindWithAxesNumbersAndNamesCompiles) {
        latex},
   };
   for (const Case& c : cases) {
-    Export(c.kind);
+    const std::vector<std::string> lines = Lines(Export(c.kind));
+    // The dots in solid, before the axes.
+    const size_t dot = IndexOf(lines, "\\put {\\fiverm .} at 1.00000 1.00000");
+    EXPECT_LT(IndexOf(lines, "\\setsolid"), dot) << c.kind;
+    EXPECT_LT(dot, IndexOf(lines, "% x axis begin")) << c.kind;
     std::string doc = "pic";
     if (*c.wrapper) {
       std::ofstream(dir + "/doc.tex") << c.wrapper;
