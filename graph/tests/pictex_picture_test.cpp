@@ -155,6 +155,48 @@ TEST_F(PicTeXPictureTest, TheGridAndAxesPassWritesItsSectionsInOrder) {
   EXPECT_NEAR(win.TickHalfLength.y * win.PixelsPerUnit.y, 5, 1e-9);
 }
 
+// The axis choice decides which sections, ticks and origin numbers the file
+// holds.
+TEST_F(PicTeXPictureTest, TheAxisChoiceDecidesTheSections) {
+  struct Case {
+    uint8_t shown;
+    int16_t choice;
+    std::vector<std::string> comments;
+    const char* xRule;  // the x axis's rule, or empty
+    const char* firstTick;
+    std::vector<std::string> zeros;  // the origin numbers
+  } cases[] = {
+      {1, 1, {"x axis begin", "x axis end", "x-ticks begin", "x-ticks end"},
+       "\\putrule from -4.99000 0.00000 to 4.99000 0.00000", "\\putrule from -5.00000 -0.12531 to -5.00000 0.12531",
+       {"$0$ [t]"}},
+      {1, 2, {"y axis begin", "y axis end", "y-ticks begin", "y-ticks end"}, "",
+       "\\putrule from -0.12531 -5.00000 to 0.12531 -5.00000", {"$0$ [r]"}},
+      {1, 4, {"x axis begin", "x axis end", "x-ticks begin", "x-ticks end"},
+       "\\putrule from 0.00000 0.00000 to 4.99000 0.00000", "\\putrule from 1.00000 -0.12531 to 1.00000 0.12531",
+       {}},
+      {0, 3, {}, "", "", {}},
+  };
+  for (const Case& c : cases) {
+    win.AxesShown = c.shown;
+    win.AxisChoice = c.choice;
+    const std::vector<std::string> lines = Lines(Export(2));
+    std::vector<std::string> comments, zeros;
+    for (const std::string& l : lines)
+      if (l.rfind("% ", 0) == 0) comments.push_back(l.substr(2));
+    for (const Put& p : Puts(lines))
+      if (p.text == "$0$") zeros.push_back(p.text + " " + p.placement);
+    EXPECT_EQ(comments, c.comments) << c.choice;
+    EXPECT_EQ(zeros, c.zeros) << c.choice;
+    if (*c.xRule) EXPECT_EQ(lines[IndexOf(lines, "% x axis begin") + 1], c.xRule) << c.choice;
+    if (*c.firstTick) {
+      const size_t ticks = std::min(IndexOf(lines, "% x-ticks begin"), IndexOf(lines, "% y-ticks begin"));
+      ASSERT_LT(ticks + 1, lines.size()) << c.choice;
+      EXPECT_EQ(lines[ticks + 1], c.firstTick) << c.choice;
+    }
+    if (!c.shown) EXPECT_EQ(Puts(lines).size(), 2u) << "only the scene's mark and label";
+  }
+}
+
 TEST_F(PicTeXPictureTest, ADottedGridSwitchesBackEvenWithoutGridLines) {
   struct Case {
     int16_t flags;
