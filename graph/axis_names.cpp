@@ -89,10 +89,11 @@ void TDvkWing::DrawAxisNames(TDC& dc) {
     if (!TextRectAt(dc, text, sizeof text, &corner, place.h, place.v, &r) || !DrawLabelBox(r)) continue;
     if (TeXMode) {
       // The anchor with the letters of the placement: the text stands where
-      // the screen shows it.
+      // the screen shows it. The name as typed: TeX's math '-' is the minus
+      // sign, a replacement character would be lost in its math fonts.
       char placement[5];
       TeXPlacement(place.h, place.v, placement);
-      TeXPutText(text, placement, place.anchor, true);
+      TeXPutText(AxisNames[i], placement, place.anchor, true);
     } else {
       DrawTextAtPixel(dc, text, {r.left, r.top}, color, 5, &background);
     }

@@ -31,13 +31,15 @@ bool Inside(const TDvkWing& w, bool inArea, const TRect& r) { return inArea && w
 
 // A placed text on the active output. The picture code gets the label
 // point with the letters of its placement, so it stands where the screen
-// shows it; every other output the rectangle's corner.
-void PutText(TDvkWing& w, TDC& dc, const char* text, LdVec2 labelPoint, int h, int v, const TRect& r, ColorRef color,
-             int fontIndex, const ColorRef* background) {
+// shows it; every other output the rectangle's corner. The picture code
+// gets the text as made (texText): its math '-' is the minus sign, where a
+// replacement character would be lost in TeX's math fonts.
+void PutText(TDvkWing& w, TDC& dc, const char* text, const char* texText, LdVec2 labelPoint, int h, int v,
+             const TRect& r, ColorRef color, int fontIndex, const ColorRef* background) {
   if (w.TeXMode) {
     char placement[5];
     TDvkWing::TeXPlacement(h, v, placement);
-    w.TeXPutText(text, placement, labelPoint, true);
+    w.TeXPutText(texText, placement, labelPoint, true);
     return;
   }
   dc.SetTextColor(color);
@@ -47,6 +49,7 @@ void PutText(TDvkWing& w, TDC& dc, const char* text, LdVec2 labelPoint, int h, i
 // The two texts of a pi fraction placed at one point, with the bar.
 struct Fraction {
   char numerator[TDvkWing::LabelTextMax];
+  char texNumerator[TDvkWing::LabelTextMax];  // before the minus signs are replaced
   char denominator[TDvkWing::DenominatorTextMax];
   TRect r1, r2;
   int barLeft = 0, barRight = 0;
@@ -54,6 +57,7 @@ struct Fraction {
 
 // Both texts at p with placement (h, v); false when either does not fit.
 bool PlaceFraction(TDvkWing& w, TDC& dc, Fraction& f, LdVec2 p, int h, int v) {
+  CopyBounded(f.texNumerator, sizeof f.texNumerator, f.numerator);
   LdVec2 p1 = p, p2 = p;
   const bool in1 = w.TextRectAt(dc, f.numerator, sizeof f.numerator, &p1, h, v, &f.r1);
   const bool in2 = w.TextRectAt(dc, f.denominator, sizeof f.denominator, &p2, h, v, &f.r2);
@@ -76,14 +80,16 @@ void SpanBar(Fraction& f) {
 // The fraction's own picture-code text: numerator, "/", denominator.
 void PutJoinedFraction(TDvkWing& w, TDC& dc, const Fraction& f, LdVec2 labelPoint, int h, int v) {
   char joined[TDvkWing::LabelTextMax + TDvkWing::DenominatorTextMax];
-  CopyBounded(joined, sizeof joined, f.numerator);
+  CopyBounded(joined, sizeof joined, f.texNumerator);
   if (f.denominator[0]) {
     AppendBounded(joined, sizeof joined, "/");
     AppendBounded(joined, sizeof joined, f.denominator);
   }
+  char measured[sizeof joined];
+  CopyBounded(measured, sizeof measured, joined);
   LdVec2 p = labelPoint;
   TRect r;
-  if (!Inside(w, w.TextRectAt(dc, joined, sizeof joined, &p, h, v, &r), r)) return;
+  if (!Inside(w, w.TextRectAt(dc, measured, sizeof measured, &p, h, v, &r), r)) return;
   char placement[5];
   TDvkWing::TeXPlacement(h, v, placement);
   w.TeXPutText(joined, placement, labelPoint, true);
@@ -224,12 +230,14 @@ void TDvkWing::DrawXTickLabel(TDC& dc, long double x, long double y, bool above,
   const LdVec2 point{x, y + dir * TickLabelGap.x * OutputUnits(*this).y};
   char text[LabelTextMax];
   XTickLabel(text, sizeof text, x);
+  char texText[LabelTextMax];
+  CopyBounded(texText, sizeof texText, text);
   if (!OpaqueAxisText) background = nullptr;
   LdVec2 p = point;
   TRect r;
   if (!Inside(*this, TextRectAt(dc, text, sizeof text, &p, 0, dir, &r), r)) return;
   if (remember) LastLabelRect = r;
-  PutText(*this, dc, text, point, 0, dir, r, color, fontIndex, background);
+  PutText(*this, dc, text, texText, point, 0, dir, r, color, fontIndex, background);
 }
 
 void TDvkWing::DrawXPiFraction(TDC& dc, long double x, long double y, bool above, bool remember, ColorRef color,
@@ -264,12 +272,14 @@ void TDvkWing::DrawYTickLabel(TDC& dc, long double x, long double y, bool right,
   const LdVec2 point{x + dir * 3 * OutputUnits(*this).x, y};
   char text[LabelTextMax];
   YTickLabel(text, sizeof text, y);
+  char texText[LabelTextMax];
+  CopyBounded(texText, sizeof texText, text);
   if (!OpaqueAxisText) background = nullptr;
   LdVec2 p = point;
   TRect r;
   if (!Inside(*this, TextRectAt(dc, text, sizeof text, &p, dir, 0, &r), r)) return;
   if (CoversFirstXNumber(*this, avoidOverlap, r.bottom, r.right)) return;
-  PutText(*this, dc, text, point, dir, 0, r, color, fontIndex, background);
+  PutText(*this, dc, text, texText, point, dir, 0, r, color, fontIndex, background);
 }
 
 void TDvkWing::DrawYPiFraction(TDC& dc, long double x, long double y, bool right, bool avoidOverlap, ColorRef color,

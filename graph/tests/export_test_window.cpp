@@ -142,6 +142,10 @@ void ExportTestWin::DrawBMPFrame() {
 void ExportTestWin::DrawTeXBody(TDC& dc, int frame) {
   if (TeXFrameCount > 1) FrameScale = FrameHalfSize.x / HalfExtents.x;
   DrawFrame(dc);
+  if (AxesPass) {
+    DrawGridAndAxes(dc);
+    DrawTickLabels(dc);
+  }
   const long double a = Params[0].current;
   LdVec2 curve[41];
   for (int i = 0; i <= 40; ++i) {

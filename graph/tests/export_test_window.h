@@ -41,6 +41,8 @@ class ExportTestWin : public TDvkWinm {
   // Called after the body of every frame, with the frame number and A.
   std::function<void(int, long double)> AfterFrame;
   bool TeXAllowed = true;
+  // Runs the grid-and-axes pass and the tick numbers in every body.
+  bool AxesPass = false;
   // Extra drawing of a test, inside every body.
   std::function<void(ExportTestWin&)> ExtraScene;
   // The scene's colours in the SVG and bitmap pictures: a square round

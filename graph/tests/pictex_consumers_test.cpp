@@ -25,8 +25,14 @@ class PicTeXConsumersTest : public ::testing::Test {
     dir = FreshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
     ASSERT_TRUE(win.Create());
     testhooks::SetClientSize(&win, 400, 400);
+    win.RestoreDefaultView();
     win.UpdateView();
     win.PrintLayout.PrintFrame = 1;
+    // The whole picture: grid, axes with arrows, numbers and names.
+    win.AxesPass = true;
+    win.AxesShown = win.ArrowsShown = win.AxisNamesShown = 1;
+    win.NumberOptions = 3;
+    win.GridFlags |= GridRect | GridDotted;
     win.ExtraScene = [](ExportTestWin& w) {
       w.TeXSetDash(2, false);
       w.TeXLine({-4, -4}, {4, 3}, 0);
