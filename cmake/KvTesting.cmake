@@ -20,7 +20,12 @@ function(kv_add_test name)
 endfunction()
 
 # kv_add_fuzzer(<name> SOURCE <file> LIBS ...): a libFuzzer target, built
-# with KURVATA_FUZZ (clang).
+# with KURVATA_FUZZ (clang). The compiler and the file readers have them, in
+# platform/fuzz, shell/fuzz, interp/fuzz and items/fuzz:
+#   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DKURVATA_SANITIZE=ON \
+#     -DKURVATA_FUZZ=ON -DKURVATA_TESTS=OFF
+#   cmake --build build-fuzz --target bmp_fuzzer
+#   build-fuzz/platform/bmp_fuzzer -max_total_time=600 -timeout=1 corpus-bmp/
 function(kv_add_fuzzer name)
   if(NOT KURVATA_FUZZ)
     return()
