@@ -621,9 +621,6 @@ class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public O
                      int fillMode);
   // Marker shape 0..13 of half-size s pixels centred on world point p.
   void EpsMarker(LdVec2 p, int shape, int s, ColorRef colour);
-  // The page background (export_background.cpp): the view, filled in the
-  // background colour, outlined while the picture frame is on.
-  void ExportBackground();
 
   long double EpsPointsPerPixel = 0;
   LdVec2 EpsPageSize;
