@@ -19,3 +19,10 @@ void EpsText(TDvkWing& win, TDC& dc, int x, int y, const char* text, ColorRef co
 
 // SVG: a plus (or, diagonal, an X) of half-size r centred on pixel (x, y).
 void SvgCross(TDvkWing& win, int x, int y, int r, ColorRef color, bool diagonal);
+
+// A text at pixel (x, y) in a font given by its face, point size, weight,
+// italic flag and escapement (tenths of a degree); h and v as above.
+void EpsWriteText(TDvkWing& win, TDC& dc, int x, int y, const char* text, ColorRef colour, const char* faceName,
+                  int pointSize, int h, int v, bool italic, int escapement, const ColorRef* background);
+void SvgWriteText(TDvkWing& win, TDC& dc, int x, int y, const char* text, ColorRef colour, const char* faceName,
+                  int pointSize, int weight, int h, int v, bool italic, int escapement, const ColorRef* box);

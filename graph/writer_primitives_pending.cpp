@@ -37,3 +37,9 @@ bool TDvkWing::SetupEpsExport() { return false; }
 bool TDvkWing::SetupSvgExport() { return false; }
 
 bool TDvkWing::SetupBmpExport() { return false; }
+
+void EpsWriteText(TDvkWing&, TDC&, int, int, const char*, ColorRef, const char*, int, int, int, bool, int,
+                  const ColorRef*) {}
+
+void SvgWriteText(TDvkWing&, TDC&, int, int, const char*, ColorRef, const char*, int, int, int, int, bool, int,
+                  const ColorRef*) {}
