@@ -80,8 +80,10 @@ void TextLabelFromBytes(const uint8_t in[kTextLabelBytes], TextLabel* label) {
   label->transparent = in[kTransparentAt];
   std::memcpy(label->text, in + kTextAt, kTextLabelTextSize);
   if (!std::memchr(label->text, 0, kTextLabelTextSize)) {
-    label->text[kTextLabelTextSize - 1] = 0;
-    label->text[Utf8PrefixLength(label->text, kTextLabelTextSize - 1)] = 0;
+    // Back to the start of the character the 61st byte belongs to.
+    size_t n = kTextLabelTextSize - 1;
+    while (n > 0 && (static_cast<uint8_t>(label->text[n]) & 0xC0) == 0x80) --n;
+    label->text[n] = 0;
   }
   label->colour = Get32(in + kColourAt);
   label->x = GetExtended(in + kXAt);
