@@ -316,6 +316,11 @@ TEST_F(TextLabelTest, DeleteTextsAsksAndKeepsEquationLabels) {
   win->MouseTextList = Chain({NewLabel("a", 0, 0, AnchorFree)});
   win->EvalTextList = Chain({NewLabel("X", 0, 0, AnchorFree)});
   win->EquationLabelList = Chain({NewLabel("y=x", 0, 0, AnchorWindow)});
+  for (int id : {113, 360}) {
+    TCommandEnabler ce(id);
+    win->RouteCommandEnable(ce);
+    EXPECT_TRUE(ce.IsEnabled()) << id;
+  }
   win->Modified = 0;
   testhooks::AnswerDialog("YNMBOX", [](testhooks::DialogDriver& d) { d.Click(89); });
   win->DeleteTextsCommand();
@@ -329,8 +334,12 @@ TEST_F(TextLabelTest, DeleteTextsAsksAndKeepsEquationLabels) {
   EXPECT_NE(win->EquationLabelList, nullptr);
   EXPECT_EQ(win->Modified, 1);
   EXPECT_EQ(win->EvalTextCurrent, -1);
-  EXPECT_FALSE(win->HasMouseTexts());
-  EXPECT_FALSE(testhooks::SendCommand(win.get(), 113) && win->MouseTextList);
+  for (int id : {113, 360, 222}) {
+    TCommandEnabler ce(id);
+    win->RouteCommandEnable(ce);
+    EXPECT_TRUE(ce.GetHandled()) << id;
+    EXPECT_EQ(ce.IsEnabled(), id == 222) << id;
+  }
 }
 
 // ---- drawing --------------------------------------------------------------------
