@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "graph/grid_win.h"
 #include "platform/gdi_objects.h"
@@ -163,8 +164,9 @@ class TDvkWint : public TGridWin {
   // dialog offers hiding a label with its point.
   uint8_t HasLinkTargets = 0;
   uint8_t OffersHideWithPoint = 0;
-  // The item index of each entry of the label dialog's item list.
-  int16_t LinkTargets[kLinkTargetCount] = {};
+  // The item index of each entry of the label dialog's item list; it
+  // starts with room for kLinkTargetCount and grows with the item list.
+  std::vector<int16_t> LinkTargets = std::vector<int16_t>(kLinkTargetCount);
   // One label colour per inventory item, kept by the plot-window layer; null
   // in windows without items.
   ColorRef* ItemColours = nullptr;

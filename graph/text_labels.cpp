@@ -142,6 +142,8 @@ void TDvkWint::Destroy(int retVal) {
   FreeMouseTexts();
   FreeEquationLabels();
   AllocEvalTexts(-1);
+  LinkTargets.clear();
+  LinkTargets.shrink_to_fit();
   TGridWin::Destroy(retVal);
 }
 

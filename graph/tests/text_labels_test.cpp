@@ -9,6 +9,7 @@
 #include "graph/dvk_wint.h"
 #include "graph/tests/graph_window_fixture.h"
 #include "platform/dc.h"
+#include "platform/dialog_units.h"
 #include "platform/dialog_test_hooks.h"
 #include "platform/input_test_hooks.h"
 
@@ -34,8 +35,10 @@ class LabelTestWin : public GraphTestWin {
     RescaleWindowAnchoredLabels(EvalTextList, newHalf, oldHalf);
     RescaleWindowAnchoredLabels(EquationLabelList, newHalf, oldHalf);
   }
+  int ItemColourCount() const override { return colourCount; }
   std::vector<LdVec2> points;
   std::vector<bool> itemShown;
+  int colourCount = 0;
 };
 
 TextLabel* NewLabel(const char* text, long double x, long double y, int16_t anchor, uint8_t shown = 1) {
@@ -448,16 +451,50 @@ TEST_F(TextLabelTest, AnEquationLabelTakesItsItemsColourOrItsOwn) {
   l->transparent = 1;
   l->index = 3;
   ColorRef colours[2] = {RGB(0, 0, 255), RGB(0, 0, 255)};
-  win->ItemColours = colours;  // the window reports none: the label's own colour
-  TBitmap bmp(300, 300);
-  bmp.Fill(kGreen);
-  TMemoryDC dc(bmp);
-  win->DrawTextLabels(dc, l, false, false, 0, 2);
+  win->ItemColours = colours;
+  // Index 3 outside two colours, then inside four.
+  for (int count : {2, 4}) {
+    win->colourCount = count;
+    ColorRef more[4] = {0, 0, 0, RGB(0, 0, 255)};
+    if (count == 4) win->ItemColours = more;
+    TBitmap bmp(300, 300);
+    bmp.Fill(kGreen);
+    TMemoryDC dc(bmp);
+    win->DrawTextLabels(dc, l, false, false, 0, 2);
+    int red = 0, blue = 0;
+    for (int x = 150; x < 250; ++x)
+      for (int y = 150; y < 190; ++y) {
+        red += bmp.GetPixel(x, y) == kRed;
+        blue += bmp.GetPixel(x, y) == RGB(0, 0, 255);
+      }
+    EXPECT_EQ(red > 0, count == 2) << count;
+    EXPECT_EQ(blue > 0, count == 4) << count;
+  }
   win->ItemColours = nullptr;
-  int red = 0;
-  for (int x = 150; x < 250; ++x)
-    for (int y = 150; y < 190; ++y) red += bmp.GetPixel(x, y) == kRed;
-  EXPECT_GT(red, 0);
+  win->colourCount = 0;
+  FreeTextLabelList(l);
+}
+
+TEST_F(TextLabelTest, AScreenHeightBeyondNinetyNinePointsComesFromThePointSize) {
+  Make(600, 400);
+  TBitmap probe(8, 8);
+  TMemoryDC probeDc(probe);
+  const int dpi = probeDc.GetDeviceCaps(LOGPIXELSY);
+  TextLabel* l = NewLabel("Mg", -3, 3, AnchorFree);
+  l->style = 112;  // 12 points, hides with its point
+  struct {
+    int32_t height;
+    int32_t drawn;
+  } cases[] = {{-20, -20}, {-MulDiv(99, dpi, 72), -MulDiv(99, dpi, 72)}, {-5000, -MulDiv(12, dpi, 72)},
+               {4000, -MulDiv(12, dpi, 72)}};
+  for (const auto& c : cases) {
+    l->font.lfHeight = c.height;
+    Draw(l);
+    LOGFONT lf = l->font;
+    lf.lfHeight = c.drawn;
+    probeDc.SelectObject(TFont(lf));
+    EXPECT_EQ(Py(l->bottom) - Py(3), probeDc.GetTextExtent("Mg").cy) << c.height;
+  }
   FreeTextLabelList(l);
 }
 
