@@ -1,7 +1,9 @@
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "graph/dvk_wint.h"
 #include "graph/writer_primitives.h"
@@ -212,6 +214,7 @@ void TDvkWint::DragRotatedBox(TPoint* point, TPoint offset, TSize size, int32_t 
     if (!PeekWindowMessage(this, kMouseMessageKinds, &msg, true)) {
       // The capture went elsewhere: the drag ends where the pointer was.
       if (!HasCapture()) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
       continue;
     }
     topLeft = TPoint{static_cast<int16_t>(msg.point.x) - offset.x, static_cast<int16_t>(msg.point.y) - offset.y};
