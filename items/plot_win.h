@@ -94,6 +94,10 @@ class TPlotWin : public TFuncWin {
   void SetupWindow() override;
   void FontChanged(int index) override;
   void UpdateView() override;
+  // ItemColours belongs to the own inventory; a shared one leaves it null.
+  int ItemColourCount() const override {
+    return OwnsInventory && ItemColours ? OwnInventory.LastAllowedIndex + 1 : 0;
+  }
 
   // ---- the inventory ----------------------------------------------------------
   PlotItem& Item(int i) { return Inv->Items[i]; }

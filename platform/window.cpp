@@ -106,6 +106,7 @@ struct TWindow::Impl {
   TWindow* self = nullptr;
   QPointer<QWidget> top;   // QMainWindow of a frame, or the area of a child window
   QPointer<QWidget> area;  // where paint, mouse and keys arrive
+  bool capture = false;     // SetCapture until ReleaseCapture
   // What was asked before the desktop window existed.
   bool placed = false;
   int x = 0, y = 0, w = 0, h = 0;
@@ -875,6 +876,23 @@ void TWindow::Invalidate(bool erase) {
   NoteWindowInvalidated(impl_->area, erase);
   if (impl_->top != impl_->area) NoteWindowInvalidated(impl_->top, erase);
   if (impl_->top) impl_->top->update();
+}
+
+void TWindow::SetCapture() {
+  impl_->capture = true;
+  if (impl_->area && impl_->area->isVisible()) impl_->area->grabMouse();
+}
+
+void TWindow::ReleaseCapture() {
+  if (impl_->capture && impl_->area && QWidget::mouseGrabber() == impl_->area.data()) impl_->area->releaseMouse();
+  impl_->capture = false;
+}
+
+bool TWindow::HasCapture() const {
+  if (!impl_->capture || !impl_->area) return false;
+  // Offscreen and hidden areas hold no real grab; the flag alone counts.
+  if (!impl_->area->isVisible()) return true;
+  return QWidget::mouseGrabber() == impl_->area.data();
 }
 
 void TWindow::UpdateWindow() {

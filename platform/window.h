@@ -126,6 +126,13 @@ class TWindow {
   void SetFocus();
   void Invalidate(bool erase = true);
   void UpdateWindow();
+  // Mouse capture for drags: the window's area gets the pointer's messages
+  // until released. HasCapture turns false when the desktop took it away
+  // (another grab, or the area destroyed); an area not on the screen holds
+  // the capture by the flag alone.
+  void SetCapture();
+  void ReleaseCapture();
+  bool HasCapture() const;
   void DragAcceptFiles(bool accept);
   bool SetTimer(unsigned id, unsigned milliseconds);
   bool KillTimer(unsigned id);

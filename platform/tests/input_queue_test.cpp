@@ -286,3 +286,28 @@ TEST_F(InputQueueTest, EmptyQueueGivesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InputQueueTest, MouseCaptureIsHeldUntilReleasedOrTakenByAnotherWindow) {
+  EXPECT_FALSE(frame->HasCapture());
+  frame->SetCapture();
+  EXPECT_TRUE(frame->HasCapture());
+  frame->ReleaseCapture();
+  EXPECT_FALSE(frame->HasCapture());
+
+  PollingFrame other("other");
+  ASSERT_TRUE(other.Create());
+  other.MoveWindow(320, 10, 200, 200);
+  other.Show(SW_SHOWNORMAL);
+  testhooks::ProcessMessages(20);
+  frame->SetCapture();
+  other.SetCapture();
+  EXPECT_FALSE(frame->HasCapture());  // lost: a drag loop ends on it
+  EXPECT_TRUE(other.HasCapture());
+  other.ReleaseCapture();
+  frame->ReleaseCapture();
+  other.Destroy();
+}
+
+}  // namespace

@@ -1,3 +1,0 @@
-#include "graph/dvk_wint.h"
-
-TDvkWint::TDvkWint(TWindow* parent, const char* title) : TGridWin(parent, title) {}
