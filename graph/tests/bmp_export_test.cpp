@@ -18,35 +18,14 @@
 
 namespace {
 
-class BmpExportTest : public ::testing::Test {
+class BmpExportTest : public ExportFixture {
  protected:
   void SetUp() override {
-    testhooks::SetMessageBoxHook([this](const char* text, const char*, unsigned) {
-      boxes.push_back(text);
-      return 1;
-    });
-    dir = FreshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    win = std::make_unique<ExportTestWin>();
-    ASSERT_TRUE(win->Create());
-    testhooks::SetClientSize(win.get(), 160, 120);
-    win->UpdateView();
+    Open(160, 120);
     win->AfterFrame = [this](int, long double) { layers.push_back(*win->Layer(0)); };
   }
-  void TearDown() override {
-    testhooks::SetFileDialogHook(nullptr);
-    testhooks::ClearDialogAnswers();
-    if (win) win->Destroy();
-    win.reset();
-    testhooks::SetMessageBoxHook(nullptr);
-    testhooks::ProcessMessages();
-    if (!HasFailure()) std::filesystem::remove_all(dir);
-  }
   void Export(const std::string& typed) {
-    const std::string path = dir + "/" + typed;
-    testhooks::SetFileDialogHook([path](std::string& n) {
-      n = path;
-      return true;
-    });
+    ChooseFile(typed);
     boxes.clear();
     layers.clear();
     testhooks::ClearDialogAnswers();
@@ -64,9 +43,7 @@ class BmpExportTest : public ::testing::Test {
   }
   std::string Log() { return ReadWholeFile(dir + "/run.log"); }
 
-  std::unique_ptr<ExportTestWin> win;
-  std::string dir, count = "3";
-  std::vector<std::string> boxes;
+  std::string count = "3";
   std::vector<TBitmap> layers;
 };
 

@@ -96,29 +96,16 @@ Image ReadPpm(const std::string& path) {
 
 const std::string kGs = "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop ";
 
-class EpsExportTest : public ::testing::Test {
+class EpsExportTest : public ExportFixture {
  protected:
   void SetUp() override {
     testhooks::SetScreenMetrics(1920, 1080, 508, 286, 96, 96);
-    testhooks::SetMessageBoxHook([this](const char* text, const char* caption, unsigned) {
-      boxes.push_back(std::string(caption) + ": " + text);
-      return 1;
-    });
-    dir = FreshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    win = std::make_unique<ExportTestWin>();
-    ASSERT_TRUE(win->Create());
-    Resize(601, 401);
+    Open(601, 401, true);
     win->NoAskOverwrite = 1;
   }
   void TearDown() override {
-    testhooks::SetFileDialogHook(nullptr);
-    testhooks::ClearDialogAnswers();
-    if (win) win->Destroy();
-    win.reset();
-    testhooks::SetMessageBoxHook(nullptr);
-    testhooks::ProcessMessages();
+    ExportFixture::TearDown();
     testhooks::SetScreenMetrics(0, 0, 0, 0, 0, 0);
-    if (!HasFailure()) fs::remove_all(dir);
   }
   void Resize(int w, int h) {
     testhooks::SetClientSize(win.get(), w, h);
@@ -127,11 +114,7 @@ class EpsExportTest : public ::testing::Test {
   // The export command with the file dialog answered by name and the
   // prompts by answers (frame count, then parameter).
   void Export(const std::string& name, std::vector<std::string> answers = {"1"}) {
-    const std::string typed = name[0] == '/' ? name : dir + "/" + name;
-    testhooks::SetFileDialogHook([typed](std::string& n) {
-      n = typed;
-      return true;
-    });
+    ChooseFile(name);
     for (const std::string& a : answers)
       testhooks::AnswerDialog("ONEINPUT", [a](testhooks::DialogDriver& d) {
         d.Type(211, a);
@@ -181,9 +164,6 @@ class EpsExportTest : public ::testing::Test {
     return RunCommand(kGs + "-sDEVICE=txtwrite -sOutputFile=- '" + dir + "/" + name + "'").output;
   }
 
-  std::unique_ptr<ExportTestWin> win;
-  std::string dir;
-  std::vector<std::string> boxes;
 };
 
 const std::string kSuccess = "sucesso: salvo em arquivo EPS";

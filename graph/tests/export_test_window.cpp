@@ -12,6 +12,10 @@
 #include <sstream>
 
 #include "platform/dc.h"
+#include "platform/dialog_test_hooks.h"
+#include "platform/draw_test_hooks.h"
+#include "platform/file_dialog.h"
+#include "platform/test_hooks.h"
 
 ExportTestWin::ExportTestWin() : TDvkWinm(nullptr, "t.kv2") {
   InitFileData("KV2", "t.kv2");
@@ -189,4 +193,34 @@ std::string FreshFolder(const std::string& name) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
+}
+
+void ExportFixture::Open(int w, int h, bool captions) {
+  testhooks::SetMessageBoxHook([this, captions](const char* text, const char* caption, unsigned) {
+    boxes.push_back(captions ? std::string(caption) + ": " + text : std::string(text));
+    return 1;
+  });
+  dir = FreshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  win = std::make_unique<ExportTestWin>();
+  ASSERT_TRUE(win->Create());
+  testhooks::SetClientSize(win.get(), w, h);
+  win->UpdateView();
+}
+
+void ExportFixture::TearDown() {
+  testhooks::SetFileDialogHook(nullptr);
+  testhooks::ClearDialogAnswers();
+  if (win) win->Destroy();
+  win.reset();
+  testhooks::SetMessageBoxHook(nullptr);
+  testhooks::ProcessMessages();
+  if (!HasFailure()) std::filesystem::remove_all(dir);
+}
+
+void ExportFixture::ChooseFile(const std::string& name) {
+  const std::string typed = name.empty() || name[0] == '/' ? name : dir + "/" + name;
+  testhooks::SetFileDialogHook([typed](std::string& n) {
+    n = typed;
+    return true;
+  });
 }

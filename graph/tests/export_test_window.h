@@ -8,6 +8,7 @@
 
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,3 +57,18 @@ std::string ReadWholeFile(const std::string& path);
 // A fresh folder of the test under the temporary folder.
 std::string FreshFolder(const std::string& name);
 
+// A test of picture files: a fresh folder of its own (kept when the test
+// fails), an export test window, the message boxes it shows, and the file
+// dialog answered.
+class ExportFixture : public ::testing::Test {
+ protected:
+  // The window at w x h pixels; with captions the boxes read "caption: text".
+  void Open(int w, int h, bool captions = false);
+  void TearDown() override;
+  // The next file dialog answered with name (relative names go to dir).
+  void ChooseFile(const std::string& name);
+
+  std::string dir;
+  std::vector<std::string> boxes;
+  std::unique_ptr<ExportTestWin> win;
+};

@@ -32,37 +32,9 @@ struct Options {
   std::string parameter;
 };
 
-class PicTeXExportTest : public ::testing::Test {
+class PicTeXExportTest : public ExportFixture {
  protected:
-  void SetUp() override {
-    testhooks::SetMessageBoxHook([this](const char* text, const char* caption, unsigned) {
-      boxes.push_back(std::string(caption) + ": " + text);
-      return 1;
-    });
-    dir = FreshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    win = std::make_unique<ExportTestWin>();
-    ASSERT_TRUE(win->Create());
-    testhooks::SetClientSize(win.get(), 400, 400);
-    win->UpdateView();
-  }
-  void TearDown() override {
-    testhooks::SetFileDialogHook(nullptr);
-    testhooks::ClearDialogAnswers();
-    if (win) win->Destroy();
-    win.reset();
-    testhooks::SetMessageBoxHook(nullptr);
-    testhooks::ProcessMessages();
-    // A failed test leaves its files to look at.
-    if (!HasFailure()) std::filesystem::remove_all(dir);
-  }
-  // The next file dialog answered with name (relative names go to dir).
-  void ChooseFile(const std::string& name) {
-    const std::string typed = name.empty() || name[0] == '/' ? name : dir + "/" + name;
-    testhooks::SetFileDialogHook([typed](std::string& n) {
-      n = typed;
-      return true;
-    });
-  }
+  void SetUp() override { Open(400, 400, true); }
   // The next options dialog filled in and confirmed; each refusal is
   // followed by cancel.
   void Fill(const Options& o) {
@@ -95,9 +67,6 @@ class PicTeXExportTest : public ::testing::Test {
     return names;
   }
 
-  std::unique_ptr<ExportTestWin> win;
-  std::string dir;
-  std::vector<std::string> boxes;
   bool refused = false;
   bool pagesShown = false;
 };

@@ -33,35 +33,9 @@ struct Options {
   std::string count, parameter;
 };
 
-class SvgExportTest : public ::testing::Test {
+class SvgExportTest : public ExportFixture {
  protected:
-  void SetUp() override {
-    testhooks::SetMessageBoxHook([this](const char* text, const char*, unsigned) {
-      boxes.push_back(text);
-      return 1;
-    });
-    dir = FreshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    win = std::make_unique<ExportTestWin>();
-    ASSERT_TRUE(win->Create());
-    testhooks::SetClientSize(win.get(), 400, 300);
-    win->UpdateView();
-  }
-  void TearDown() override {
-    testhooks::SetFileDialogHook(nullptr);
-    testhooks::ClearDialogAnswers();
-    if (win) win->Destroy();
-    win.reset();
-    testhooks::SetMessageBoxHook(nullptr);
-    testhooks::ProcessMessages();
-    if (!HasFailure()) std::filesystem::remove_all(dir);
-  }
-  void ChooseFile(const std::string& name) {
-    const std::string typed = dir + "/" + name;
-    testhooks::SetFileDialogHook([typed](std::string& n) {
-      n = typed;
-      return true;
-    });
-  }
+  void SetUp() override { Open(400, 300); }
   // The options dialog filled in and confirmed; a refused OK is followed
   // by cancel.
   void Fill(const Options& o) {
@@ -133,9 +107,6 @@ class SvgExportTest : public ::testing::Test {
     return t;
   }
 
-  std::unique_ptr<ExportTestWin> win;
-  std::string dir;
-  std::vector<std::string> boxes;
   std::map<int, bool> visible;
   bool refused = false;
 };
