@@ -25,7 +25,9 @@ endfunction()
 #   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DKURVATA_SANITIZE=ON \
 #     -DKURVATA_FUZZ=ON -DKURVATA_TESTS=OFF
 #   cmake --build build-fuzz --target bmp_fuzzer
-#   build-fuzz/platform/bmp_fuzzer -max_total_time=600 -timeout=1 corpus-bmp/
+#   LSAN_OPTIONS=suppressions=cmake/lsan.supp QT_QPA_PLATFORM=offscreen \
+#     build-fuzz/platform/bmp_fuzzer -max_total_time=600 -timeout=1 corpus-bmp/
+# (the suppressions name the system libraries' leaks at exit, as in the tests).
 function(kv_add_fuzzer name)
   if(NOT KURVATA_FUZZ)
     return()
