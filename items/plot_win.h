@@ -7,8 +7,8 @@
 // orbit_record.*, marked_points.*, orbit_list_codec.* (the two lists and
 // their stored form), inventory.* (the arrays), usage_table.*,
 // equation_difference.*, item_compiler.* (texts to trees) and
-// derived_expressions.* (the trees built from them), plot_win.cpp (this
-// class).
+// derived_expressions.* (the trees built from them), projection.cpp (item
+// coordinates to the view's world), plot_win.cpp (this class).
 #pragma once
 
 #include <cstdint>
@@ -143,6 +143,27 @@ class TPlotWin : public TFuncWin {
   // Marks the top layer out of date and repaints without erasing.
   virtual void ClearSketch();
 
+  // ---- from item coordinates to the view's world (projection.cpp) ---------------
+  // In place; false when the point cannot be shown: a log coordinate outside
+  // its interval or not positive, or a mapping item that is missing, did not
+  // compile or fails to evaluate.
+  bool MapPoint2D(LdVec2& p);
+  bool MapPoint3D(LdVec3& p);
+  void LogAxisToValue(LdVec2& p) const;
+  // A direction at point, in the log plot; false with d unchanged when a log
+  // coordinate of the point is not positive.
+  bool TangentToLogAxes(LdVec2 point, LdVec2& d) const;
+  void NormalizeBoxPoint(LdVec3& p) const;
+  void DenormalizeBoxPoint(LdVec3& p) const;
+  // An axis whose extent is not finite and positive keeps its scale.
+  void ComputeBoxScale();
+  void ProjectPoint3D(LdVec3 p, LdVec2& out);
+  // H keeps its value while the view is vertical.
+  const LdVec3& SetViewHorizontalAxis();
+  // out.x = -1 off screen; out.y keeps the clamped value.
+  void ProjectToPixel(LdVec3 p, TPoint& out);
+  void SelectPlotCoordinates(LdVec3 state, LdVec2& out, long double t);
+
   // ---- fields ------------------------------------------------------------------
   PlotInventory* Inv = &OwnInventory;
   PlotInventory OwnInventory;
@@ -168,6 +189,21 @@ class TPlotWin : public TFuncWin {
   uint8_t LinearRangeWindow = 0;
   MapGridSettings MapGrid;
   ToolSettings Tools;
+  // The mapper's range window: RangeWindow is the mapping flag.
+  int16_t MappingItemIndex = -1;
+  // The 3D box and camera, set by the 3D window.
+  LdVec3 BoxMin{-1, -1, -1};
+  LdVec3 BoxMax{1, 1, 1};
+  LdVec3 BoxCentre;
+  LdVec3 BoxScale{1, 1, 1};
+  uint8_t NormalizedBox = 0;
+  LdVec3 Observer{10, 0, 0};
+  LdVec3 ObserverNormalized{10, 0, 0};
+  LdVec3 ViewDirection{10, 0, 0};  // from the box centre towards the observer
+  long double ViewRxy = 10;
+  long double ProjectionScaleX = 10;  // |D|^2 / r_xy
+  long double ProjectionScaleY = 1;   // |D| / r_xy
+  LdVec3 ViewHorizontal{0, 1, 0};
   // The time and phase companions' lengths, following the view's scale.
   long double CompanionLengths[3] = {0.7L, 0.1L, 5.0L};
 
