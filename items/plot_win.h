@@ -8,7 +8,8 @@
 // their stored form), inventory.* (the arrays), usage_table.*,
 // equation_difference.*, item_compiler.* (texts to trees) and
 // derived_expressions.* (the trees built from them), projection.cpp (item
-// coordinates to the view's world), plot_win.cpp (this class).
+// coordinates to the view's world), layered_paint.cpp (the item and top
+// layers), plot_win.cpp (this class).
 #pragma once
 
 #include <cstdint>
@@ -110,8 +111,10 @@ class TPlotWin : public TFuncWin {
   // ---- operations the layers above fill in, in their slot order -----------------
   virtual void InventoryChanged(int all) {}
   virtual bool AcceptsItem(int index) { return true; }
-  virtual void DrawAllItems(TDC& dc) {}
-  virtual void PaintLayers(TDC& dc) {}
+  // Draws grid, axes and the shown items; non-zero when cut short.
+  virtual int DrawAllItems(TDC& dc) { return 0; }
+  // Redraws the layers that are out of date, then copies the top layer.
+  virtual void PaintLayers(TDC& dc);
   virtual void DrawWindowOverlay(TDC& dc) {}
   virtual bool RayHitsCylindricalSurface(int index, const LdVec3& point) { return false; }
   virtual bool RayHitsImplicitSurface(int index, const LdVec3& point) { return false; }
@@ -123,15 +126,17 @@ class TPlotWin : public TFuncWin {
   virtual void RepaintCompanions() {}
   virtual void RecomputeToolDialogs() {}
   virtual void RebuildDerivedItem(int index) {}
-  virtual void ReevaluateAllRanges() {}
-  virtual void PaintOverlays(TDC& dc) {}
+  virtual void ReevaluateAllRanges();
+  // Draws what lies above the items; returns 0.
+  virtual int PaintOverlays(TDC& dc) { return 0; }
   virtual void BeforeEditRepaint(int kind) {}
   virtual void AfterEditRepaint(int kind) {}
   virtual void SketchChanged() {}
   virtual int DrawDirectionField(int index) { return 0; }
   virtual void CameraChanged(bool fromDialog) {}
   virtual void MarkedPointsChanged() {}
-  virtual void ParameterChanged(int letter) {}
+  // Repaints at once when some item uses the parameter.
+  virtual void ParameterChanged(int parameterIndex);
   virtual int DrawIvpSolution() { return 0; }
   // Room for items 0 .. n; with keep every item, name, mark, per-item tree
   // and label colour is carried over as a deep copy. False, with nothing
@@ -142,6 +147,18 @@ class TPlotWin : public TFuncWin {
   virtual void SketchPointAdded(SketchNode* node) {}
   // Marks the top layer out of date and repaints without erasing.
   virtual void ClearSketch();
+
+  // ---- the two layers and what marks them out of date (layered_paint.cpp) --------
+  void ColorChanged(int role) override;
+  int CountItemsOfKind(uint16_t kind) const;
+  // True when no explicit curve draws a web diagram.
+  bool NoWebItems() const;
+  // flag49 of one surface item, or of all items for -1: set when both its
+  // colours are the background's. An index beyond the items does nothing.
+  void MarkBackgroundColoredSurfaces(int index);
+  // Frees the traces of implicit curves, except those drawn as a family
+  // over the parameter, so that they are searched for again.
+  void InvalidateImplicitTraces(int parameterIndex);
 
   // ---- from item coordinates to the view's world (projection.cpp) ---------------
   // In place; false when the point cannot be shown: a log coordinate outside
