@@ -9,7 +9,7 @@
 // equation_difference.*, item_compiler.* (texts to trees) and
 // derived_expressions.* (the trees built from them), projection.cpp (item
 // coordinates to the view's world), layered_paint.cpp (the item and top
-// layers), plot_win.cpp (this class).
+// layers), point_visibility.cpp, plot_win.cpp (this class).
 #pragma once
 
 #include <cstdint>
@@ -160,6 +160,20 @@ class TPlotWin : public TFuncWin {
   // over the parameter, so that they are searched for again.
   void InvalidateImplicitTraces(int parameterIndex);
 
+  // ---- point visibility (point_visibility.cpp) ------------------------------------
+  // True when a shown, not see-through surface lies between p and the
+  // observer; tested one ray step towards the observer, so that the surface
+  // p lies on does not hide it.
+  bool PointHiddenBySurfaces(LdVec3 p);
+  bool PointInViewBox(LdVec3 p) const;  // bounds included
+  // 2D: strictly inside the view; 3D: in the box and not hidden.
+  bool PointVisible(LdVec3 p);
+  void ComputeWorldTickSize();
+  // Clips a-b to the circle: 1 no crossing (a, b kept), -1 tangent (both
+  // become the foot), 0 crossing; without replaceBoth only an end more than
+  // 0.001 outside moves onto the circle.
+  int CircleLineIntersection(LdVec2 centre, long double radius, LdVec2& a, LdVec2& b, bool replaceBoth) const;
+
   // ---- from item coordinates to the view's world (projection.cpp) ---------------
   // In place; false when the point cannot be shown: a log coordinate outside
   // its interval or not positive, or a mapping item that is missing, did not
@@ -221,6 +235,10 @@ class TPlotWin : public TFuncWin {
   long double ProjectionScaleX = 10;  // |D|^2 / r_xy
   long double ProjectionScaleY = 1;   // |D| / r_xy
   LdVec3 ViewHorizontal{0, 1, 0};
+  uint8_t HiddenPointTest = 0;  // set by the 3D windows
+  long double RayStep = 0.1L;
+  uint8_t LongRayStep = 0;  // while a parametric surface is shown
+  long double WorldTickSize = 0.2L;
   // The time and phase companions' lengths, following the view's scale.
   long double CompanionLengths[3] = {0.7L, 0.1L, 5.0L};
 
