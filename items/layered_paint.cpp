@@ -1,11 +1,17 @@
 // The two cached layers of a plotting window: the item layer (background,
 // grid, axes, items) and the top layer (a copy of it with labels, sketch
 // and tool overlays), and the changes that mark them out of date.
+#include <cmath>
+#include <cstdio>
+
 #include "interp/evaluator.h"
 #include "interp/expr_node.h"
 #include "items/item_compiler.h"
 #include "items/plot_win.h"
+#include "platform/text_edit.h"
 #include "platform/dc.h"
+#include "shell/helpers.h"
+#include "shell/note_win.h"
 
 namespace {
 
@@ -133,5 +139,35 @@ void TPlotWin::ParameterChanged(int parameterIndex) {
     PaintLayers(dc);
     QuickRedraw = 0;
     RepaintCompanions();
+  }
+}
+
+bool TPlotWin::IsModified() {
+  if (Modified) return true;
+  return Notebook && Notebook->Edit && Notebook->Edit->IsModified();
+}
+
+void TPlotWin::CenterViewAtPixel(const TPoint& pixel, long double factor) {
+  LdVec2 centre;
+  ScreenToWorld(pixel, &centre);
+  SetViewCentre(centre, HalfExtents.x * factor);
+}
+
+void TPlotWin::FormatCoordinatePair(long double x, long double y, char* out, int openChar, int closeChar) {
+  constexpr size_t kOut = 64;
+  char xs[kOut], ys[kOut];
+  if (Interp.ComplexSyntax) {
+    FormatValue(x, xs, sizeof xs, false);
+    FormatValue(std::fabs(y), ys, sizeof ys, false);
+    std::snprintf(out, kOut, "%s%s%si", xs, y < 0 ? " - " : " + ", ys);
+    return;
+  }
+  FormatSmallNumber(x, xs, sizeof xs, Decimals);
+  FormatSmallNumber(y, ys, sizeof ys, Decimals);
+  char open[2] = {openChar > 0 ? static_cast<char>(openChar) : '\0', '\0'};
+  if (closeChar > 0) {
+    std::snprintf(out, kOut, "%s%s,%s%c", open, xs, ys, static_cast<char>(closeChar));
+  } else {
+    std::snprintf(out, kOut, "%s%s %s", open, xs, ys);
   }
 }

@@ -150,7 +150,16 @@ class TPlotWin : public TFuncWin {
 
   // ---- the two layers and what marks them out of date (layered_paint.cpp) --------
   void ColorChanged(int role) override;
+  // Also true when only the notebook's text was edited.
+  bool IsModified() override;
   int CountItemsOfKind(uint16_t kind) const;
+  // Centres the view on the pixel's world point at factor times the
+  // current half-width.
+  void CenterViewAtPixel(const TPoint& pixel, long double factor);
+  // The text of a point: open, x, ",", y, close (x and y apart by a blank
+  // without a close); complex windows write x + yi without brackets.
+  // out holds at least 64 bytes.
+  void FormatCoordinatePair(long double x, long double y, char* out, int openChar, int closeChar);
   // True when no explicit curve draws a web diagram.
   bool NoWebItems() const;
   // flag49 of one surface item, or of all items for -1: set when both its

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "items/tests/item_test_win.h"
+#include "platform/text_edit.h"
+#include "shell/note_win.h"
 
 namespace {
 
@@ -257,6 +259,62 @@ TEST_F(LayeredPaintTest, UsedParameterRepaintsAtOnce) {
   win->events.clear();
   win->ParameterChanged(kC);
   EXPECT_TRUE(win->events.empty());
+}
+
+TEST_F(LayeredPaintTest, CoordinatePairTexts) {
+  struct Case {
+    bool complex;
+    long double x, y;
+    int open, close;
+    const char* text;
+  };
+  const Case cases[] = {
+      {false, 1.5L, -2, '(', ')', "(1.500,-2.000)"},
+      {false, 1.5L, -2, '(', 0, "(1.500 -2.000"},
+      {false, 1.5L, -2, 0, 0, "1.500 -2.000"},
+      {false, 0.25L, 3, '[', ']', "[0.250,3.000]"},
+      {true, 1, -2, '(', ')', "1.00000 - 2.00000i"},
+      {true, 1, 2, '[', 0, "1.00000 + 2.00000i"},
+  };
+  for (const Case& c : cases) {
+    win->Interp.ComplexSyntax = c.complex;
+    win->Decimals = c.complex ? 5 : 3;
+    win->FieldWidth = 7;
+    char out[64];
+    win->FormatCoordinatePair(c.x, c.y, out, c.open, c.close);
+    EXPECT_STREQ(out, c.text);
+  }
+  win->Interp.ComplexSyntax = 0;
+}
+
+TEST_F(LayeredPaintTest, CentreAtAPixelZooms) {
+  const TPoint px = PixelOf({1, 1});
+  win->CenterViewAtPixel(px, 0.5L);
+  EXPECT_NEAR(win->ViewCentre.x, 1, 0.02L);
+  EXPECT_NEAR(win->ViewCentre.y, 1, 0.02L);
+  EXPECT_NEAR(win->HalfExtents.x, 2.5L, 1e-15L);
+  EXPECT_EQ(win->ViewLayerValid, 0);
+}
+
+TEST(PlotWinModified, NotebookEditCounts) {
+  testhooks::SetMessageBoxHook([](const char*, const char*, unsigned) { return 1; });
+  {
+    ItemTestWin w(2);
+    w.NotebookEnabled = true;
+    ASSERT_TRUE(w.Create());
+    ASSERT_TRUE(w.Notebook && w.Notebook->Edit);
+    w.Modified = 0;
+    w.Notebook->Edit->SetModify(false);
+    EXPECT_FALSE(w.IsModified());
+    w.Notebook->Edit->SetModify(true);
+    EXPECT_TRUE(w.IsModified());
+    w.Notebook->Edit->SetModify(false);
+    w.Modified = 1;
+    EXPECT_TRUE(w.IsModified());
+    w.Destroy();
+  }
+  testhooks::SetMessageBoxHook(nullptr);
+  testhooks::ProcessMessages();
 }
 
 }  // namespace
