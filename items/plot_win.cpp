@@ -34,6 +34,10 @@ TPlotWin::TPlotWin(TWindow* parent, const char* title) : TFuncWin(parent, title)
   for (auto& text : SmallTexts) CopyBounded(text, kSmallTextSize, "0.0");
   if (!AllocInventoryArrays(&OwnInventory, kDefaultLastAllowedIndex, &ItemColours)) throw std::bad_alloc();
   SetDefaultMapGrid();
+  for (int slot : {2, 3, 4, 5}) ChangeCodes[slot] = 1;
+  ChangeCodes[10] = 2;
+  ChangeCodes[12] = 4;
+  ChangeCodes[13] = 3;
 }
 
 TPlotWin::~TPlotWin() {

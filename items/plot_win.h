@@ -7,8 +7,9 @@
 // orbit_record.*, marked_points.*, orbit_list_codec.* (the two lists and
 // their stored form), inventory.* (the arrays), usage_table.*,
 // equation_difference.*, item_compiler.* (texts to trees) and
-// derived_expressions.* (the trees built from them), plot_win.cpp (this
-// class).
+// derived_expressions.* (the trees built from them), projection.cpp (item
+// coordinates to the view's world), layered_paint.cpp (the item and top
+// layers), point_visibility.cpp, plot_win.cpp (this class).
 #pragma once
 
 #include <cstdint>
@@ -110,8 +111,10 @@ class TPlotWin : public TFuncWin {
   // ---- operations the layers above fill in, in their slot order -----------------
   virtual void InventoryChanged(int all) {}
   virtual bool AcceptsItem(int index) { return true; }
-  virtual void DrawAllItems(TDC& dc) {}
-  virtual void PaintLayers(TDC& dc) {}
+  // Draws grid, axes and the shown items; non-zero when cut short.
+  virtual int DrawAllItems(TDC& dc) { return 0; }
+  // Redraws the layers that are out of date, then copies the top layer.
+  virtual void PaintLayers(TDC& dc);
   virtual void DrawWindowOverlay(TDC& dc) {}
   virtual bool RayHitsCylindricalSurface(int index, const LdVec3& point) { return false; }
   virtual bool RayHitsImplicitSurface(int index, const LdVec3& point) { return false; }
@@ -123,15 +126,17 @@ class TPlotWin : public TFuncWin {
   virtual void RepaintCompanions() {}
   virtual void RecomputeToolDialogs() {}
   virtual void RebuildDerivedItem(int index) {}
-  virtual void ReevaluateAllRanges() {}
-  virtual void PaintOverlays(TDC& dc) {}
+  virtual void ReevaluateAllRanges();
+  // Draws what lies above the items; returns 0.
+  virtual int PaintOverlays(TDC& dc) { return 0; }
   virtual void BeforeEditRepaint(int kind) {}
   virtual void AfterEditRepaint(int kind) {}
   virtual void SketchChanged() {}
   virtual int DrawDirectionField(int index) { return 0; }
   virtual void CameraChanged(bool fromDialog) {}
   virtual void MarkedPointsChanged() {}
-  virtual void ParameterChanged(int letter) {}
+  // Repaints at once when some item uses the parameter.
+  virtual void ParameterChanged(int parameterIndex);
   virtual int DrawIvpSolution() { return 0; }
   // Room for items 0 .. n; with keep every item, name, mark, per-item tree
   // and label colour is carried over as a deep copy. False, with nothing
@@ -142,6 +147,62 @@ class TPlotWin : public TFuncWin {
   virtual void SketchPointAdded(SketchNode* node) {}
   // Marks the top layer out of date and repaints without erasing.
   virtual void ClearSketch();
+
+  // ---- the two layers and what marks them out of date (layered_paint.cpp) --------
+  void ColorChanged(int role) override;
+  // Also true when only the notebook's text was edited.
+  bool IsModified() override;
+  int CountItemsOfKind(uint16_t kind) const;
+  // Centres the view on the pixel's world point at factor times the
+  // current half-width.
+  void CenterViewAtPixel(const TPoint& pixel, long double factor);
+  // The text of a point: open, x, ",", y, close (x and y apart by a blank
+  // without a close); complex windows write x + yi without brackets.
+  // out holds at least 64 bytes.
+  void FormatCoordinatePair(long double x, long double y, char* out, int openChar, int closeChar);
+  // True when no explicit curve draws a web diagram.
+  bool NoWebItems() const;
+  // flag49 of one surface item, or of all items for -1: set when both its
+  // colours are the background's. An index beyond the items does nothing.
+  void MarkBackgroundColoredSurfaces(int index);
+  // Frees the traces of implicit curves, except those drawn as a family
+  // over the parameter, so that they are searched for again.
+  void InvalidateImplicitTraces(int parameterIndex);
+
+  // ---- point visibility (point_visibility.cpp) ------------------------------------
+  // True when a shown, not see-through surface lies between p and the
+  // observer; tested one ray step towards the observer, so that the surface
+  // p lies on does not hide it.
+  bool PointHiddenBySurfaces(LdVec3 p);
+  bool PointInViewBox(LdVec3 p) const;  // bounds included
+  // 2D: strictly inside the view; 3D: in the box and not hidden.
+  bool PointVisible(LdVec3 p);
+  void ComputeWorldTickSize();
+  // Clips a-b to the circle: 1 no crossing (a, b kept), -1 tangent (both
+  // become the foot), 0 crossing; without replaceBoth only an end more than
+  // 0.001 outside moves onto the circle.
+  int CircleLineIntersection(LdVec2 centre, long double radius, LdVec2& a, LdVec2& b, bool replaceBoth) const;
+
+  // ---- from item coordinates to the view's world (projection.cpp) ---------------
+  // In place; false when the point cannot be shown: a log coordinate outside
+  // its interval or not positive, or a mapping item that is missing, did not
+  // compile or fails to evaluate.
+  bool MapPoint2D(LdVec2& p);
+  bool MapPoint3D(LdVec3& p);
+  void LogAxisToValue(LdVec2& p) const;
+  // A direction at point, in the log plot; false with d unchanged when a log
+  // coordinate of the point is not positive.
+  bool TangentToLogAxes(LdVec2 point, LdVec2& d) const;
+  void NormalizeBoxPoint(LdVec3& p) const;
+  void DenormalizeBoxPoint(LdVec3& p) const;
+  // An axis whose extent is not finite and positive keeps its scale.
+  void ComputeBoxScale();
+  void ProjectPoint3D(LdVec3 p, LdVec2& out);
+  // H keeps its value while the view is vertical.
+  const LdVec3& SetViewHorizontalAxis();
+  // out.x = -1 off screen; out.y keeps the clamped value.
+  void ProjectToPixel(LdVec3 p, TPoint& out);
+  void SelectPlotCoordinates(LdVec3 state, LdVec2& out, long double t);
 
   // ---- fields ------------------------------------------------------------------
   PlotInventory* Inv = &OwnInventory;
@@ -168,6 +229,25 @@ class TPlotWin : public TFuncWin {
   uint8_t LinearRangeWindow = 0;
   MapGridSettings MapGrid;
   ToolSettings Tools;
+  // The mapper's range window: RangeWindow is the mapping flag.
+  int16_t MappingItemIndex = -1;
+  // The 3D box and camera, set by the 3D window.
+  LdVec3 BoxMin{-1, -1, -1};
+  LdVec3 BoxMax{1, 1, 1};
+  LdVec3 BoxCentre;
+  LdVec3 BoxScale{1, 1, 1};
+  uint8_t NormalizedBox = 0;
+  LdVec3 Observer{10, 0, 0};
+  LdVec3 ObserverNormalized{10, 0, 0};
+  LdVec3 ViewDirection{10, 0, 0};  // from the box centre towards the observer
+  long double ViewRxy = 10;
+  long double ProjectionScaleX = 10;  // |D|^2 / r_xy
+  long double ProjectionScaleY = 1;   // |D| / r_xy
+  LdVec3 ViewHorizontal{0, 1, 0};
+  uint8_t HiddenPointTest = 0;  // set by the 3D windows
+  long double RayStep = 0.1L;
+  uint8_t LongRayStep = 0;  // while a parametric surface is shown
+  long double WorldTickSize = 0.2L;
   // The time and phase companions' lengths, following the view's scale.
   long double CompanionLengths[3] = {0.7L, 0.1L, 5.0L};
 

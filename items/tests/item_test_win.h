@@ -54,7 +54,7 @@ class ItemTestWin : public TPlotWin {
 
   // Explicit curves over the view, one sample per pixel column; polar and
   // parametric curves over their interval.
-  void DrawAllItems(TDC& dc) override {
+  int DrawAllItems(TDC& dc) override {
     for (int i = 0; i <= Inv->LastUsedIndex; ++i) {
       PlotItem& it = Item(i);
       if (!it.visible) continue;
@@ -85,6 +85,7 @@ class ItemTestWin : public TPlotWin {
       }
       ++drawnItems;
     }
+    return 0;
   }
   int drawnItems = 0;
 };
