@@ -2,12 +2,28 @@
 // copy and export.
 //
 // Files: dvk_winm.cpp (construction), emf_export.cpp (the clipboard copy,
-// the metafile recording and the metafile frames).
+// the metafile recording and the metafile frames), pasted_pictures.cpp (the
+// pictures' list, drawing and document block).
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+#include "platform/enh_metafile.h"
 
 #include "graph/dvk_wint.h"
+
+// One pasted picture, in paste order.
+struct PictureNode {
+  TEnhMetaFile metafile;
+  int32_t index = 0;
+  int32_t linkedItem = -1;  // the item it follows, -1 none
+  uint8_t transparent = 1;  // drawn without a background rectangle
+  // The world rectangle it fills; relative to the item's anchor while
+  // linked.
+  LdBox rect{};
+  std::unique_ptr<PictureNode> next;
+};
 
 class TDvkWinm : public TDvkWint {
  public:
@@ -33,6 +49,25 @@ class TDvkWinm : public TDvkWint {
   void CmCopyPicture();
   void CmExportEmf();
   void CeCopyPicture(TCommandEnabler& ce) { ce.Enable(CanCopyPicture()); }
+
+  // ---- pasted pictures (pasted_pictures.cpp) -----------------------------------
+  void FreePictureList(std::unique_ptr<PictureNode>& list) { list.reset(); }
+  // Unlinks the node from PictureList and frees it.
+  void RemovePicture(const PictureNode* node);
+  // The anchor of a linked node added to its rect, or taken off again.
+  void PictureToAbsolute(PictureNode* node);
+  void PictureToRelative(PictureNode* node);
+  // Every picture, later ones over earlier ones; the background under the
+  // opaque ones only on screen or when recordings carry backgrounds.
+  void DrawPictures(TDC& dc);
+  // The pictures block into DocFile; false when a write failed.
+  bool WritePictures(const PictureNode* list);
+  // A pictures block from DocFile into out. False when a count or a size
+  // does not fit what is left of the file (out stays empty); a picture
+  // whose bytes are not a sound metafile is left out.
+  bool ReadPictures(std::unique_ptr<PictureNode>& out);
+
+  std::unique_ptr<PictureNode> PictureList;
 
   int32_t EmfFrameCount = 1;
   char EmfBaseName[256] = "";   // folder and name, without ".emf"
