@@ -57,6 +57,14 @@ class TDvkWinm : public TDvkWint {
   // The anchor of a linked node added to its rect, or taken off again.
   void PictureToAbsolute(PictureNode* node);
   void PictureToRelative(PictureNode* node);
+  // The oldest picture whose screen rectangle holds p, with p's offset in
+  // it and its size; null when none does.
+  PictureNode* PictureAtPixel(TPoint p, TPoint* offset, TSize* size);
+  // Pastes the clipboard's metafile with its top-left corner at p, at its
+  // own size cut to the drawing area, proportions kept. Error 5 without a
+  // metafile, 6 when its frame is under a pixel or the screen reports no
+  // size; false then.
+  bool PasteNewPicture(TPoint p);
   // Every picture, later ones over earlier ones; the background under the
   // opaque ones only on screen or when recordings carry backgrounds.
   void DrawPictures(TDC& dc);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "graph/dvk_winm.h"
+#include "platform/clipboard.h"
 #include "shell/binary_io.h"
 #include "shell/helpers.h"
 
@@ -41,6 +42,75 @@ void TDvkWinm::PictureToRelative(PictureNode* node) {
   node->rect.xmax -= a.x;
   node->rect.ymin -= a.y;
   node->rect.ymax -= a.y;
+}
+
+PictureNode* TDvkWinm::PictureAtPixel(TPoint p, TPoint* offset, TSize* size) {
+  for (PictureNode* n = PictureList.get(); n; n = n->next.get()) {
+    PictureToAbsolute(n);
+    TRect r;
+    WorldRectToScreen(n->rect, &r);
+    PictureToRelative(n);
+    const TPoint o{p.x - r.left, p.y - r.top};
+    const TSize s{r.right - r.left, r.bottom - r.top};
+    if (o.x >= 0 && o.y >= 0 && s.cx > o.x && s.cy > o.y) {
+      if (offset) *offset = o;
+      if (size) *size = s;
+      return n;
+    }
+  }
+  return nullptr;
+}
+
+bool TDvkWinm::PasteNewPicture(TPoint p) {
+  TEnhMetaFile m = TClipboard::GetMetafile();
+  if (m.IsNull()) {
+    ErrorBox(5);  // "sem gráficos na prancheta"
+    return false;
+  }
+  int64_t hres, vres, hsize, vsize;
+  {
+    TClientDC screen(*this);
+    hres = screen.GetDeviceCaps(HORZRES);
+    vres = screen.GetDeviceCaps(VERTRES);
+    hsize = screen.GetDeviceCaps(HORZSIZE);
+    vsize = screen.GetDeviceCaps(VERTSIZE);
+  }
+  const TRect& f = m.Header().frame;
+  // In 64 bits: a large frame overflows the products; a frame under a
+  // pixel, or turned over, would make a picture that is never hit again.
+  int64_t w = 0, h = 0;
+  if (hsize > 0 && vsize > 0) {
+    w = (static_cast<int64_t>(f.right) - f.left) * hres / (100 * hsize);
+    h = (static_cast<int64_t>(f.bottom) - f.top) * vres / (100 * vsize);
+  }
+  if (w < 1 || h < 1) {
+    ErrorBox(6);  // "dados inconsistentes"
+    return false;
+  }
+  const int64_t rx = ClientWidth - p.x, ry = ClientHeight - p.y;
+  if (w > rx) {
+    h = RoundToInt(static_cast<long double>(rx) * h / w);
+    w = rx;
+  }
+  if (h > ry) {
+    w = RoundToInt(static_cast<long double>(ry) * w / h);
+    h = ry;
+  }
+  auto node = std::make_unique<PictureNode>();
+  ScreenRectToWorld({p.x, p.y, static_cast<int>(p.x + w), static_cast<int>(p.y + h)}, &node->rect);
+  node->metafile = std::move(m);
+  std::unique_ptr<PictureNode>* tail = &PictureList;
+  int32_t last = -1;
+  while (*tail) {
+    last = (*tail)->index;
+    tail = &(*tail)->next;
+  }
+  node->index = last + 1;
+  *tail = std::move(node);
+  Modified = 1;
+  InvalidateLayers(0);
+  Invalidate(false);
+  return true;
 }
 
 void TDvkWinm::DrawPictures(TDC& dc) {

@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "graph/tests/export_test_window.h"
+#include "platform/clipboard.h"
+#include "platform/message_box.h"
 #include "platform/metafile_dc.h"
 #include "platform/draw_test_hooks.h"
 #include "platform/test_hooks.h"
@@ -233,5 +236,112 @@ INSTANTIATE_TEST_SUITE_P(Cases, PictureFillTest,
                          ::testing::Values(FillCase{0, false, 0, true}, FillCase{1, false, 0, false},
                                            FillCase{0, true, 0, false}, FillCase{0, true, 1, true},
                                            FillCase{1, true, 1, false}));
+
+}  // namespace
+
+namespace {
+
+// Pasting from the clipboard on a screen of 1000 pixels per 250 mm.
+class PasteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testhooks::SetScreenMetrics(1000, 1000, 250, 250, 96, 96);
+    testhooks::SetMessageBoxHook([this](const char* text, const char*, unsigned) {
+      boxes.push_back(text);
+      return 1;
+    });
+    ASSERT_TRUE(win.Create());
+    testhooks::SetClientSize(&win, 800, 600);
+    win.UpdateView();
+  }
+  void TearDown() override {
+    win.Destroy();
+    testhooks::SetMessageBoxHook(nullptr);
+    testhooks::SetScreenMetrics(0, 0, 0, 0, 0, 0);
+  }
+  void Clip(const TRect& frame) {
+    TMetaFileDC dc(nullptr, &frame, "t", "p");
+    dc.FillRect({0, 0, 4, 4}, TBrush(RGB(255, 0, 0)));
+    ASSERT_TRUE(TClipboard::SetMetafile(dc.Close().metafile));
+  }
+  TRect LastRect() {
+    PictureNode* p = win.PictureList.get();
+    while (p && p->next) p = p->next.get();
+    TRect r{};
+    if (p) win.WorldRectToScreen(p->rect, &r);
+    return r;
+  }
+  ExportTestWin win;
+  std::vector<std::string> boxes;
+};
+
+struct PasteCase {
+  TRect frame;
+  TPoint at;
+  bool pasted;
+  TSize size;
+  const char* error;
+};
+
+class PasteSizeTest : public PasteTest, public ::testing::WithParamInterface<PasteCase> {};
+
+TEST_P(PasteSizeTest, OwnSizeCutToTheAreaOrRefused) {
+  const PasteCase& c = GetParam();
+  Clip(c.frame);
+  win.Modified = 0;
+  EXPECT_EQ(win.PasteNewPicture(c.at), c.pasted);
+  if (c.pasted) {
+    EXPECT_TRUE(boxes.empty());
+    const TRect r = LastRect();
+    EXPECT_NEAR(r.left, c.at.x, 1);
+    EXPECT_NEAR(r.top, c.at.y, 1);
+    EXPECT_NEAR(r.right - r.left, c.size.cx, 1);
+    EXPECT_NEAR(r.bottom - r.top, c.size.cy, 1);
+    EXPECT_EQ(win.Modified, 1);
+    EXPECT_EQ(win.PictureList->transparent, 1);
+    EXPECT_EQ(win.PictureList->linkedItem, -1);
+  } else {
+    EXPECT_EQ(boxes, std::vector<std::string>{c.error});
+    EXPECT_FALSE(win.PictureList);
+    EXPECT_EQ(win.Modified, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, PasteSizeTest,
+    ::testing::Values(PasteCase{{0, 0, 10000, 5000}, {100, 100}, true, {400, 200}, ""},
+                      PasteCase{{0, 0, 10000, 5000}, {600, 100}, true, {200, 100}, ""},
+                      PasteCase{{0, 0, 10000, 50000}, {100, 100}, true, {100, 500}, ""},
+                      // Products past 32 bits.
+                      PasteCase{{0, 0, 2000000000, 1000000000}, {0, 0}, true, {800, 400}, ""},
+                      PasteCase{{0, 0, 10, 5000}, {100, 100}, false, {}, "dados inconsistentes"},
+                      PasteCase{{100, 0, 0, 5000}, {100, 100}, false, {}, "dados inconsistentes"}));
+
+TEST_F(PasteTest, EmptyClipboardSaysSo) {
+  TClipboard::SetText("x");
+  EXPECT_FALSE(win.PasteNewPicture({10, 10}));
+  EXPECT_EQ(boxes, std::vector<std::string>{"sem gráficos na prancheta"});
+}
+
+TEST_F(PasteTest, OverlapHitsTheOlderPicture) {
+  Clip({0, 0, 10000, 5000});
+  ASSERT_TRUE(win.PasteNewPicture({100, 100}));
+  ASSERT_TRUE(win.PasteNewPicture({300, 150}));
+  TPoint offset;
+  TSize size;
+  PictureNode* hit = win.PictureAtPixel({350, 200}, &offset, &size);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->index, 0);
+  EXPECT_NEAR(offset.x, 250, 1);
+  EXPECT_NEAR(size.cx, 400, 1);
+  hit = win.PictureAtPixel({650, 300}, nullptr, nullptr);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->index, 1);
+  EXPECT_FALSE(win.PictureAtPixel({50, 50}, nullptr, nullptr));
+  win.RemovePicture(win.PictureList.get());
+  ASSERT_TRUE(win.PictureList);
+  EXPECT_EQ(win.PictureList->index, 1);
+  EXPECT_FALSE(win.PictureList->next);
+}
 
 }  // namespace
