@@ -16,11 +16,13 @@
 #include "platform/draw_test_hooks.h"
 #include "platform/file_dialog.h"
 #include "platform/test_hooks.h"
+#include "shell/helpers.h"
 
 ExportTestWin::ExportTestWin() : TDvkWinm(nullptr, "t.kv2") {
   InitFileData("KV2", "t.kv2");
   FramesAllowed = 1;
   AssignMenu("EXPORTMENU");
+  CopyBounded(MetafileDescription, "kurvata2 v.55");
   Params[0] = {1, 1, 3};  // A
   UsedByScene[0] = true;
 }
@@ -83,6 +85,10 @@ bool ExportTestWin::ExportSVGFrames() {
   });
 }
 
+bool ExportTestWin::ExportEMFFrames() {
+  return RunFrames(EmfFrameCount, [this](TDC&, int i) { return WriteEmfFrame(i); });
+}
+
 bool ExportTestWin::ExportBMPFrames() {
   return RunFrames(BmpFrameCount, [this](TDC&, int i) { return WriteBmpFrame(i); });
 }
@@ -141,6 +147,28 @@ void ExportTestWin::DrawBMPFrame() {
   *Layer(0) = *Layer(1);
   BlitLayer(0, dc);
   if (AfterFrame) AfterFrame(-1, Params[0].current);
+}
+
+void ExportTestWin::RenderToMetafile(TDC& dc) {
+  const bool recording = EmfRecording;
+  EmfRecording = true;
+  const int s = EmfScale;
+  ClientWidth *= s;
+  ClientHeight *= s;
+  if (EmfBackground) dc.FillRect({0, 0, ClientWidth, ClientHeight}, TBrush(RGB(255, 255, 255)));
+  TPoint square[4];
+  SquarePixels(*this, square);
+  dc.FillRect({square[0].x, square[0].y, square[2].x, square[2].y}, TBrush(SquareColour));
+  dc.SelectObject(TPen(CurveColour, s, PS_SOLID));
+  dc.MoveTo(LineFrom.x * s, LineFrom.y * s);
+  dc.LineTo(LineTo.x * s, LineTo.y * s);
+  dc.RestorePen();
+  dc.SelectObject(MakeFont(1));  // 10 points
+  DrawLabelText(dc, LineFrom.x * s, LineFrom.y * s + 4 * s, "A", 0, 0, 1, -1, nullptr, false);
+  dc.RestoreFont();
+  if (AfterFrame) AfterFrame(-1, Params[0].current);
+  EndDeviceOutput();
+  EmfRecording = recording;
 }
 
 void ExportTestWin::DrawTeXBody(TDC& dc, int frame) {

@@ -32,6 +32,11 @@ class ExportTestWin : public TDvkWinm {
   void DrawSVGBody(TDC& dc, int frame) override;
   bool ExportBMPFrames() override;
   void DrawBMPFrame() override;
+  // The scene at the recording's scale: the background when the window
+  // carries it, the square and a line.
+  void RenderToMetafile(TDC& dc) override;
+  bool ExportEMFFrames() override;
+  bool CanCopyPicture() override { return true; }
   // The frame loop of every format: frames 0..n-1 through write, stepping
   // the marked letters, stopping on S or a failed frame.
   bool RunFrames(int n, const std::function<bool(TDC&, int)>& write);
@@ -50,6 +55,8 @@ class ExportTestWin : public TDvkWinm {
   // the centre, and a curve whose height is A.
   static constexpr ColorRef SquareColour = 0x00FF8000;
   static constexpr ColorRef CurveColour = 0x000000C0;
+  // Where the metafile scene's line runs, in pixels of the screen picture.
+  static constexpr TPoint LineFrom{20, 30}, LineTo{120, 30};
 };
 
 // Reads a whole file; empty when it cannot be read.
