@@ -45,29 +45,15 @@ std::vector<int32_t> FontHeights(const std::vector<uint8_t>& b) {
   return heights;
 }
 
-class EmfExportTest : public ::testing::Test {
+class EmfExportTest : public ExportFixture {
  protected:
   void SetUp() override {
     testhooks::SetScreenMetrics(1024, 768, 320, 240, 96, 96);
-    testhooks::SetMessageBoxHook([this](const char* text, const char*, unsigned) {
-      boxes.push_back(text);
-      return IDOK;
-    });
-    dir = FreshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    win = std::make_unique<ExportTestWin>();
-    ASSERT_TRUE(win->Create());
-    testhooks::SetClientSize(win.get(), 500, 400);
-    win->UpdateView();
+    Open(500, 400);
   }
   void TearDown() override {
-    testhooks::SetFileDialogHook(nullptr);
-    testhooks::ClearDialogAnswers();
-    if (win) win->Destroy();
-    win.reset();
-    testhooks::SetMessageBoxHook(nullptr);
-    testhooks::ProcessMessages();
+    ExportFixture::TearDown();
     testhooks::SetScreenMetrics(0, 0, 0, 0, 0, 0);
-    if (!HasFailure()) fs::remove_all(dir);
   }
   // The export with the name typed into the file dialog (a path of its
   // own when it holds a slash) and the frame count.
@@ -90,10 +76,6 @@ class EmfExportTest : public ::testing::Test {
     const std::string bytes = ReadWholeFile(dir + "/" + name);
     return TEnhMetaFile::FromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   }
-
-  std::unique_ptr<ExportTestWin> win;
-  std::string dir;
-  std::vector<std::string> boxes;
 };
 
 struct CopyCase {
