@@ -16,6 +16,8 @@
 #include "platform/gdi_objects.h"
 #include "shell/helpers.h"
 
+class TListBox;
+
 inline constexpr int kLinkTargetCount = 8000;
 
 // Anchors of a label: its x and y are offsets from the view centre, world
@@ -124,8 +126,9 @@ class TDvkWint : public TGridWin {
   ~TDvkWint() override;
 
   // ---- the layer's virtual operations ----------------------------------------------
-  // Fills LinkTargets and the dialog's item list; here nothing.
-  virtual int ListPointItems() { return 0; }
+  // Fills LinkTargets and the dialog's item list, selecting the entry of
+  // anchor; here nothing.
+  virtual int ListPointItems(TListBox* list, int anchor) { return 0; }
   // The mouse texts' window offsets after a change of half extents.
   virtual void RescaleLabels(LdVec2 newHalf, LdVec2 oldHalf);
   // The world point labels linked to item index follow.
