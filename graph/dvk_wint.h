@@ -5,7 +5,8 @@
 // text_label_codec.cpp (the document blocks), text_label_drawing.cpp
 // (drawing, PicTeX lines, hit test, drag), equation_labels.cpp (the Home
 // layout and the view changes), eval_texts.cpp (the evaluated-text store),
-// eval_text_codec.cpp (its stored record).
+// eval_text_codec.cpp (its stored record), mouse_texts.cpp (making and
+// editing labels with the mouse), text_dialog.cpp (their dialog).
 #pragma once
 
 #include <cstdint>
@@ -197,6 +198,10 @@ class TDvkWint : public TGridWin {
   void GrowEvalTexts();
   // The record of an evaluated-text link; null for a link to none.
   EvalTextRecord* EvalTextRecordOf(int link);
+  // A right click in the text modes: creates or edits the mouse text (mode
+  // 129: the evaluated-text label) under point.
+  void MouseText(TPoint point);
+  void EvaluatedText(TPoint point);
   // A new label at a pixel point: empty text, free, no link, shown and
   // transparent left as they are.
   void InitTextLabel(TextLabel* label, TPoint point, int colourIndex, const LOGFONT& font, int16_t style);
