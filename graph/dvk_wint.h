@@ -118,6 +118,11 @@ void CopyEvalTextOptions(EvalTextRecord* destination, const EvalTextRecord& sour
 int CountEvalFlags(const EvalTextRecord& record);
 // The stored form: the text pointers as zero bytes, then the options. Reading
 // takes the options only; the texts follow the record in a document.
+// The shown text of a record: the name line, then the flagged lines' values,
+// with their expressions when asked. evaluate gives 0 and the value of a
+// formula, or an error code. Cut at a character boundary to cap - 1 bytes.
+using EvalTextEvaluator = int (*)(void* context, const char* formula, long double* value);
+void ComposeEvalText(const EvalTextRecord& record, EvalTextEvaluator evaluate, void* context, char* out, size_t cap);
 void EvalTextRecordToBytes(const EvalTextRecord& record, uint8_t out[kEvalTextRecordBytes]);
 void EvalTextRecordFromBytes(const uint8_t in[kEvalTextRecordBytes], EvalTextRecord* record);
 

@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include <string>
+
 #include "graph/dvk_wint.h"
+#include "platform/text_edit.h"
 
 void InitEvalTextRecord(EvalTextRecord* record) {
   *record = EvalTextRecord{};
@@ -69,4 +72,77 @@ void TDvkWint::InitTextLabel(TextLabel* label, TPoint point, int colourIndex, co
   label->style = style;
   SetHideWithPoint(label, false);
   label->next = nullptr;
+}
+
+namespace {
+
+// Pieces between '~' alternate between literal and evaluated; a failing
+// formula shows "?".
+std::string FormatEvalPieces(const char* text, bool startLiteral, int decimals, EvalTextEvaluator evaluate,
+                             void* context) {
+  std::string out;
+  bool literal = startLiteral;
+  const char* p = text;
+  for (;;) {
+    const char* end = std::strchr(p, '~');
+    const std::string piece(p, end ? static_cast<size_t>(end - p) : std::strlen(p));
+    if (literal) {
+      out += piece;
+    } else {
+      long double v = 0.0L;
+      if (evaluate(context, piece.c_str(), &v) == 0) {
+        char number[kLabelTextBufferSize];
+        const int d = std::clamp(decimals, 0, kEvalTextMaxDecimals);
+        FormatFixed(v, d + 2, d, number, sizeof number);
+        out += number;
+      } else {
+        out += "?";
+      }
+    }
+    if (!end) break;
+    p = end + 1;
+    literal = !literal;
+  }
+  return out;
+}
+
+}  // namespace
+
+void ComposeEvalText(const EvalTextRecord& record, EvalTextEvaluator evaluate, void* context, char* out,
+                     size_t cap) {
+  if (!cap) return;
+  std::string shown;
+  if (record.flags[kEvalFlagName]) shown += FormatEvalPieces(record.texts[kEvalTextNameLine], true, record.decimals[2], evaluate, context) + " ";
+  const int count = CountEvalFlags(record);
+  if (count >= 1) {
+    std::string values, expressions;
+    int left = count;
+    for (int i = 0; i < 3; ++i) {
+      if (!record.flags[i]) continue;
+      const char* text = record.texts[i];
+      values += FormatEvalPieces(text, false, record.decimals[i], evaluate, context);
+      if (record.flags[kEvalFlagExpressions]) expressions += text;
+      if (--left > 0) {
+        values += ",";
+        if (record.flags[kEvalFlagExpressions]) expressions += ",";
+      }
+    }
+    if (record.dash > 0 && (record.dash & 0xFF) != 0) {
+      char dash[4];
+      const int len = Windows1252ToUtf8(record.dash & 0xFF, dash);
+      std::string replaced;
+      for (char c : expressions) {
+        if (c == '-')
+          replaced.append(dash, static_cast<size_t>(len));
+        else
+          replaced.push_back(c);
+      }
+      expressions = replaced;
+    }
+    if (record.flags[kEvalFlagExpressions]) shown += count > 1 ? "(" + expressions + ") = " : expressions + " = ";
+    shown += count > 1 ? "(" + values + ")" : values;
+  }
+  const size_t n = Utf8PrefixLength(shown.c_str(), std::min(cap - 1, shown.size()));
+  std::memcpy(out, shown.data(), n);
+  out[n] = 0;
 }

@@ -142,3 +142,51 @@ TEST_F(EvalTextStoreTest, InitTextLabelStartsFreeAtThePoint) {
 }
 
 }  // namespace
+
+namespace {
+
+// The formulas the examples use, at A = 2.
+int FakeEvaluate(void*, const char* formula, long double* value) {
+  static const struct {
+    const char* f;
+    long double v;
+  } known[] = {{"A", 2}, {"-A", -2}, {"A+1", 3}, {"A*A", 4}, {"A ", 2}};
+  for (const auto& k : known)
+    if (std::strcmp(formula, k.f) == 0) {
+      *value = k.v;
+      return 0;
+    }
+  *value = 0;
+  return 3;
+}
+
+TEST(ComposeEvalText, ShownTexts) {
+  struct Case {
+    std::vector<int> flags;
+    const char* lines[4];
+    int32_t dash;
+    const char* want;
+  } cases[] = {
+      {{0}, {"A+1", "", "", ""}, 0, "3.000"},
+      {{0, 4}, {"A+1", "", "", ""}, 0, "A+1 = 3.000"},
+      {{0, 1, 4}, {"A", "-A", "", ""}, 0, "(A,-A) = (2.000,-2.000)"},
+      {{0, 1, 4}, {"A", "-A", "", ""}, 150, "(A,\xe2\x80\x93" "A) = (2.000,-2.000)"},
+      {{0, 3}, {"A*A", "", "", "x = ~A"}, 0, "x = 2.000 4.000"},
+      {{0}, {"A~ cm", "", "", ""}, 0, "2.000 cm"},
+      {{0}, {"1+", "", "", ""}, 0, "?"},
+      {{0, 2}, {"A", "x", "A*A", ""}, 0, "(2.000,4.000)"},
+  };
+  for (const Case& c : cases) {
+    EvalTextRecord r;
+    InitEvalTextRecord(&r);
+    r.flags[0] = 0;
+    for (int f : c.flags) r.flags[f] = 1;
+    for (int i = 0; i < 4; ++i) std::strcpy(r.texts[i], c.lines[i]);
+    r.dash = c.dash;
+    char out[kLabelTextBufferSize];
+    ComposeEvalText(r, FakeEvaluate, nullptr, out, sizeof out);
+    EXPECT_STREQ(out, c.want);
+  }
+}
+
+}  // namespace
