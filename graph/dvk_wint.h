@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "graph/grid_win.h"
@@ -118,6 +119,8 @@ void CopyEvalTextOptions(EvalTextRecord* destination, const EvalTextRecord& sour
 int CountEvalFlags(const EvalTextRecord& record);
 // The stored form: the text pointers as zero bytes, then the options. Reading
 // takes the options only; the texts follow the record in a document.
+// Every '-' of text becomes Windows-1252 character code (1..255).
+std::string ReplaceHyphensWith(const std::string& text, int code);
 // The shown text of a record: the name line, then the flagged lines' values,
 // with their expressions when asked. evaluate gives 0 and the value of a
 // formula, or an error code. Cut at a character boundary to cap - 1 bytes.

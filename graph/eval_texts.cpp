@@ -74,6 +74,19 @@ void TDvkWint::InitTextLabel(TextLabel* label, TPoint point, int colourIndex, co
   label->next = nullptr;
 }
 
+std::string ReplaceHyphensWith(const std::string& text, int code) {
+  char dash[4];
+  const int len = Windows1252ToUtf8(code, dash);
+  std::string out;
+  for (char c : text) {
+    if (c == '-')
+      out.append(dash, static_cast<size_t>(len));
+    else
+      out.push_back(c);
+  }
+  return out;
+}
+
 namespace {
 
 // Pieces between '~' alternate between literal and evaluated; a failing
@@ -112,7 +125,8 @@ void ComposeEvalText(const EvalTextRecord& record, EvalTextEvaluator evaluate, v
                      size_t cap) {
   if (!cap) return;
   std::string shown;
-  if (record.flags[kEvalFlagName]) shown += FormatEvalPieces(record.texts[kEvalTextNameLine], true, record.decimals[2], evaluate, context) + " ";
+  if (record.flags[kEvalFlagName])
+    shown += FormatEvalPieces(record.texts[kEvalTextNameLine], true, record.decimals[2], evaluate, context) + " ";
   const int count = CountEvalFlags(record);
   if (count >= 1) {
     std::string values, expressions;
@@ -128,16 +142,7 @@ void ComposeEvalText(const EvalTextRecord& record, EvalTextEvaluator evaluate, v
       }
     }
     if (record.dash > 0 && (record.dash & 0xFF) != 0) {
-      char dash[4];
-      const int len = Windows1252ToUtf8(record.dash & 0xFF, dash);
-      std::string replaced;
-      for (char c : expressions) {
-        if (c == '-')
-          replaced.append(dash, static_cast<size_t>(len));
-        else
-          replaced.push_back(c);
-      }
-      expressions = replaced;
+      expressions = ReplaceHyphensWith(expressions, record.dash & 0xFF);
     }
     if (record.flags[kEvalFlagExpressions]) shown += count > 1 ? "(" + expressions + ") = " : expressions + " = ";
     shown += count > 1 ? "(" + values + ")" : values;

@@ -39,22 +39,6 @@ void CopyCut(const std::string& text, int maxChars, char* out, size_t cap) {
   out[n] = 0;
 }
 
-// Every '-' of text becomes the Windows-1252 character code, cut to the field.
-void ReplaceHyphensBy(char* text, size_t cap, int code) {
-  char dash[4];
-  const int len = Windows1252ToUtf8(code, dash);
-  std::string out;
-  for (const char* p = text; *p; ++p) {
-    if (*p == '-')
-      out.append(dash, static_cast<size_t>(len));
-    else
-      out.push_back(*p);
-  }
-  const size_t n = Utf8PrefixLength(out.c_str(), cap - 1);
-  std::memcpy(text, out.data(), n);
-  text[n] = 0;
-}
-
 // Codes Windows-1252 leaves unassigned name no character.
 bool AssignedWindows1252(long code) {
   return code != 129 && code != 141 && code != 143 && code != 144 && code != 157;
@@ -169,7 +153,8 @@ bool TTextDlg::CanClose() {
         Window->ErrorBox(kOutOfRange);
         return false;
       }
-      ReplaceHyphensBy(label.text, sizeof label.text, static_cast<int>(dash));
+      const std::string replaced = ReplaceHyphensWith(label.text, static_cast<int>(dash));
+      CopyCut(replaced, kLabelTextChars, label.text, sizeof label.text);
     }
   }
   if (HideWithPoint) SetHideWithPoint(&label, HideWithPoint->GetCheck() == BF_CHECKED);
@@ -177,7 +162,8 @@ bool TTextDlg::CanClose() {
     EvalTextRecord record = *Record;
     if (dash > 0 && dash < 256) record.dash = static_cast<int32_t>(dash);
     CopyCut(text, kRecordTextChars, record.texts[0], kEvalTextSize);
-    for (int i = 0; i < 3; ++i) CopyCut(LineEdits[i]->GetText(), kRecordTextChars, record.texts[i + 1], kEvalTextSize);
+    for (int i = 0; i < 3; ++i)
+      CopyCut(LineEdits[i]->GetText(), kRecordTextChars, record.texts[i + 1], kEvalTextSize);
     for (int i = 0; i < 5; ++i) record.flags[i] = FlagBoxes[i]->GetCheck() == BF_CHECKED ? 1 : 0;
     record.count = CountEvalFlags(record);
     int error = 0;
