@@ -4,16 +4,21 @@
 // Files: text_labels.cpp (records, lists, anchors, commands, life cycle),
 // text_label_codec.cpp (the document blocks), text_label_drawing.cpp
 // (drawing, PicTeX lines, hit test, drag), equation_labels.cpp (the Home
-// layout and the view changes).
+// layout and the view changes), eval_texts.cpp (the evaluated-text store),
+// eval_text_codec.cpp (its stored record), mouse_texts.cpp (making and
+// editing labels with the mouse), text_dialog.cpp (their dialog).
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "graph/grid_win.h"
 #include "platform/gdi_objects.h"
 #include "shell/helpers.h"
+
+class TListBox;
 
 inline constexpr int kLinkTargetCount = 8000;
 
@@ -83,14 +88,56 @@ void RescaleWindowAnchoredLabels(TextLabel* list, LdVec2 newHalf, LdVec2 oldHalf
 void TextLabelToBytes(const TextLabel& label, uint8_t out[kTextLabelBytes]);
 void TextLabelFromBytes(const uint8_t in[kTextLabelBytes], TextLabel* label);
 
+
+// ---- evaluated texts --------------------------------------------------------------
+// Up to three formula lines and a name line; the plot windows compute the
+// shown text of an evaluated-text label from its record each time it is drawn.
+inline constexpr int kEvalTextRecordBytes = 81;
+inline constexpr int kEvalTextSize = 256;
+inline constexpr int kEvalTextLines = 4;
+inline constexpr int kEvalTextNameLine = 3;
+inline constexpr int kEvalFlagName = 3;
+inline constexpr int kEvalFlagExpressions = 4;
+inline constexpr int kEvalTextMaxDecimals = 15;
+inline constexpr int kEvalTextGrowth = 20;
+
+struct EvalTextRecord {
+  char texts[kEvalTextLines][kEvalTextSize] = {};
+  // 0..2: line i is evaluated; kEvalFlagName, kEvalFlagExpressions.
+  uint8_t flags[5] = {};
+  int32_t count = 0;
+  // Windows-1252 code that replaces each '-' of the shown expressions; 0 none.
+  int32_t dash = 0;
+  int32_t decimals[3] = {};
+  int32_t reserved[10] = {};
+};
+
+// "0" in the four lines, line 0 evaluated, decimals 3.
+void InitEvalTextRecord(EvalTextRecord* record);
+// Everything but the texts; count recounted, decimals kept within 0..15.
+void CopyEvalTextOptions(EvalTextRecord* destination, const EvalTextRecord& source);
+int CountEvalFlags(const EvalTextRecord& record);
+// The stored form: the text pointers as zero bytes, then the options. Reading
+// takes the options only; the texts follow the record in a document.
+// Every '-' of text becomes Windows-1252 character code (1..255).
+std::string ReplaceHyphensWith(const std::string& text, int code);
+// The shown text of a record: the name line, then the flagged lines' values,
+// with their expressions when asked. evaluate gives 0 and the value of a
+// formula, or an error code. Cut at a character boundary to cap - 1 bytes.
+using EvalTextEvaluator = int (*)(void* context, const char* formula, long double* value);
+void ComposeEvalText(const EvalTextRecord& record, EvalTextEvaluator evaluate, void* context, char* out, size_t cap);
+void EvalTextRecordToBytes(const EvalTextRecord& record, uint8_t out[kEvalTextRecordBytes]);
+void EvalTextRecordFromBytes(const uint8_t in[kEvalTextRecordBytes], EvalTextRecord* record);
+
 class TDvkWint : public TGridWin {
  public:
   TDvkWint(TWindow* parent, const char* title);
   ~TDvkWint() override;
 
   // ---- the layer's virtual operations ----------------------------------------------
-  // Fills LinkTargets and the dialog's item list; here nothing.
-  virtual int ListPointItems() { return 0; }
+  // Fills LinkTargets and the dialog's item list, selecting the entry of
+  // anchor; here nothing.
+  virtual int ListPointItems(TListBox* list, int anchor) { return 0; }
   // The mouse texts' window offsets after a change of half extents.
   virtual void RescaleLabels(LdVec2 newHalf, LdVec2 oldHalf);
   // The world point labels linked to item index follow.
@@ -99,8 +146,10 @@ class TDvkWint : public TGridWin {
   virtual bool LinkedItemShown(int index) { return true; }
   // The shown text of a label into out (cap bytes): here its own text.
   virtual void LabelText(const TextLabel& label, char* out, size_t cap);
-  virtual void GetEvalText(int) {}
-  virtual void SetEvalText(int) {}
+  // Copies record link - EvalLinkBase into out; false for a link to none.
+  virtual bool GetEvalText(EvalTextRecord* out, int link) { return false; }
+  // Checks (validate) or stores the record; an error code, 0 on success.
+  virtual int SetEvalText(const EvalTextRecord& record, int16_t* link, bool validate) { return 0; }
   virtual void HomeEquations();
 
   // ---- anchors --------------------------------------------------------------------
@@ -151,8 +200,19 @@ class TDvkWint : public TGridWin {
   void CeToggleTexts(TCommandEnabler& ce) { ce.Enable(HasMouseTexts()); }
   void FreeMouseTexts();
   void FreeEquationLabels();
-  // The evaluated-text records: n > 0 sets up n, -1 frees them.
+  // The evaluated-text records: n > 0 sets up n + 1 fresh ones, -1 frees them.
   void AllocEvalTexts(int n);
+  // A full store gets kEvalTextGrowth more records, the used ones kept.
+  void GrowEvalTexts();
+  // The record of an evaluated-text link; null for a link to none.
+  EvalTextRecord* EvalTextRecordOf(int link);
+  // A right click in the text modes: creates or edits the mouse text (mode
+  // 129: the evaluated-text label) under point.
+  void MouseText(TPoint point);
+  void EvaluatedText(TPoint point);
+  // A new label at a pixel point: empty text, free, no link, shown and
+  // transparent left as they are.
+  void InitTextLabel(TextLabel* label, TPoint point, int colourIndex, const LOGFONT& font, int16_t style);
 
   void Destroy(int retVal = 0) override;
 
@@ -170,9 +230,9 @@ class TDvkWint : public TGridWin {
   // One label colour per inventory item, kept by the plot-window layer; null
   // in windows without items.
   ColorRef* ItemColours = nullptr;
-  // The evaluated-text records (their contents come with the evaluated
-  // texts): how many are set up, the one being edited, the last used.
-  int32_t EvalTextCount = 0;
+  // The evaluated-text records 0..EvalTextLast; 0..EvalTextCurrent are in
+  // use (a deleted label's record keeps its place until all are reset).
+  std::vector<EvalTextRecord> EvalTexts;
   int32_t EvalTextCurrent = -1;
   int32_t EvalTextLast = -1;
 

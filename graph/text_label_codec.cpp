@@ -1,9 +1,12 @@
 #include <cstring>
 
 #include "graph/dvk_wint.h"
+#include "graph/le_bytes.h"
 #include "shell/binary_io.h"
 
 namespace {
+
+using namespace lebytes;
 
 // Field offsets of the stored record.
 enum : size_t {
@@ -22,23 +25,6 @@ enum : size_t {
   kShownAt = 176,
   kEvalLinkAt = 177,
 };
-
-void Put16(uint8_t* p, int16_t v) {
-  const auto u = static_cast<uint16_t>(v);
-  p[0] = static_cast<uint8_t>(u);
-  p[1] = static_cast<uint8_t>(u >> 8);
-}
-
-int16_t Get16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
-
-void Put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-uint32_t Get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
 
 // The x87 format keeps its ten bytes first, little-endian, in memory.
 void PutExtended(uint8_t* p, long double v) {

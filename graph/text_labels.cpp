@@ -147,12 +147,6 @@ void TDvkWint::Destroy(int retVal) {
   TGridWin::Destroy(retVal);
 }
 
-void TDvkWint::AllocEvalTexts(int n) {
-  EvalTextCount = n > 0 ? n : 0;
-  EvalTextCurrent = -1;
-  EvalTextLast = -1;
-}
-
 void TDvkWint::LabelText(const TextLabel& label, char* out, size_t cap) {
   if (!cap) return;
   const size_t n = Utf8PrefixLength(label.text, std::min(cap - 1, strnlen(label.text, sizeof label.text)));
