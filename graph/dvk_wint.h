@@ -134,6 +134,10 @@ class TDvkWint : public TGridWin {
   TDvkWint(TWindow* parent, const char* title);
   ~TDvkWint() override;
 
+  // The layer the labels are drawn on: invalidating it repaints them over
+  // the cached item layer.
+  static constexpr int LabelLayerLevel = 2;
+
   // ---- the layer's virtual operations ----------------------------------------------
   // Fills LinkTargets and the dialog's item list, selecting the entry of
   // anchor; here nothing.

@@ -2,10 +2,6 @@
 
 #include "graph/dvk_wint.h"
 
-namespace {
-constexpr int kTopLayer = 2;
-}
-
 void TDvkWint::HomeEquations() {
   if (!EquationLabelList) return;
   int n = 0;
@@ -46,7 +42,7 @@ void TDvkWint::HomeEquations() {
     }
   }
   if (measured) {
-    InvalidateLayers(kTopLayer);
+    InvalidateLayers(LabelLayerLevel);
     Invalidate(false);
   }
 }

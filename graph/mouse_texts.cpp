@@ -7,7 +7,6 @@ namespace {
 
 constexpr uint16_t kEvaluatedTextMode = 129;
 constexpr int kLabelFont = 4;
-constexpr int kTopLayer = 2;
 
 // What a new label takes from the label it edits or follows.
 void CopyLook(TextLabel* to, const TextLabel& from, bool withText) {
@@ -74,7 +73,7 @@ void TDvkWint::MouseText(TPoint point) {
   }
   if (!appended) delete label;
   Modified = 1;
-  InvalidateLayers(kTopLayer);
+  InvalidateLayers(LabelLayerLevel);
   Invalidate(false);
 }
 
@@ -126,6 +125,6 @@ void TDvkWint::EvaluatedText(TPoint point) {
   }
   if (!appended) delete label;
   Modified = 1;
-  InvalidateLayers(kTopLayer);
+  InvalidateLayers(LabelLayerLevel);
   Invalidate(false);
 }

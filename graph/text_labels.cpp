@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kTopLayer = 2;
 constexpr int kDefaultEvalTexts = 50;
 
 }  // namespace
@@ -209,7 +208,7 @@ void TDvkWint::DeleteTextsCommand() {
   if (MessageDlg(caption, text, 1) != IDYES) return;
   FreeMouseTexts();
   Modified = 1;
-  InvalidateLayers(kTopLayer);
+  InvalidateLayers(LabelLayerLevel);
   Invalidate(false);
 }
 
@@ -219,6 +218,6 @@ void TDvkWint::ToggleTextsCommand() {
   RecoverWindowLabels(MouseTextList);
   RecoverWindowLabels(EvalTextList);
   RecoverWindowLabels(EquationLabelList);
-  InvalidateLayers(kTopLayer);
+  InvalidateLayers(LabelLayerLevel);
   Invalidate(false);
 }
