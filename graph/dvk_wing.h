@@ -138,7 +138,7 @@ class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public O
   // A pen of a pen record: the printer's extra width while printing, then
   // EmfScale while recording; black on a printer without colour, else the
   // effective colour (never the background's on the screen).
-  TPen MakePen(PenSpec spec) const;
+  TPen MakePen(PenSpec pen) const;
   TPen MakePenOf(int16_t color, int16_t width, int16_t style) const;
   // A pen of an explicit colour and a device pen style, with the same
   // width adjustments and nothing else.

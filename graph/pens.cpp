@@ -32,18 +32,18 @@ int TDvkWing::DevicePenStyle(int16_t style) {
   }
 }
 
-TPen TDvkWing::MakePen(PenSpec spec) const {
-  int w = spec.width;
+TPen TDvkWing::MakePen(PenSpec pen) const {
+  int w = pen.width;
   if (Printing) w += PrinterPenExtra;
   if (EmfRecording) w *= EmfScale;
-  const ColorRef color = Printing && !PrintLayout.ColourPrinter ? 0 : EffectiveColor(spec.color);
-  return TPen(color, w, DevicePenStyle(spec.style));
+  const ColorRef color = Printing && !PrintLayout.ColourPrinter ? 0 : EffectiveColor(pen.color);
+  return TPen(color, w, DevicePenStyle(pen.style));
 }
 
 TPen TDvkWing::MakePenOf(int16_t color, int16_t width, int16_t style) const {
-  PenSpec spec;
-  SetPenSpec(&spec, color, width, style);
-  return MakePen(spec);
+  PenSpec pen;
+  SetPenSpec(&pen, color, width, style);
+  return MakePen(pen);
 }
 
 TPen TDvkWing::MakePenRgb(ColorRef color, int16_t width, int16_t deviceStyle) const {

@@ -380,8 +380,8 @@ TEST_F(GridAndAxesTest, ADamagedSpacingOrSectorCountDrawsNoCirclesOrRays) {
     TBitmap picture(win.ClientWidth, win.ClientHeight);
     TMemoryDC dc(picture);
     dc.PatBlt(0, 0, win.ClientWidth, win.ClientHeight, WHITENESS);
-    const PenSpec spec{win.ColourIndexTable[10], 1, 0};
-    win.DrawPolarGrid(dc, TPen(grid, 1, 0), spec);
+    const PenSpec pen{win.ColourIndexTable[10], 1, 0};
+    win.DrawPolarGrid(dc, TPen(grid, 1, 0), pen);
     return picture;
   };
   win.TickSpacing = {0, 1};
