@@ -252,3 +252,11 @@ void ExportFixture::ChooseFile(const std::string& name) {
     return true;
   });
 }
+
+void ExportFixture::ShowWholePicture() {
+  win->RestoreDefaultView();
+  win->UpdateView();
+  win->AxesPass = true;
+  win->AxesShown = win->ArrowsShown = win->AxisNamesShown = 1;
+  win->NumberOptions = 3;
+}

@@ -74,6 +74,9 @@ class ExportFixture : public ::testing::Test {
   void TearDown() override;
   // The next file dialog answered with name (relative names go to dir).
   void ChooseFile(const std::string& name);
+  // The standard view with the axes pass on: axes with arrows, numbers
+  // along them and the axis names.
+  void ShowWholePicture();
 
   std::string dir;
   std::vector<std::string> boxes;

@@ -15,25 +15,15 @@
 
 namespace {
 
-class PicTeXConsumersTest : public ::testing::Test {
+class PicTeXConsumersTest : public ExportFixture {
  protected:
   void SetUp() override {
-    testhooks::SetMessageBoxHook([this](const char* text, const char*, unsigned) {
-      boxes.push_back(text);
-      return 1;
-    });
-    dir = FreshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    ASSERT_TRUE(win.Create());
-    testhooks::SetClientSize(&win, 400, 400);
-    win.RestoreDefaultView();
-    win.UpdateView();
-    win.PrintLayout.PrintFrame = 1;
-    // The whole picture: grid, axes with arrows, numbers and names.
-    win.AxesPass = true;
-    win.AxesShown = win.ArrowsShown = win.AxisNamesShown = 1;
-    win.NumberOptions = 3;
-    win.GridFlags |= GridRect | GridDotted;
-    win.ExtraScene = [](ExportTestWin& w) {
+    Open(400, 400);
+    ShowWholePicture();
+    win->PrintLayout.PrintFrame = 1;
+    // The whole picture, with a dotted grid.
+    win->GridFlags |= GridRect | GridDotted;
+    win->ExtraScene = [](ExportTestWin& w) {
       w.TeXSetDash(2, false);
       w.TeXLine({-4, -4}, {4, 3}, 0);
       w.TeXSetDash(2, true);
@@ -43,15 +33,6 @@ class PicTeXConsumersTest : public ::testing::Test {
       const LdVec2 tri[] = {{0, 0}, {2, 0}, {1, 1}};
       w.TeXShade(tri, 3, true, 5);
     };
-  }
-  void TearDown() override {
-    testhooks::SetFileDialogHook(nullptr);
-    testhooks::ClearDialogAnswers();
-    if (win.GetHandle()) win.Destroy();
-    testhooks::SetMessageBoxHook(nullptr);
-    testhooks::ProcessMessages();
-    // A failed test leaves its files to look at.
-    if (!HasFailure()) std::filesystem::remove_all(dir);
   }
   void Export(const std::string& name, int kind, int frames = 1) {
     const std::string path = dir + "/" + name;
@@ -69,7 +50,7 @@ class PicTeXConsumersTest : public ::testing::Test {
       d.Click(1);
     });
     boxes.clear();
-    testhooks::SendCommand(&win, 70);
+    testhooks::SendCommand(win.get(), 70);
     ASSERT_EQ(boxes, std::vector<std::string>{"salvo em arquivo TeX"});
   }
   void Write(const std::string& name, const std::string& text) { std::ofstream(dir + "/" + name) << text; }
@@ -97,9 +78,6 @@ class PicTeXConsumersTest : public ::testing::Test {
     EXPECT_NEAR(h, 472, 3);
   }
 
-  ExportTestWin win;
-  std::string dir;
-  std::vector<std::string> boxes;
 };
 
 const char* kTeX = "tex -interaction=nonstopmode -halt-on-error ";

@@ -21,31 +21,11 @@
 
 namespace {
 
-class PicTeXPictureTest : public ::testing::Test {
+class PicTeXPictureTest : public ExportFixture {
  protected:
   void SetUp() override {
-    testhooks::SetMessageBoxHook([this](const char* text, const char*, unsigned) {
-      boxes.push_back(text);
-      return 1;
-    });
-    dir = FreshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    ASSERT_TRUE(win.Create());
-    testhooks::SetClientSize(&win, 400, 400);
-    win.RestoreDefaultView();
-    win.UpdateView();
-    win.AxesPass = true;
-    win.AxesShown = 1;
-    win.ArrowsShown = 1;
-    win.AxisNamesShown = 1;
-    win.NumberOptions = 3;
-  }
-  void TearDown() override {
-    testhooks::SetFileDialogHook(nullptr);
-    testhooks::ClearDialogAnswers();
-    if (win.GetHandle()) win.Destroy();
-    testhooks::SetMessageBoxHook(nullptr);
-    testhooks::ProcessMessages();
-    if (!HasFailure()) std::filesystem::remove_all(dir);
+    Open(400, 400);
+    ShowWholePicture();
   }
   std::string Export(int kind, const std::string& name = "pic.tex") {
     const std::string path = dir + "/" + name;
@@ -59,7 +39,7 @@ class PicTeXPictureTest : public ::testing::Test {
       d.Click(1);
     });
     boxes.clear();
-    testhooks::SendCommand(&win, 70);
+    testhooks::SendCommand(win.get(), 70);
     EXPECT_EQ(boxes, std::vector<std::string>{"salvo em arquivo TeX"});
     return ReadWholeFile(path);
   }
@@ -69,9 +49,6 @@ class PicTeXPictureTest : public ::testing::Test {
   }
   std::string Log() { return ReadWholeFile(dir + "/run.log"); }
 
-  ExportTestWin win;
-  std::string dir;
-  std::vector<std::string> boxes;
 };
 
 // The lines of a file, without their CR LF.
@@ -113,7 +90,7 @@ std::vector<Put> Puts(const std::vector<std::string>& lines) {
 }
 
 TEST_F(PicTeXPictureTest, TheGridAndAxesPassWritesItsSectionsInOrder) {
-  win.GridFlags |= GridRect | GridDotted;
+  win->GridFlags |= GridRect | GridDotted;
   const std::vector<std::string> lines = Lines(Export(2));
   std::vector<std::string> comments;
   for (const std::string& l : lines)
@@ -152,7 +129,7 @@ TEST_F(PicTeXPictureTest, TheGridAndAxesPassWritesItsSectionsInOrder) {
   }
   EXPECT_EQ(xTicks, wantX);
   EXPECT_EQ(yTicks, wantY);
-  EXPECT_NEAR(win.TickHalfLength.y * win.PixelsPerUnit.y, 5, 1e-9);
+  EXPECT_NEAR(win->TickHalfLength.y * win->PixelsPerUnit.y, 5, 1e-9);
 }
 
 // The axis choice decides which sections, ticks and origin numbers the file
@@ -177,8 +154,8 @@ TEST_F(PicTeXPictureTest, TheAxisChoiceDecidesTheSections) {
       {0, 3, {}, "", "", {}},
   };
   for (const Case& c : cases) {
-    win.AxesShown = c.shown;
-    win.AxisChoice = c.choice;
+    win->AxesShown = c.shown;
+    win->AxisChoice = c.choice;
     const std::vector<std::string> lines = Lines(Export(2));
     std::vector<std::string> comments, zeros;
     for (const std::string& l : lines)
@@ -205,7 +182,7 @@ TEST_F(PicTeXPictureTest, ADottedGridSwitchesBackEvenWithoutGridLines) {
                {static_cast<int16_t>(GridDotted | GridQ1 | GridQ2), true},
                {static_cast<int16_t>(GridRect | GridQ1), false}};
   for (const Case& c : cases) {
-    win.GridFlags = c.flags;
+    win->GridFlags = c.flags;
     const std::vector<std::string> lines = Lines(Export(2));
     const size_t dots = IndexOf(lines, "\\setdots<2pt>"), solid = IndexOf(lines, "\\setsolid");
     if (c.switches) {
@@ -225,27 +202,27 @@ TEST_F(PicTeXPictureTest, ADottedGridSwitchesBackEvenWithoutGridLines) {
 // pixels left of them, the names 4 pixels off the axis and the ends).
 TEST_F(PicTeXPictureTest, NumbersAndNamesStandWhereTheScreenShowsThem) {
   for (bool withTicks : {false, true}) {
-    win.XLabelsWithTicks = win.YLabelsWithTicks = withTicks;
+    win->XLabelsWithTicks = win->YLabelsWithTicks = withTicks;
     const std::vector<Put> puts = Puts(Lines(Export(2)));
-    const int row0 = win.WorldToScreenY(0), col0 = win.WorldToScreenX(0);
+    const int row0 = win->WorldToScreenY(0), col0 = win->WorldToScreenX(0);
     auto expectAt = [&](const std::string& text, const std::string& placement, int px, int py) {
       int found = 0;
       for (const Put& p : puts) {
         if (p.text != text || p.placement != placement) continue;
         ++found;
-        EXPECT_NEAR(win.WorldToScreenX(p.x), px, 1) << text << " " << placement;
-        EXPECT_NEAR(win.WorldToScreenY(p.y), py, 1) << text << " " << placement;
+        EXPECT_NEAR(win->WorldToScreenX(p.x), px, 1) << text << " " << placement;
+        EXPECT_NEAR(win->WorldToScreenY(p.y), py, 1) << text << " " << placement;
       }
       EXPECT_EQ(found, 1) << text << " " << placement << " with ticks " << withTicks;
     };
     for (int k = -4; k <= 4; ++k) {
       if (k == 0) continue;
       const std::string text = "$" + std::to_string(k) + "$";
-      expectAt(text, "[t]", win.WorldToScreenX(k), row0 + 5 + 3);
-      expectAt(text, "[r]", col0 - 5 - 3, win.WorldToScreenY(k));
+      expectAt(text, "[t]", win->WorldToScreenX(k), row0 + 5 + 3);
+      expectAt(text, "[r]", col0 - 5 - 3, win->WorldToScreenY(k));
     }
-    expectAt("$x$", "[rb]", win.WorldToScreenX(win.ViewBox.xmax) - 4, row0 - 5 - 4);
-    expectAt("$y$", "[lt]", col0 + 5 + 4, win.WorldToScreenY(win.ViewBox.ymax) + 2);
+    expectAt("$x$", "[rb]", win->WorldToScreenX(win->ViewBox.xmax) - 4, row0 - 5 - 4);
+    expectAt("$y$", "[lt]", col0 + 5 + 4, win->WorldToScreenY(win->ViewBox.ymax) + 2);
     // Nothing at the origin, nor at the edges' ±5.
     for (const Put& p : puts) {
       EXPECT_NE(p.text, "$0$");
@@ -258,30 +235,30 @@ TEST_F(PicTeXPictureTest, NumbersAndNamesStandWhereTheScreenShowsThem) {
 // Numbers along the view's edges stand inside them, the names below and
 // left of the axes; a filled arrowhead is shaded and compiles.
 TEST_F(PicTeXPictureTest, FrameNumbersAndFilledArrowsStandWhereTheScreenShowsThem) {
-  win.NumberOptions = 7;
-  win.AxisArrowFlag = 1;
+  win->NumberOptions = 7;
+  win->AxisArrowFlag = 1;
   const std::string file = Export(2);
   const std::vector<Put> puts = Puts(Lines(file));
-  const int row0 = win.WorldToScreenY(0), col0 = win.WorldToScreenX(0);
-  const int bottom = win.WorldToScreenY(win.ViewBox.ymin), left = win.WorldToScreenX(win.ViewBox.xmin);
+  const int row0 = win->WorldToScreenY(0), col0 = win->WorldToScreenX(0);
+  const int bottom = win->WorldToScreenY(win->ViewBox.ymin), left = win->WorldToScreenX(win->ViewBox.xmin);
   auto expectAt = [&](const std::string& text, const std::string& placement, int px, int py) {
     int found = 0;
     for (const Put& p : puts) {
       if (p.text != text || p.placement != placement) continue;
       ++found;
-      EXPECT_NEAR(win.WorldToScreenX(p.x), px, 1) << text << " " << placement;
-      EXPECT_NEAR(win.WorldToScreenY(p.y), py, 1) << text << " " << placement;
+      EXPECT_NEAR(win->WorldToScreenX(p.x), px, 1) << text << " " << placement;
+      EXPECT_NEAR(win->WorldToScreenY(p.y), py, 1) << text << " " << placement;
     }
     EXPECT_EQ(found, 1) << text << " " << placement;
   };
   for (int k = -3; k <= 3; ++k) {
     if (k == 0) continue;
     const std::string text = "$" + std::to_string(k) + "$";
-    expectAt(text, "[b]", win.WorldToScreenX(k), bottom - 3);
-    expectAt(text, "[l]", left + 3, win.WorldToScreenY(k));
+    expectAt(text, "[b]", win->WorldToScreenX(k), bottom - 3);
+    expectAt(text, "[l]", left + 3, win->WorldToScreenY(k));
   }
-  expectAt("$x$", "[rt]", win.WorldToScreenX(win.ViewBox.xmax) - 4, row0 + 5 + 4);
-  expectAt("$y$", "[rt]", col0 - 5 - 4, win.WorldToScreenY(win.ViewBox.ymax) + 2);
+  expectAt("$x$", "[rt]", win->WorldToScreenX(win->ViewBox.xmax) - 4, row0 + 5 + 4);
+  expectAt("$y$", "[rt]", col0 - 5 - 4, win->WorldToScreenY(win->ViewBox.ymax) + 2);
   const std::vector<std::string> lines = Lines(file);
   const size_t xAxis = IndexOf(lines, "% x axis begin");
   EXPECT_EQ(lines[xAxis + 2], "\\setshadegrid span <0.2pt>");
@@ -291,10 +268,10 @@ TEST_F(PicTeXPictureTest, FrameNumbersAndFilledArrowsStandWhereTheScreenShowsThe
 // The screen's minus replacement has no glyph in TeX's math fonts: the
 // numbers and names keep their '-', which math mode sets as the minus sign.
 TEST_F(PicTeXPictureTest, NegativeNumbersKeepTheirSignWithTheMinusReplacement) {
-  win.MinusReplace = 1;
-  std::snprintf(win.AxisNames[0], 20, "%s", "-t");
-  win.YPiLabels = win.YPiStacked = 1;
-  win.TickSpacing.y = 3.14159265358979323846L / 4;
+  win->MinusReplace = 1;
+  std::snprintf(win->AxisNames[0], 20, "%s", "-t");
+  win->YPiLabels = win->YPiStacked = 1;
+  win->TickSpacing.y = 3.14159265358979323846L / 4;
   const std::string file = Export(2);
   std::vector<std::string> texts;
   for (const Put& p : Puts(Lines(file))) texts.push_back(p.text);
@@ -309,8 +286,8 @@ TEST_F(PicTeXPictureTest, NegativeNumbersKeepTheirSignWithTheMinusReplacement) {
 // Label texts with TeX's special characters still compile in the names,
 // which are set in math mode.
 TEST_F(PicTeXPictureTest, NamesWithSpecialCharactersCompile) {
-  std::snprintf(win.AxisNames[0], 20, "%s", "t_1 # 50% & $");
-  std::snprintf(win.AxisNames[1], 20, "%s", "y^2 ~ x");
+  std::snprintf(win->AxisNames[0], 20, "%s", "t_1 # 50% & $");
+  std::snprintf(win->AxisNames[1], 20, "%s", "y^2 ~ x");
   const std::string file = Export(2);
   EXPECT_NE(file.find("\\put {$t_1 \\# 50\\% \\& \\$$} [rb] at "), std::string::npos) << file;
   EXPECT_NE(file.find("\\put {$y^2 ~ x$} [lt] at "), std::string::npos) << file;
@@ -320,9 +297,9 @@ TEST_F(PicTeXPictureTest, NamesWithSpecialCharactersCompile) {
 // Every kind of file with the whole picture compiles in its wrapper, and
 // TeX's rendering has ink.
 TEST_F(PicTeXPictureTest, EveryKindWithAxesNumbersAndNamesCompiles) {
-  win.GridFlags |= GridRect | GridDotted;
-  win.GridDots = 1;
-  win.PrintLayout.PrintFrame = 1;
+  win->GridFlags |= GridRect | GridDotted;
+  win->GridDots = 1;
+  win->PrintLayout.PrintFrame = 1;
   const char* tex = "tex -interaction=nonstopmode -halt-on-error ";
   const char* latex = "latex -interaction=nonstopmode -halt-on-error ";
   struct Case {
