@@ -215,6 +215,7 @@ class TPlotWin : public TFuncWin {
   SketchNode* SketchTail = nullptr;
   ShadeRecord* Shades = nullptr;
   RegionRecord* Regions = nullptr;
+  uint8_t CentroidMode = 0;  // the regions show their centroids, not their shading
   ExportPathBuffer ExportPath;
   int16_t RememberedPairs[kRememberedPairCount][2];
   ExprNode* ConstantTree = nullptr;  // 0 - t, for the trajectory engine
