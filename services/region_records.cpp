@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "interp/number_lists.h"
-#include "items/plot_win.h"
-#include "shell/binary_io.h"
-#include "shell/helpers.h"
+#include "services/block_io.h"
+
+using block_io::BytesLeft;
+using block_io::ReadUInt16LE;
+using block_io::RefuseDocument;
 
 namespace {
 
@@ -15,23 +17,6 @@ namespace {
 constexpr int kRegionColorSlot = 11;
 // n, one item and its sign, the shown byte and the pen.
 constexpr long kSmallestStoredRegion = 2 + 3 + 1 + 6;
-
-bool ReadU16(std::FILE* f, uint16_t* v) {
-  int16_t raw;
-  if (!ReadInt16LE(f, &raw)) return false;
-  *v = static_cast<uint16_t>(raw);
-  return true;
-}
-
-long BytesLeft(std::FILE* f) {
-  const long here = std::ftell(f);
-  return here < 0 ? 0 : FileLength(f) - here;
-}
-
-int RefuseDocument(TPlotWin& win) {
-  win.DocumentDamaged = 1;
-  return 6;  // "dados inconsistentes"
-}
 
 void SetNewRegionPen(TPlotWin& win, RegionRecord* region) {
   SetPenSpec(&region->pen, win.ColourIndexTable[kRegionColorSlot], 1, 0);
@@ -61,12 +46,11 @@ RegionRecord* ReadRegion(std::FILE* f, int lastItem, int capacity) {
   int16_t n;
   if (!ReadInt16LE(f, &n) || n < 1 || n > capacity) return nullptr;
   if (3L * n + 7 > BytesLeft(f)) return nullptr;
-  std::unique_ptr<RegionRecord, void (*)(RegionRecord*)> region(NewRegion(n), [](RegionRecord* r) {
-    FreeRegionList(r);
-  });
+  std::unique_ptr<RegionRecord, void (*)(RegionRecord*)> region(NewRegion(n),
+                                                                [](RegionRecord* r) { FreeRegionList(r); });
   if (!region) return nullptr;
   for (int k = 0; k < n; ++k) {
-    if (!ReadU16(f, &region->itemIndices[k]) || region->itemIndices[k] > lastItem) return nullptr;
+    if (!ReadUInt16LE(f, &region->itemIndices[k]) || region->itemIndices[k] > lastItem) return nullptr;
   }
   if (!ReadBytes(f, region->signs, static_cast<size_t>(n)) || !ReadUInt8(f, &region->shown) ||
       !ReadInt16LE(f, &region->pen.color) || !ReadInt16LE(f, &region->pen.width) ||
@@ -227,7 +211,7 @@ bool WriteRegionList(TPlotWin& win) {
 int ReadRegionList(TPlotWin& win) {
   std::FILE* f = win.DocFile;
   uint16_t count;
-  if (f == nullptr || !ReadU16(f, &count)) return RefuseDocument(win);
+  if (f == nullptr || !ReadUInt16LE(f, &count)) return RefuseDocument(win);
   if (count > BytesLeft(f) / kSmallestStoredRegion) return RefuseDocument(win);
   const int lastItem = win.Inv->LastUsedIndex;
   const int capacity = win.Inv->LastAllowedIndex + 1;

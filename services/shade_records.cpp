@@ -2,32 +2,17 @@
 
 #include <memory>
 
-#include "items/plot_win.h"
-#include "shell/binary_io.h"
-#include "shell/helpers.h"
+#include "services/block_io.h"
+
+using block_io::BytesLeft;
+using block_io::ReadUInt16LE;
+using block_io::RefuseDocument;
 
 namespace {
-
-bool ReadU16(std::FILE* f, uint16_t* v) {
-  int16_t raw;
-  if (!ReadInt16LE(f, &raw)) return false;
-  *v = static_cast<uint16_t>(raw);
-  return true;
-}
-
-long BytesLeft(std::FILE* f) {
-  const long here = std::ftell(f);
-  return here < 0 ? 0 : FileLength(f) - here;
-}
 
 bool ShadeItemsHeld(const ShadeRecord& shade, int lastItem) {
   if (shade.firstItem > lastItem) return false;
   return shade.secondBound <= lastItem || shade.secondBound == kShadeAbove || shade.secondBound == kShadeBelow;
-}
-
-int RefuseDocument(TPlotWin& win) {
-  win.DocumentDamaged = 1;
-  return 6;  // "dados inconsistentes"
 }
 
 }  // namespace
@@ -44,9 +29,10 @@ bool WriteShadeRecord(std::FILE* f, const ShadeRecord& shade) {
 bool ReadShadeRecord(std::FILE* f, ShadeRecord* shade) {
   uint8_t skipped[8];  // the reserved word and the next pointer
   shade->next = nullptr;
-  return ReadU16(f, &shade->firstItem) && ReadU16(f, &shade->secondBound) && ReadInt16LE(f, &shade->packedLetters) &&
-         ReadUInt8(f, &shade->restricted) && ReadExtended(f, &shade->leftEnd) && ReadExtended(f, &shade->rightEnd) &&
-         ReadU16(f, &shade->color) && ReadBytes(f, skipped, sizeof skipped);
+  return ReadUInt16LE(f, &shade->firstItem) && ReadUInt16LE(f, &shade->secondBound) &&
+         ReadInt16LE(f, &shade->packedLetters) && ReadUInt8(f, &shade->restricted) &&
+         ReadExtended(f, &shade->leftEnd) && ReadExtended(f, &shade->rightEnd) && ReadUInt16LE(f, &shade->color) &&
+         ReadBytes(f, skipped, sizeof skipped);
 }
 
 void PushShade(TPlotWin& win, ShadeRecord* shade) {
@@ -84,7 +70,7 @@ bool WriteShadeList(TPlotWin& win) {
 int ReadShadeList(TPlotWin& win, int version) {
   std::FILE* f = win.DocFile;
   uint16_t stored;
-  if (f == nullptr || !ReadU16(f, &stored)) return RefuseDocument(win);
+  if (f == nullptr || !ReadUInt16LE(f, &stored)) return RefuseDocument(win);
   const int count = stored > kMaxStoredShades ? 0 : stored;
   if (count > BytesLeft(f) / static_cast<long>(kShadeRecordBytes)) return RefuseDocument(win);
   const int lastItem = win.Inv->LastUsedIndex;
