@@ -59,6 +59,7 @@ void FreeRegionArrays(RegionRecord* region) {
   delete[] region->signs;
   region->itemIndices = nullptr;
   region->signs = nullptr;
+  region->count = 0;  // nothing left to walk
 }
 
 void FreeSketchList(SketchNode* list) {

@@ -23,7 +23,8 @@ struct ShadeLetters {
 };
 void UnpackShadeLetters(ShadeLetters* out, const ShadeRecord* shade);
 
-// Frees the two arrays of a region (not the record) and clears them.
+// Frees the two arrays of a region (not the record), clears them and its
+// count.
 void FreeRegionArrays(RegionRecord* region);
 // Frees every node of a sketch list; null is allowed.
 void FreeSketchList(SketchNode* list);

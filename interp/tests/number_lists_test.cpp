@@ -106,9 +106,11 @@ TEST(FreeRegionArrays, FreesBothAndMayBeRepeated) {
   RegionRecord region;
   region.itemIndices = new uint16_t[3];
   region.signs = new uint8_t[3];
+  region.count = 3;
   FreeRegionArrays(&region);
   EXPECT_EQ(region.itemIndices, nullptr);
   EXPECT_EQ(region.signs, nullptr);
+  EXPECT_EQ(region.count, 0);
   FreeRegionArrays(&region);
 }
 
