@@ -115,6 +115,17 @@ TEST_F(FlowStepTest, AccuracyForwardsAndBackwards) {
   EXPECT_LT(ratio, 4.1L);
 }
 
+TEST_F(FlowStepTest, StepsMakeNoTreeNodes) {
+  Field("sin(y)+x*x", "cos(x)-y", "0", "4-x*x-y*y", "x+10");
+  win->Trajectory.StopOnReversal = 1;
+  // Any node made from here on throws.
+  testhooks::FailNodeAllocationAfter(0);
+  Run r;
+  EXPECT_NO_THROW(r = Trace({0.5L, 0.5L, 0}, 0, 0.01L, 1e6L, true, true, 2000));
+  testhooks::FailNodeAllocationAfter(-1);
+  EXPECT_GT(r.steps, 10);
+}
+
 TEST_F(FlowStepTest, UnitSpeedStopsAtANullVectorBeforeThePointMoves) {
   Field("x", "y");
   // The field is zero at the origin: with unit speed T advances by
