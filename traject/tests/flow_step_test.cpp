@@ -227,6 +227,17 @@ TEST_F(FlowStepTest, ConditionsAndTheViewEndTheTrajectory) {
   win->RangeWindow = 0;
 }
 
+TEST_F(FlowStepTest, ThreeDimensionalWindowsTestTheViewThroughTheirProjection) {
+  Make(501, 501, {-5, 5, -5, 5}, 3);
+  win->ProjectedView = [](LdVec3 p) { return std::fabs(p.x) <= 1 && std::fabs(p.y) <= 1 && std::fabs(p.z) <= 1; };
+  Field("0", "0", "1");
+  const Run r = Trace({0, 0, 0.9L}, 0, 0.1L, 100, false, true);
+  // 0.95, 1.0, then the predicted 1.05 leaves the box.
+  EXPECT_EQ(r.steps, 3);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NEAR(static_cast<double>(r.p.z), 1.0, 1e-15);
+}
+
 TEST_F(FlowStepTest, TheConditionIsTestedAgainAtTheAdvancedTime) {
   // Holds at T = 0 only: the step advances T, then refuses to move.
   Field("1", "0", "0", "0.01-t");

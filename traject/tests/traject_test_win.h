@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ class TrajectTestWin : public TPlotWin {
     PlaneCode = dimension == 3 ? 7 : 3;
     InitFileData(dimension == 3 ? "KV3" : "KV2", dimension == 3 ? "t.kv3" : "t.kv2");
   }
+  // The 3D window's view test through its projection, stood in for.
+  bool IsPointInView(LdVec3 p) override { return ProjectedView ? ProjectedView(p) : TPlotWin::IsPointInView(p); }
+  std::function<bool(LdVec3)> ProjectedView;
 };
 
 class TrajectTest : public ::testing::Test {
@@ -42,6 +46,7 @@ class TrajectTest : public ::testing::Test {
   }
   // A created window of w x h pixels showing the view box.
   TrajectTestWin& Make(int w = 501, int h = 501, LdBox view = {-5, 5, -5, 5}, int16_t dimension = 2) {
+    if (win && win->GetHandle()) win->Destroy();
     win = std::make_unique<TrajectTestWin>(dimension);
     EXPECT_TRUE(win->Create());
     testhooks::SetClientSize(win.get(), w, h);

@@ -375,7 +375,7 @@ TEST_F(StepTest, SizeZeroDotsShowInSvgAndEps) {
   const TBitmap svg = RenderSvg("dot.svg");
   ASSERT_EQ(svg.Width(), 501);
   EXPECT_NE(svg.GetPixel(250, 250), kWhite);
-  EXPECT_NE(svg.GetPixel(350, 250), kWhite);
+  EXPECT_EQ(svg.GetPixel(350, 250), win->PaletteColor(kDotColour));
   EXPECT_EQ(svg.GetPixel(250, 245), kWhite);
 
   // EPS at 96 dpi: one point of the page is 4/3 of a pixel, so the page is
@@ -389,6 +389,7 @@ TEST_F(StepTest, SizeZeroDotsShowInSvgAndEps) {
     TBitmap b = Blank();
     TMemoryDC dc(b);
     EXPECT_TRUE(DrawDot(*win, dc, {0, 0}, kDotColour, 0));
+    EXPECT_TRUE(DrawDot(*win, dc, {2, 0}, kDotColour, 3));
     win->ExportWrite("%%EOF\r\n");
   });
   ASSERT_EQ(Run("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -r96 -sDEVICE=bmp16m -sOutputFile=dot.bmp dot.eps"), 0)
@@ -401,6 +402,7 @@ TEST_F(StepTest, SizeZeroDotsShowInSvgAndEps) {
     for (int x = 245; x <= 255; ++x) ink += eps.GetPixel(x, y) != kWhite;
   EXPECT_GT(ink, 0);
   EXPECT_LT(ink, 10);
+  EXPECT_EQ(eps.GetPixel(350, 250), win->PaletteColor(kDotColour));
 }
 
 TEST_F(StepTest, FormulasRewrittenForLogAxes) {
