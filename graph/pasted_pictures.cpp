@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "graph/dvk_winm.h"
+#include "graph/picture_dialog.h"
 #include "platform/clipboard.h"
 #include "shell/binary_io.h"
 #include "shell/helpers.h"
@@ -110,6 +111,57 @@ bool TDvkWinm::PasteNewPicture(TPoint p) {
   Modified = 1;
   InvalidateLayers(0);
   Invalidate(false);
+  return true;
+}
+
+void TDvkWinm::PastePicture(TPoint p) {
+  PictureNode* node = PictureAtPixel(p, nullptr, nullptr);
+  if (!node) {
+    PasteNewPicture(p);
+    return;
+  }
+  // The dialog sees the picture where it stands; a cancelled dialog too
+  // gives it back relative to its item.
+  PictureToAbsolute(node);
+  int action = 0;
+  TMetaDlg dlg(this, "METADLG", &node->rect, &node->transparent, &node->linkedItem, &action);
+  bool removed = false;
+  if (dlg.Execute() == IDOK) {
+    bool copied = false;
+    if (action == kPictureCopy || action == kPictureCut) copied = TClipboard::SetMetafile(node->metafile);
+    // A cut whose copy the clipboard did not take keeps the picture.
+    if (action == kPictureDelete || (action == kPictureCut && copied)) {
+      RemovePicture(node);
+      removed = true;
+    }
+    if (action == kPictureApply || removed) {
+      Modified = 1;
+      InvalidateLayers(0);
+      Invalidate(false);
+    }
+  }
+  if (!removed) PictureToRelative(node);
+}
+
+bool TDvkWinm::DragPicture(TPoint p) {
+  TPoint offset;
+  TSize size;
+  PictureNode* node = PictureAtPixel(p, &offset, &size);
+  if (!node) return false;
+  const TPoint from{p.x - offset.x, p.y - offset.y};
+  DragRotatedBox(&p, offset, size, 0);
+  // The outline is the part inside the drawing area: the picture moves as
+  // far as the outline did and keeps its world size.
+  PictureToAbsolute(node);
+  LdBox& r = node->rect;
+  const long double dx = ScreenToWorldX(p.x) - ScreenToWorldX(from.x);
+  const long double dy = ScreenToWorldY(p.y) - ScreenToWorldY(from.y);
+  r.xmin += dx;
+  r.xmax += dx;
+  r.ymin += dy;
+  r.ymax += dy;
+  PictureToRelative(node);
+  Modified = 1;
   return true;
 }
 
