@@ -1,5 +1,6 @@
-// The pictures pasted onto the graph: the list, its drawing and its block
-// in the plot documents.
+// The pictures pasted onto the graph: the list, pasting, editing through
+// the picture's dialog, dragging, drawing and the block in the plot
+// documents.
 #include <cstdio>
 
 #include "graph/dvk_winm.h"
@@ -120,27 +121,37 @@ void TDvkWinm::PastePicture(TPoint p) {
     PasteNewPicture(p);
     return;
   }
-  // The dialog sees the picture where it stands; a cancelled dialog too
-  // gives it back relative to its item.
-  PictureToAbsolute(node);
+  // The dialog edits the picture where it stands, on a copy: the picture
+  // stays relative to its item while the dialog is open (the window may
+  // repaint), and a cancelled dialog leaves it untouched.
+  PictureNode edit;
+  edit.rect = node->rect;
+  edit.linkedItem = node->linkedItem;
+  edit.transparent = node->transparent;
+  PictureToAbsolute(&edit);
   int action = 0;
-  TMetaDlg dlg(this, "METADLG", &node->rect, &node->transparent, &node->linkedItem, &action);
-  bool removed = false;
-  if (dlg.Execute() == IDOK) {
-    bool copied = false;
-    if (action == kPictureCopy || action == kPictureCut) copied = TClipboard::SetMetafile(node->metafile);
-    // A cut whose copy the clipboard did not take keeps the picture.
-    if (action == kPictureDelete || (action == kPictureCut && copied)) {
-      RemovePicture(node);
-      removed = true;
-    }
-    if (action == kPictureApply || removed) {
-      Modified = 1;
-      InvalidateLayers(0);
-      Invalidate(false);
-    }
+  TMetaDlg dlg(this, "METADLG", &edit.rect, &edit.transparent, &edit.linkedItem, &action);
+  if (dlg.Execute() != IDOK) return;
+  bool changed = false;
+  if (action == kPictureApply) {
+    PictureToRelative(&edit);
+    node->rect = edit.rect;
+    node->linkedItem = edit.linkedItem;
+    node->transparent = edit.transparent;
+    changed = true;
   }
-  if (!removed) PictureToRelative(node);
+  bool copied = false;
+  if (action == kPictureCopy || action == kPictureCut) copied = TClipboard::SetMetafile(node->metafile);
+  // A cut whose copy the clipboard did not take keeps the picture.
+  if (action == kPictureDelete || (action == kPictureCut && copied)) {
+    RemovePicture(node);
+    changed = true;
+  }
+  if (changed) {
+    Modified = 1;
+    InvalidateLayers(0);
+    Invalidate(false);
+  }
 }
 
 bool TDvkWinm::DragPicture(TPoint p) {

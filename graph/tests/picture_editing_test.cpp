@@ -41,7 +41,7 @@ class PointsWin : public ExportTestWin {
   LdVec2 ItemAnchorPoint(int index) override { return Anchors[index]; }
 
   std::map<int, std::string> Names{{3, "P"}, {7, "Q"}};
-  std::map<int, LdVec2> Anchors{{3, {1.0L, 1.0L}}, {7, {-2.0L, 0.5L}}};
+  std::map<int, LdVec2> Anchors{{3, {1.0L, 1.0L}}, {7, {-2.1L, 0.37L}}};
 };
 
 // 1000 pixels per 250 mm and 96 dots per inch: a picture of 10 x 5 cm
@@ -268,10 +268,15 @@ TEST_F(PictureEditTest, LinkedPictureCancelledStaysAndUnchangedOkCounts) {
   const LdBox relative = p->rect;
   ASSERT_EQ(ScreenRect(p).left, 100);
   win->Modified = 0;
-  testhooks::AnswerDialog("METADLG", [](DialogDriver& d) {
+  testhooks::AnswerDialog("METADLG", [&](DialogDriver& d) {
     EXPECT_TRUE(d.IsChecked(272));
     EXPECT_EQ(d.Selection(299), 1);
     EXPECT_EQ(d.Text(211), "10.58");
+    // While the dialog is open the picture stays relative to its item, and
+    // a repaint draws it where it stands.
+    EXPECT_EQ(p->rect.xmin, relative.xmin);
+    EXPECT_EQ(Render().GetPixel(300, 200), kPictureRed);
+    EXPECT_EQ(Render().GetPixel(90, 200), RGB(255, 255, 255));
     d.Click(2);
   });
   win->PastePicture({150, 150});
