@@ -19,12 +19,14 @@ void SetParameter(TPlotWin& w, int letter, long double value, long double low, l
 }  // namespace
 
 void ResetItemRange(TPlotWin& w, int index) {
+  if (!w.IsUsedItem(index)) return;
   PlotItem& it = w.Item(index);
   it.tableFrom = it.rangeLo[0];
   it.tableTo = it.rangeHi[0];
 }
 
 void LoadItemParameterRanges(TPlotWin& w, int index) {
+  if (!w.IsUsedItem(index)) return;
   const PlotItem& it = w.Item(index);
   if (it.kind != ItemKind::Revolution || !it.flag56) return;
   const int first = RoundToInt(it.aux[3]);

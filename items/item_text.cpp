@@ -118,7 +118,7 @@ class LineBuilder {
   explicit LineBuilder(TPlotWin& w)
       : w_(w), sep_(w.ListSeparator), building_(static_cast<size_t>(w.Inv->LastUsedIndex + 1)) {}
 
-  bool Valid(int i) const { return i >= 0 && i <= w_.Inv->LastUsedIndex; }
+  bool Valid(int i) const { return w_.IsUsedItem(i); }
 
   std::string Line(int index, bool marks) {
     if (!Valid(index) || building_[index] || depth_ >= kMaxSourceDepth) return "";
@@ -542,6 +542,7 @@ void DerivedItemText(TPlotWin& w, int index, char* out, int limit) {
 }
 
 void ItemRangeSuffix(TPlotWin& w, int index, std::string& text) {
+  if (!w.IsUsedItem(index)) return;
   const PlotItem& it = w.Item(index);
   const bool explicitLike = IsExplicitLike(it.kind);
   if (explicitLike && !it.rangeLocked) return;
@@ -560,6 +561,7 @@ void ItemRangeSuffix(TPlotWin& w, int index, std::string& text) {
 }
 
 void PeriodicSuffix(TPlotWin& w, std::string& text, int index) {
+  if (!w.IsUsedItem(index)) return;
   const PlotItem& it = w.Item(index);
   if (it.kind != ItemKind::Explicit || !it.periodicFlag || !std::strchr(T(it, 6), ';')) return;
   char lo[kItemTextSize], hi[kItemTextSize];
@@ -568,6 +570,7 @@ void PeriodicSuffix(TPlotWin& w, std::string& text, int index) {
 }
 
 void AppendLineText(TPlotWin& w, int index, std::string& text, size_t limit) {
+  if (!w.IsUsedItem(index)) return;
   const PlotItem& it = w.Item(index);
   text += std::string("(") + T(it, 0) + ")x + (" + T(it, 1) + ")y = " + T(it, 2);
   CutAt(text, limit);
@@ -595,6 +598,7 @@ std::string DerivedCurveCaption(int n) {
 }
 
 void SetFormulaEdit(TPlotWin& w, int index, int k, TEdit& edit) {
+  if (!w.IsUsedItem(index)) return;
   const PlotItem& it = w.Item(index);
   edit.SetText(T(it, k));
   edit.SetReadOnly(it.derivedOp > 0 && it.derivedOp != 99);

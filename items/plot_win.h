@@ -104,6 +104,8 @@ class TPlotWin : public TFuncWin {
 
   // ---- the inventory ----------------------------------------------------------
   PlotItem& Item(int i) { return Inv->Items[i]; }
+  // Indices stored in items and labels come from documents.
+  bool IsUsedItem(int i) const { return i >= 0 && i <= Inv->LastUsedIndex; }
   // True while an item can be appended; else false, and with ask error 4.
   bool CanAddItem(bool ask);
   // A companion window works on its parent's items and frees none of them.

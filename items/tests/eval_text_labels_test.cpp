@@ -332,6 +332,54 @@ TEST_F(EvalTextTest, AnEvaluatedLabelPaintsAsItsShownText) {
   EXPECT_TRUE(draw(evaluated.get()) == draw(three.get()));
 }
 
+TEST_F(EvalTextTest, TheMouseMakesAndEditsAnEvaluatedLabel) {
+  Set('A', 2);
+  win->MouseMode = 129;
+  testhooks::AnswerDialog("NEWTEXT1", [](testhooks::DialogDriver& d) {
+    d.Type(211, "A");
+    d.Type(220, "-A");
+    for (int id : {273, 274, 277})
+      if (!d.IsChecked(id)) d.Click(id);
+    d.Type(224, "2");
+    d.Click(1);
+  });
+  win->MouseText(TPoint(40, 40));
+  ASSERT_NE(win->EvalTextList, nullptr);
+  TextLabel& label = *win->EvalTextList;
+  EXPECT_EQ(label.evalLink, EvalLinkBase);
+  EXPECT_EQ(Shown(label), "(A,-A) = (2.000,-2.00)");
+
+  // Drawn once, the label is found again; the dialog shows its record, and
+  // a formula that does not compile keeps it open with the compiler's message.
+  TBitmap bmp(win->ClientWidth, win->ClientHeight);
+  TMemoryDC dc(bmp);
+  win->DrawTextLabels(dc, win->EvalTextList, false, false, 0, -1);
+  std::vector<std::string> boxes;
+  testhooks::SetMessageBoxHook([&](const char* text, const char*, unsigned) {
+    boxes.push_back(text);
+    return 1;
+  });
+  std::string shownFormula;
+  bool keptOpen = false;
+  testhooks::AnswerDialog("NEWTEXT1", [&](testhooks::DialogDriver& d) {
+    shownFormula = d.Text(220);
+    d.Type(220, "A+");
+    d.Click(1);
+    keptOpen = d.IsOpen();
+    if (keptOpen) {
+      d.Type(220, "3*A");
+      d.Click(1);
+    }
+  });
+  win->MouseText(TPoint(45, 45));
+  EXPECT_EQ(shownFormula, "-A");
+  EXPECT_TRUE(keptOpen);
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(win->EvalTextCurrent, 0);  // the same record
+  EXPECT_EQ(Shown(*win->EvalTextList), "(A,3*A) = (2.000,6.00)");
+  testhooks::SetMessageBoxHook([](const char*, const char*, unsigned) { return 1; });
+}
+
 // ---- the point items of the label dialogs --------------------------------------------------
 
 TEST_F(EvalTextTest, PointItemsFillTheLabelDialogsList) {
