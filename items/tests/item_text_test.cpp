@@ -369,6 +369,21 @@ TEST_F(ItemTextTest, DamagedSourcesGiveFiniteTexts) {
   EXPECT_EQ(Line(outside), "y = der{1,}");
 }
 
+TEST_F(ItemTextTest, ALongChainOfToolItemsIsShownQuickly) {
+  Make();
+  constexpr int kChain = 6000;
+  ASSERT_TRUE(win->ResizeInventory(kChain, false));
+  Explicit(*this, "x");
+  for (int i = 1; i < kChain; ++i) {
+    // Each quotes the one before twice: built once each, not 2^n times.
+    const int d = Derived(K::Explicit, i % 2 ? 43 : 180, i - 1, i - 1);
+    It(d).opt36 = 1;
+  }
+  const std::string line = ItemText(*win, kChain - 1);
+  EXPECT_EQ(line.rfind("y = (", 0), 0u);
+  EXPECT_LT(line.size(), kItemLineSize);
+}
+
 TEST_F(ItemTextTest, LongSourcesStayWithinTheItemsText) {
   Make();
   const std::string f(255, 'x');
