@@ -29,7 +29,10 @@ int TPlot0Win::ScanParameterLetters(char* text) {
     FrameParameters[p] = 1;
     any = true;
     Interp.VariableTable[p] = Interp.ParameterLowBounds[p];
+    InvalidateImplicitTraces(p);
   }
+  // The first frame is drawn at the low values.
+  if (any) ReevaluateAllRanges();
   return turning ? 2 : any ? 1 : 0;
 }
 

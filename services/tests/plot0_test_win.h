@@ -55,9 +55,12 @@ class Plot0TestWin : public TPlot0Win {
         it.flag56 = 0;
       }
     }
-    if (stopItems) return 83;
     Mark(dc, {a, 0}, 0, kItemMarkerColour);
-    if (postStopAtDraw == itemDraws) testhooks::PostKey(this, 'S');
+    if (stopItems) return 83;
+    if (postStopAtDraw == itemDraws) {
+      testhooks::PostKey(this, 'S');
+      testhooks::PumpAtNextPoll();
+    }
     return 0;
   }
   int PaintOverlays(TDC& dc) override {
@@ -66,6 +69,7 @@ class Plot0TestWin : public TPlot0Win {
     return 0;
   }
   bool CanCopyPicture() override { return true; }
+  void InventoryChanged(int all) override { inventoryNotices.push_back(all); }
 
   // A marker of half-size 4 on whichever output is active.
   void Mark(TDC& dc, LdVec2 p, int shape, ColorRef colour) {
@@ -97,6 +101,7 @@ class Plot0TestWin : public TPlot0Win {
 
   int itemDraws = 0, overlayDraws = 0, implicitTraces = 0;
   std::vector<long double> drawnA;
+  std::vector<int> inventoryNotices;
   bool stopItems = false;
   bool drawerSaves = false;
   int postStopAtDraw = -1;  // the item drawing after which S waits in the queue
