@@ -2,9 +2,6 @@
 // the frames and put back afterwards, a stop with S, the turning variant
 // of the 3D windows; the frames read by real consumers (xmllint,
 // rsvg-convert, libUEMF, ghostscript).
-#include <uemf.h>
-#include <uemf_safe.h>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -19,45 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kSaveFailed = "não é possível salvar arquivo";
-
-struct EmfRecord {
-  uint32_t type;
-  TRect box;  // of rectangles and ellipses
-};
-
-// Every record of a metafile file, each checked by libUEMF; empty when one
-// is refused.
-std::vector<EmfRecord> ReadEmfRecords(const std::string& path, bool* sound) {
-  std::vector<EmfRecord> out;
-  *sound = false;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return out;
-  std::vector<char> bytes;
-  char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.insert(bytes.end(), buf, buf + n);
-  std::fclose(f);
-  auto le32 = [&bytes](size_t at) {
-    uint32_t v;
-    std::memcpy(&v, bytes.data() + at, 4);
-    return v;
-  };
-  size_t at = 0;
-  while (at + 8 <= bytes.size()) {
-    const uint32_t type = le32(at), size = le32(at + 4);
-    if (size < 8 || at + size > bytes.size()) return {};
-    std::vector<char> copy(bytes.begin() + static_cast<ptrdiff_t>(at),
-                           bytes.begin() + static_cast<ptrdiff_t>(at + size));
-    if (U_emf_record_safe(copy.data()) != 1) return {};
-    EmfRecord r{type, {}};
-    if ((type == U_EMR_RECTANGLE || type == U_EMR_ELLIPSE) && size >= 24)
-      r.box = {static_cast<int32_t>(le32(at + 8)), static_cast<int32_t>(le32(at + 12)),
-               static_cast<int32_t>(le32(at + 16)), static_cast<int32_t>(le32(at + 20))};
-    out.push_back(r);
-    at += size;
-  }
-  *sound = at == bytes.size() && !out.empty() && out.back().type == U_EMR_EOF;
-  return out;
-}
 
 class FrameExportTest : public Plot0Fixture<Plot0TestWin> {
  protected:

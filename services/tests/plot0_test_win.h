@@ -5,8 +5,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <uemf.h>
+#include <uemf_safe.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -28,6 +32,45 @@ inline constexpr int kA = 'A' - '@';
 inline constexpr ColorRef kItemMarkerColour = RGB(220, 0, 0);
 inline constexpr ColorRef kOverlayMarkerColour = RGB(0, 0, 220);
 inline constexpr LdVec2 kOverlayPoint{-3, 3};
+
+struct EmfRecord {
+  uint32_t type;
+  TRect box;  // of rectangles and ellipses
+};
+
+// Every record of a metafile file, each checked by libUEMF; empty when one
+// is refused.
+inline std::vector<EmfRecord> ReadEmfRecords(const std::string& path, bool* sound) {
+  std::vector<EmfRecord> out;
+  *sound = false;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return out;
+  std::vector<char> bytes;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.insert(bytes.end(), buf, buf + n);
+  std::fclose(f);
+  auto le32 = [&bytes](size_t at) {
+    uint32_t v;
+    std::memcpy(&v, bytes.data() + at, 4);
+    return v;
+  };
+  size_t at = 0;
+  while (at + 8 <= bytes.size()) {
+    const uint32_t type = le32(at), size = le32(at + 4);
+    if (size < 8 || at + size > bytes.size()) return {};
+    std::vector<char> copy(bytes.begin() + static_cast<ptrdiff_t>(at),
+                           bytes.begin() + static_cast<ptrdiff_t>(at + size));
+    if (U_emf_record_safe(copy.data()) != 1) return {};
+    EmfRecord r{type, {}};
+    if ((type == U_EMR_RECTANGLE || type == U_EMR_ELLIPSE) && size >= 24)
+      r.box = {static_cast<int32_t>(le32(at + 8)), static_cast<int32_t>(le32(at + 12)),
+               static_cast<int32_t>(le32(at + 16)), static_cast<int32_t>(le32(at + 20))};
+    out.push_back(r);
+    at += size;
+  }
+  *sound = at == bytes.size() && !out.empty() && out.back().type == U_EMR_EOF;
+  return out;
+}
 
 class Plot0TestWin : public TPlot0Win {
  public:
@@ -70,6 +113,10 @@ class Plot0TestWin : public TPlot0Win {
   }
   bool CanCopyPicture() override { return true; }
   void InventoryChanged(int all) override { inventoryNotices.push_back(all); }
+  void RescaleLabels(LdVec2 newHalf, LdVec2 oldHalf) override {
+    rescales.push_back({newHalf, oldHalf});
+    TPlot0Win::RescaleLabels(newHalf, oldHalf);
+  }
 
   // A marker of half-size 4 on whichever output is active.
   void Mark(TDC& dc, LdVec2 p, int shape, ColorRef colour) {
@@ -102,6 +149,7 @@ class Plot0TestWin : public TPlot0Win {
   int itemDraws = 0, overlayDraws = 0, implicitTraces = 0;
   std::vector<long double> drawnA;
   std::vector<int> inventoryNotices;
+  std::vector<std::pair<LdVec2, LdVec2>> rescales;
   bool stopItems = false;
   bool drawerSaves = false;
   int postStopAtDraw = -1;  // the item drawing after which S waits in the queue
