@@ -166,6 +166,39 @@ TEST_F(FrameExportTest, EpsFramesBoundTheirMarkersForGhostscript) {
   EXPECT_NEAR(top[0] - bottom[0], (3 * win->PixelsPerUnit.y + 9) * win->EpsPointsPerPixel, 3);
 }
 
+TEST_F(FrameExportTest, BitmapFramesAreTheRepaintedLayers) {
+  ParameterA(0, 2.5, 2);
+  Paint();  // the layers exist once the window has been painted
+  ExportPrompted(374, "f.bmp", "3", "a");
+  EXPECT_EQ(win->drawnA, (std::vector<long double>{2.5L, 0, 1, 2}));
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    TBitmap b;
+    ASSERT_EQ(ReadBmpFile((dir + "/f" + std::to_string(k) + ".bmp").c_str(), &b), 0);
+    int lo = b.Width(), hi = -1, overlay = 0;
+    for (int y = 0; y < b.Height(); ++y)
+      for (int x = 0; x < b.Width(); ++x) {
+        if (b.GetPixel(x, y) == kItemMarkerColour) lo = std::min(lo, x), hi = std::max(hi, x);
+        overlay += b.GetPixel(x, y) == kOverlayMarkerColour;
+      }
+    EXPECT_EQ((lo + hi) / 2, win->WorldToScreenX(k));
+    EXPECT_GT(overlay, 0);
+  }
+  // The screen shows the restored value again.
+  Paint();
+  EXPECT_EQ(win->drawnA.back(), 0);
+}
+
+TEST_F(FrameExportTest, TheFrameScaleFollowsTheViewOnlyInASequence) {
+  ParameterA(0, 2.5, 2);
+  win->FrameScale = 7;
+  ExportPrompted(85, "one.eps", "1", "");
+  EXPECT_EQ(win->FrameScale, 7);
+  ExportPrompted(85, "two.eps", "2", "a");
+  EXPECT_EQ(win->FrameScale, win->FrameHalfSize.x / win->HalfExtents.x);
+  EXPECT_NE(win->FrameScale, 7);
+}
+
 using TurningExportTest = Plot0Fixture<Plot0Test3DWin>;
 
 TEST_F(TurningExportTest, ATurningRequestRunsTheTurningExportOnceAndPassesItsResultOn) {
