@@ -96,6 +96,7 @@ TEST_F(FrameExportTest, ASingleFrameLeavesTheParametersAlone) {
   EXPECT_EQ(win->drawnA, (std::vector<long double>{2.5L}));
   EXPECT_EQ(win->Interp.GetVariable(kA), 2.5L);
   EXPECT_NEAR(RenderedMarkerColumn("f.svg", kItemMarkerColour), win->WorldToScreenX(2.5L), 1);
+  EXPECT_NE(Read("f.svg").find("<title>Dravik 2D plotter</title>"), std::string::npos);
 }
 
 TEST_F(FrameExportTest, SAfterAFrameKeepsTheFramesWrittenAndFails) {
@@ -194,6 +195,7 @@ TEST_F(FrameExportTest, TheFrameScaleFollowsTheViewOnlyInASequence) {
   win->FrameScale = 7;
   ExportPrompted(85, "one.eps", "1", "");
   EXPECT_EQ(win->FrameScale, 7);
+  EXPECT_NE(Read("one.eps").find("%%Creator: (Dravik 2D plotter)"), std::string::npos);
   ExportPrompted(85, "two.eps", "2", "a");
   EXPECT_EQ(win->FrameScale, win->FrameHalfSize.x / win->HalfExtents.x);
   EXPECT_NE(win->FrameScale, 7);
