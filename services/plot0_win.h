@@ -1,0 +1,148 @@
+// The plot-window layer above the items: the commands that act on the
+// window itself (linked parameters, inventory size, strobe, point size,
+// field of view, mouse modes, the interpreter's help and the user-function
+// dialog), their check marks, the paint entry, the printer, bitmap and
+// metafile drawing, the bodies of the picture exports and the frame
+// sequences that step parameters. It owns the shade and region lists.
+//
+// Files: plot0_win.cpp (construction, commands, checks), plot0_output.cpp
+// (paint, devices, export bodies), frame_exports.cpp (the parameter
+// letters and the frame loops), plot0_helpers.cpp (item lookup, axis
+// groups, web iterates).
+#pragma once
+
+#include <cstdint>
+
+#include "items/plot_win.h"
+
+inline constexpr int kLinkedParameterCount = 24;  // by parameter number; 1..23 used
+inline constexpr int kFrameParameterCount = 27;   // by parameter number; 1..23 used
+
+class TPlot0Win : public TPlotWin {
+ public:
+  TPlot0Win(TWindow* parent, const char* title);
+  ~TPlot0Win() override;
+
+  // ---- operations this layer introduces, in slot order ------------------------
+  // Nothing while printing; else the tick size from font 5, PaintView, the
+  // caption and a pending inventory notice.
+  void Paint(TDC& dc, bool erase, TRect& rect) override;
+  // A new client size first recreates both layers at it; then the layers.
+  virtual void PaintView(TDC& dc);
+  // Command 737's dialog: true when a new point size was stored.
+  virtual bool ChoosePointSize();
+  // The frames of a turning view; the 3D windows write them. False when a
+  // frame failed or the user stopped.
+  virtual bool ExportTurnFrames(TDC& dc) { return true; }
+  virtual bool ExportTurnBitmaps() { return true; }
+  virtual bool ExportTurnMetafiles() { return true; }
+  // The equation label of the item follows its text.
+  virtual void UpdateItemLabel(int itemIndex) {}
+  // Black drawing on or off; the item layer is drawn again.
+  virtual void ToggleMonochrome();
+
+  // ---- overrides ------------------------------------------------------------------
+  void Destroy(int retVal = 0) override;
+  // The shade and region lists go with the document.
+  void ClearDocument() override;
+  void UpdateMenuChecks(bool redraw) override;
+  void EndDeviceOutput() override;
+  bool RenderToPrinter(TDC& dc) override;
+  bool RenderToBitmap(TDC& dc) override;
+  void RenderToMetafile(TDC& dc) override;
+  int ScanParameterLetters(char* text) override;
+  void DrawTeXBody(TDC& dc, int frame) override;
+  void DrawEPSBody(TDC& dc, int frame) override;
+  void DrawSVGBody(TDC& dc, int frame) override;
+  void DrawBMPFrame() override;
+  bool ExportBMPFrames() override;
+  bool ExportEPSFrames() override;
+  bool ExportTeXFrames() override;
+  bool ExportSVGFrames() override;
+  bool ExportEMFFrames() override;
+
+  // ---- small services --------------------------------------------------------------
+  // The lowest index whose kind is one of the seven and whose opt26 is not
+  // negative; -1 when none.
+  int FindItemOfTypes(uint16_t k1, uint16_t k2, uint16_t k3, uint16_t k4, uint16_t k5, uint16_t k6,
+                      uint16_t k7) const;
+  // The letters A..W in a list or combo box, entry index chosen.
+  template <class Box>
+  static void FillParameterLetters(Box& box, int index) {
+    box.ClearList();
+    for (char c = 'A'; c <= 'W'; ++c) {
+      const char letter[2] = {c, 0};
+      box.AddString(letter);
+    }
+    box.SetSelIndex(index);
+  }
+
+  // ---- commands ------------------------------------------------------------------------
+  template <int Mode>
+  void CmMouseMode() {
+    SetMouseMode(Mode);
+  }
+  void CmParameterHelp();
+  void CmUserFunctions() { ShowFunctionDialog(); }
+  void CmLinkedParameters();
+  void CmInventorySize();
+  void CmToggleStrobe();
+  void CmStrobeInterval();
+  void CmPointSize();
+  void CmFieldOfView();
+
+  // ---- fields --------------------------------------------------------------------------
+  // A set flag puts the parameter into the group the animation moves together.
+  uint8_t LinkedParameters[kLinkedParameterCount] = {};
+  // The parameters a frame sequence steps, set by ScanParameterLetters.
+  uint8_t FrameParameters[kFrameParameterCount] = {};
+  int16_t DefaultTableSteps = 50;  // new items' table step count
+  // Shading (the lists themselves are the base's Shades and Regions).
+  uint8_t ShadeIntersection = 0;
+  uint8_t FilledShading = 0;
+  uint16_t ShadeMode = 891;
+  int16_t DotStep = 3;
+  // Set by the item editor before it asks for a colour; the 3D window's
+  // colour pick reads and clears it.
+  uint8_t EditorColourRequest = 0;
+  int16_t FieldOfView = 12;
+  long double FieldOfViewInverse = 1.0L / 12;
+  long double ClickZoomFactor = 0.1L;
+  // The document reader asks the next paint to announce the new inventory.
+  uint8_t InventoryNoticePending = 0;
+  // Set by the level-1 layer's command 831.
+  uint8_t EvaluateParameters = 0;
+  // The switches of the 3D windows, checked here for every window kind.
+  uint8_t hideSegments = 1;    // 776
+  uint8_t boxShown = 0;        // 773
+  uint8_t boxCoordinates = 0;  // 775
+  uint8_t userAxisEnds = 0;    // 830
+  uint8_t cubeMode = 0;        // 700
+  uint8_t hideParametric = 0;  // 788
+  // 116 follows AxisNamesShown.
+
+ private:
+  // The frame loop of every output: frame k through write, the marked
+  // parameters stepped between frames; turn the turning variant.
+  template <class Write, class Turn>
+  bool RunFrameExport(int32_t count, Write write, Turn turn);
+  void FreeShadesAndRegions();
+
+  DECLARE_RESPONSE_TABLE(TPlot0Win);
+};
+
+// The axis-group code of a letter list: for X, Y, Z, R, T, P the group (1
+// before the first "/", 2 up to the second, 3 after it) that last holds
+// it, as base-4 digits from the lowest. The text is upper-cased in place and
+// its blanks removed.
+uint16_t EncodeAxisGroups(char* text);
+// The letters back, groups apart by "/"; out holds at least 9 bytes.
+void DecodeAxisGroups(int code, char* out);
+// The web diagram's iterates of an explicit item: out[0] the start (the
+// parameter opt24 names, 1..23, or else aux[15]), then opt34 images under
+// tree[1]. False when an evaluation failed or the steps do not fit
+// capacity; out holds what was computed.
+bool ComputeWebIterates(TPlot0Win& w, long double* out, int capacity, int itemIndex);
+// A typed decimal: leading blanks and a sign, the digits up to the first
+// other character (0 when none), saturated to the int range.
+int ReadDecimal(const char* text);
