@@ -780,3 +780,22 @@ bool EvaluateTree(Interpreter& in, ExprNode* n) {
   }
   return ApplyRule(in, n, op);
 }
+
+bool EvaluateTreeReal(Interpreter& in, ExprNode* tree, long double* re) {
+  if (!tree) {
+    *re = 0.0L;
+    return false;
+  }
+  if (!IsComplexMode(in)) {
+    // The nodes EvaluateTree takes before the real path are not on it.
+    int status;
+    const long double v = RealNode(in, tree, &status);
+    if (status != kNotOnRealPath) {
+      *re = v;
+      return status != 0;
+    }
+  }
+  const bool ok = EvaluateTree(in, tree);
+  *re = tree->value.re;
+  return ok;
+}
