@@ -216,13 +216,14 @@ TEST_F(SegmentFixture, ASegmentDrawsItsLineAndHeadAsItsModeAndClipAsk) {
     bool clip;
     int mode;
     bool line, head;
+    bool texHead;  // PicTeX takes a head of any length
   } cases[] = {
-      {"segment and head", {-3, 0}, {3, 0}, 0.5L, false, 3, true, true},
-      {"length 0: no head", {-3, 0}, {3, 0}, 0, false, 3, true, false},
-      {"mode 2: the head alone", {-3, 0}, {3, 0}, 0.5L, false, 2, false, true},
-      {"outside the shrunk view, tip in view", {-3, 4.995L}, {3, 4.999L}, 0.5L, true, 3, false, true},
-      {"outside the view, tip outside", {-8, 6}, {8, 6}, 0.5L, true, 3, false, false},
-      {"mode 1: no head", {-3, 0}, {3, 0}, 0.5L, false, 1, true, false},
+      {"segment and head", {-3, 0}, {3, 0}, 0.5L, false, 3, true, true, true},
+      {"length 0: no head", {-3, 0}, {3, 0}, 0, false, 3, true, false, true},
+      {"mode 2: the head alone", {-3, 0}, {3, 0}, 0.5L, false, 2, false, true, true},
+      {"outside the shrunk view, tip in view", {-3, 4.995L}, {3, 4.999L}, 0.5L, true, 3, false, true, true},
+      {"outside the view, tip outside", {-8, 6}, {8, 6}, 0.5L, true, 3, false, false, false},
+      {"mode 1: no head", {-3, 0}, {3, 0}, 0.5L, false, 1, true, false, false},
   };
   const TPoint mid = PixelOf({0, 0});
   for (const Case& c : cases) {
@@ -251,6 +252,18 @@ TEST_F(SegmentFixture, ASegmentDrawsItsLineAndHeadAsItsModeAndClipAsk) {
     if (c.a.y == 0 && c.line && !c.head) EXPECT_FALSE(screen.Has({tip.x - 8, tip.y - 3}, colour, 1));
     if (c.clip && c.head) EXPECT_TRUE(screen.Has({tip.x - 8, tip.y + 3}, colour, 2));
     if (c.clip && !c.head) EXPECT_EQ(lineCount, 0);
+
+    // PicTeX: the horizontal segment as a rule, the head as an arrow.
+    win->ExtraScene = [&](SegmentTestWin& w) {
+      TBitmap none(1, 1);
+      TMemoryDC dc(none);
+      w.DrawWorldSegment(dc, c.a, c.b, c.arrow, pen, c.clip, c.mode);
+    };
+    ExportTeX("seg.tex", 1);
+    win->ExtraScene = nullptr;
+    const std::string tex = File("seg.tex");
+    EXPECT_EQ(Count(tex, "\\putrule") + Count(tex, "\\plot "), c.line ? 1u : 0u);
+    EXPECT_EQ(Count(tex, "\\arrow <"), c.texHead ? 1u : 0u);
 
     // EPS and SVG: lines and heads in the pen's colour.
     for (const bool eps : {true, false}) {

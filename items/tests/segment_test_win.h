@@ -135,10 +135,11 @@ class SegmentTestWin : public TPlotWin {
     DrawFrame(dc);
     DrawAllItems(dc);
     PaintOverlays(dc);
+    if (ExtraScene) ExtraScene(*this);
   }
 
   Mode mode = Readout;
-  std::function<void(SegmentTestWin&)> ExtraScene;  // drawn last in the EPS and SVG bodies
+  std::function<void(SegmentTestWin&)> ExtraScene;  // drawn last in every body
   int samples = 400;
   std::vector<LdVec2> trajectory;
   int trajectoryCapacity = 2000;

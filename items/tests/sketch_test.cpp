@@ -210,6 +210,13 @@ TEST_F(SketchTest, SavedSketchesReadBackInOrderAndAppend) {
   EXPECT_EQ(win->SketchTail->next, nullptr);
   EXPECT_EQ(win->SketchTail, LastSketchNode(win->SketchHead));
   EXPECT_EQ(win->DocumentDamaged, 0);
+  // The clear-drawing operation frees it and marks the top layer.
+  win->LayerUpToDate[0] = true;
+  win->ClearSketch();
+  EXPECT_EQ(win->SketchHead, nullptr);
+  EXPECT_EQ(win->SketchTail, nullptr);
+  EXPECT_FALSE(win->LayerUpToDate[0]);
+  EXPECT_FALSE(ClearSketch(*win));
 }
 
 TEST_F(SketchTest, ACountTheFileCannotHoldIsRefusedAndTheSketchStays) {
