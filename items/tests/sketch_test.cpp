@@ -127,8 +127,10 @@ TEST_F(SketchTest, AfterAZoomAStrokeLeavingTheViewBreaksAtItsEdge) {
   win->SetViewCentre({0, 0}, 2.5L);
   win->UpdateView();
   const TBitmap shown = Shown();
-  for (const long double x : {-0.9L, 0.0L, 0.9L}) EXPECT_EQ(shown.GetPixel(PixelOf({x, 0}).x, 250), SketchColour()) << x;
-  for (const long double x : {-2.0L, -1.2L, 1.2L, 2.0L}) EXPECT_NE(shown.GetPixel(PixelOf({x, 0}).x, 250), SketchColour()) << x;
+  for (const long double x : {-0.9L, 0.0L, 0.9L})
+    EXPECT_EQ(shown.GetPixel(PixelOf({x, 0}).x, 250), SketchColour()) << x;
+  for (const long double x : {-2.0L, -1.2L, 1.2L, 2.0L})
+    EXPECT_NE(shown.GetPixel(PixelOf({x, 0}).x, 250), SketchColour()) << x;
   // In SVG the part inside is one path of the three points in view.
   ExportSvg("zoom.svg");
   char hex[8];
