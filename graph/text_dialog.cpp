@@ -1,6 +1,5 @@
 #include "graph/text_dialog.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,7 +17,10 @@ constexpr int kRecordTextChars = 254;
 constexpr int kDashDigits = 8;
 constexpr int kAngleDigits = 78;
 // The label style keeps the point size below its hide flag.
-constexpr int kDialogMaxPoints = 99;
+constexpr int kMinTenths = 10;
+constexpr int kMaxTenths = 990;
+// The dialog opens this many steps of 10 pixels below the window's point.
+constexpr int kPlacementSteps = 6;
 
 
 // Byte length of at most maxChars characters of text that fit maxBytes.
@@ -120,8 +122,13 @@ void TTextDlg::SetupWindow() {
     }
     for (int i = 0; i < 5; ++i) FlagBoxes[i]->SetCheck(Record->flags[i] ? BF_CHECKED : BF_UNCHECKED);
   }
-  if (ReadOnlyText) TextEdit->SetReadOnly(true);
+  if (ReadOnlyText) {
+    TextEdit->SetReadOnly(true);
+    TextEdit->SetTabStop(false);
+  }
   if (HideWithPoint) HideWithPoint->SetCheck(HidesWithPoint(*Label) ? BF_CHECKED : BF_UNCHECKED);
+  const TPoint at = Window->DialogPlacementPoint();
+  SetWindowPos(at.x, at.y + 10 * RandomBelow(kPlacementSteps), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool TTextDlg::ReadAnchor(int16_t* anchor) {
@@ -200,10 +207,11 @@ void TTextDlg::FontCommand() {
   choice.logFont = Label->font;
   choice.pointSizeTenths = 10 * TextLabelPointSize(*Label);
   choice.color = Label->colour;
+  choice.minSizeTenths = kMinTenths;
+  choice.maxSizeTenths = kMaxTenths;
   if (!ChooseFontDialog(this, "fonte", true, choice)) return;
   Label->font = choice.logFont;
-  const int tenths = std::min(choice.pointSizeTenths, 10 * kDialogMaxPoints);
-  SetTextLabelPointSize(Label, tenths);
+  SetTextLabelPointSize(Label, choice.pointSizeTenths);
   Label->colour = choice.color;
 }
 

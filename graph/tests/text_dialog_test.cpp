@@ -1,6 +1,7 @@
 // The text dialog on both templates, answered as a user would.
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,20 @@ TEST_F(TextDialogTest, TemplatesShowTheLabel) {
     EXPECT_FALSE(d.IsDefaultButton(1));
     d.Click(2);
   });
+}
+
+TEST_F(TextDialogTest, OpensBelowTheWindowsDialogPoint) {
+  std::set<int> steps;
+  for (int i = 0; i < 12; ++i)
+    Run(false, [&](DialogDriver& d) {
+      const TRect r = d.WindowRect();
+      EXPECT_EQ(r.left, win->DialogPlacementPoint().x);
+      const int below = r.top - win->DialogPlacementPoint().y;
+      EXPECT_TRUE(below >= 0 && below <= 50 && below % 10 == 0) << below;
+      steps.insert(below);
+      d.Click(2);
+    });
+  EXPECT_GT(steps.size(), 1u);
 }
 
 TEST_F(TextDialogTest, ConfirmingReadsTextAngleAndHyphens) {
@@ -224,6 +239,8 @@ TEST_F(TextDialogTest, FontButtonKeepsHideFlagAndCapsTheSize) {
   testhooks::SetFontDialogHook([](const char*, bool effects, TFontChoice& choice) {
     EXPECT_TRUE(effects);
     EXPECT_EQ(choice.pointSizeTenths, 120);
+    EXPECT_EQ(choice.minSizeTenths, 10);
+    EXPECT_EQ(choice.maxSizeTenths, 990);
     choice.pointSizeTenths = 1500;
     choice.color = RGB(1, 2, 3);
     return true;
