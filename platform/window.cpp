@@ -876,6 +876,8 @@ void TWindow::Invalidate(bool erase) {
   NoteWindowInvalidated(impl_->area, erase);
   if (impl_->top != impl_->area) NoteWindowInvalidated(impl_->top, erase);
   if (impl_->top) impl_->top->update();
+  // An update of the frame alone does not always reach its drawing area.
+  if (impl_->area && impl_->area != impl_->top) impl_->area->update();
 }
 
 void TWindow::SetCapture() {
