@@ -81,7 +81,7 @@ TTextDlg::TTextDlg(TDvkWint* window, const char* templateName, TextLabel* label,
   FreeRadio = new TRadioButton(this, 252);
   LinkedRadio = new TRadioButton(this, 253);
   Items = new TListBox(this, 299);
-  if (window->OffersHideWithPoint) HideWithPoint = new TCheckBox(this, 278);
+  HideWithPoint = new TCheckBox(this, 278);
   if (record) {
     const int lineIds[3] = {220, 221, 222};
     for (int i = 0; i < 3; ++i) {
@@ -126,7 +126,11 @@ void TTextDlg::SetupWindow() {
     TextEdit->SetReadOnly(true);
     TextEdit->SetTabStop(false);
   }
-  if (HideWithPoint) HideWithPoint->SetCheck(HidesWithPoint(*Label) ? BF_CHECKED : BF_UNCHECKED);
+  // A window that does not offer it shows no box that would do nothing.
+  if (Window->OffersHideWithPoint)
+    HideWithPoint->SetCheck(HidesWithPoint(*Label) ? BF_CHECKED : BF_UNCHECKED);
+  else
+    HideWithPoint->Show(SW_HIDE);
   const TPoint at = Window->DialogPlacementPoint();
   SetWindowPos(at.x, at.y + 10 * RandomBelow(kPlacementSteps), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -164,7 +168,7 @@ bool TTextDlg::CanClose() {
       CopyCut(replaced, kLabelTextChars, label.text, sizeof label.text);
     }
   }
-  if (HideWithPoint) SetHideWithPoint(&label, HideWithPoint->GetCheck() == BF_CHECKED);
+  if (Window->OffersHideWithPoint) SetHideWithPoint(&label, HideWithPoint->GetCheck() == BF_CHECKED);
   if (Record) {
     EvalTextRecord record = *Record;
     if (dash > 0 && dash < 256) record.dash = static_cast<int32_t>(dash);

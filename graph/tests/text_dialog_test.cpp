@@ -93,6 +93,7 @@ TEST_F(TextDialogTest, TemplatesShowTheLabel) {
     EXPECT_TRUE(d.IsChecked(251));
     EXPECT_FALSE(d.IsVisible(253));
     EXPECT_FALSE(d.IsVisible(299));
+    EXPECT_FALSE(d.IsVisible(278));
     EXPECT_TRUE(d.IsDefaultButton(1));
     d.Click(2);
   });
@@ -231,6 +232,23 @@ TEST_F(TextDialogTest, DeleteEmptiesTheLabel) {
   EXPECT_EQ(r, IDOK);
   EXPECT_STREQ(label.text, "");
   EXPECT_EQ(record.flags[0], 0);
+}
+
+TEST_F(TextDialogTest, TheHideBoxIsReadOnlyWhereTheWindowOffersIt) {
+  struct Case {
+    uint8_t offered;
+    bool visible, hidesAfter;
+  } cases[] = {{1, true, false}, {0, false, true}};
+  for (const Case& c : cases) {
+    win->OffersHideWithPoint = c.offered;
+    SetHideWithPoint(&label, true);
+    EXPECT_EQ(Run(false, [&](DialogDriver& d) {
+                EXPECT_EQ(d.IsVisible(278), c.visible);
+                d.Click(278);
+              }),
+              IDOK);
+    EXPECT_EQ(HidesWithPoint(label), c.hidesAfter) << int(c.offered);
+  }
 }
 
 TEST_F(TextDialogTest, FontButtonKeepsHideFlagAndCapsTheSize) {

@@ -44,6 +44,7 @@ class EvalTextWin : public ViewTestWin {
     return 0;
   }
   void DrawOverlays(TDC& top) override {
+    ++OverlayPaints;
     DrawTextLabels(top, MouseTextList, false, false, 0, -1);
     DrawTextLabels(top, EvalTextList, false, true, 0, -1);
     DrawTextLabels(top, EquationLabelList, false, false, 0, 2);
@@ -51,6 +52,7 @@ class EvalTextWin : public ViewTestWin {
   void EvRButtonDown(unsigned, const TPoint& point) override {
     if (MouseMode == kTextMode || MouseMode == kEvaluatedTextMode) MouseText(point);
   }
+  int OverlayPaints = 0;
   static int Evaluate(void* self, const char* formula, long double* value) {
     return static_cast<EvalTextWin*>(self)->EvaluateText(formula, value);
   }

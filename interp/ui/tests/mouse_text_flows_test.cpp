@@ -137,6 +137,22 @@ TEST_F(MouseTextFlowTest, AMouseTextIsEditedInPlaceAndDeletedWhenEmptied) {
   EXPECT_TRUE(SameIn(shown, blank, firstBox));
 }
 
+TEST_F(MouseTextFlowTest, ANewLabelIsDrawnByTheWindowsOwnRepaint) {
+  win.MouseMode = EvalTextWin::kTextMode;
+  testhooks::ProcessMessages(50);
+  const int painted = win.OverlayPaints;
+  testhooks::AnswerDialog("NEWTEXT", [](DialogDriver& d) {
+    d.Type(211, "um");
+    d.Click(1);
+  });
+  testhooks::PostMouse(&win, TMessage::RButtonDown, 60, 60, MK_RBUTTON);
+  testhooks::PostMouse(&win, TMessage::RButtonUp, 60, 60, 0);
+  testhooks::ProcessMessages(100);
+  ASSERT_NE(win.MouseTextList, nullptr);
+  EXPECT_GT(win.OverlayPaints, painted);
+  EXPECT_TRUE(win.LayerUpToDate[0]);
+}
+
 TEST_F(MouseTextFlowTest, AnEquationLabelChangesItsLookButNeverItsText) {
   auto* eq = new TextLabel;
   std::strcpy(eq->text, "y = x^2");
