@@ -16,7 +16,8 @@ constexpr int kLabelTextChars = 59;
 constexpr int kRecordTextChars = 254;
 constexpr int kDashDigits = 8;
 constexpr int kAngleDigits = 78;
-// The label style keeps the point size below its hide flag.
+// The sizes the font button offers: the label style keeps the point size
+// below its hide flag.
 constexpr int kMinTenths = 10;
 constexpr int kMaxTenths = 990;
 // The dialog opens this many steps of 10 pixels below the window's point.
