@@ -22,8 +22,6 @@ enum HelpSlot { kFileHelp = 0, kEquationHelp, kViewHelp, kMouseHelp, kOneItemHel
                 kOtherHelp, kEditHelp };
 
 constexpr int kListFont = 7;
-constexpr int kItemLayer = 1;
-constexpr int kTopLayer = 0;
 
 }  // namespace
 

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kTopLayer = 0;
 constexpr int kSketchColourSlot = 13;
 constexpr int kPathCapacity = 2000;
 constexpr size_t kRealBytes = 10;
