@@ -201,6 +201,25 @@ TEST_F(FrameExportTest, TheFrameScaleFollowsTheViewOnlyInASequence) {
   EXPECT_NE(win->FrameScale, 7);
 }
 
+TEST_F(FrameExportTest, PicTeXFramesStepTheParameterToo) {
+  ParameterA(0, 2.5, 2);
+  win->FrameScale = 7;
+  ChooseFile("f.tex");
+  testhooks::AnswerDialog("PICTEX", [](testhooks::DialogDriver& d) {
+    d.Click(271);
+    d.Type(214, "3");
+    d.Type(215, "a");
+    d.Click(1);
+    if (d.IsOpen()) d.Click(2);
+  });
+  ASSERT_TRUE(testhooks::SendCommand(win.get(), 70));
+  EXPECT_EQ(win->drawnA, (std::vector<long double>{0, 1, 2}));
+  for (int k = 0; k < 3; ++k) EXPECT_TRUE(fs::exists(dir + "/f" + std::to_string(k) + ".tex")) << k;
+  EXPECT_EQ(win->FrameScale, win->FrameHalfSize.x / win->HalfExtents.x);
+  EXPECT_EQ(win->Interp.GetVariable(kA), 0);
+  EXPECT_EQ(win->overlayDraws, 3);
+}
+
 using TurningExportTest = Plot0Fixture<Plot0Test3DWin>;
 
 TEST_F(TurningExportTest, ATurningRequestRunsTheTurningExportOnceAndPassesItsResultOn) {
