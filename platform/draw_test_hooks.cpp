@@ -14,6 +14,17 @@ TBitmap testhooks::PaintToBitmap(TWindow* window) {
   return image ? BitmapFromImage(*image) : TBitmap();
 }
 
+TBitmap testhooks::SurfaceToBitmap(TWindow* window) {
+  QImage* image = WindowSurface(TWindowAccess::AreaWidget(window));
+  return image ? BitmapFromImage(*image) : TBitmap();
+}
+
+namespace kvbitmaps {
+extern int g_bitmapsBeforeFailure;
+}
+
+void testhooks::FailBitmapsAfter(int k) { kvbitmaps::g_bitmapsBeforeFailure = k < 0 ? -1 : k; }
+
 namespace screenmetrics {
 extern int widthPx, heightPx, widthMm, heightMm, dpiX, dpiY;
 }

@@ -14,6 +14,12 @@ namespace testhooks {
 // area or size.
 TBitmap PaintToBitmap(TWindow* window);
 
+// A copy of what the window's area shows now, without running a paint.
+TBitmap SurfaceToBitmap(TWindow* window);
+
+// MakeBitmap gives k more bitmaps, then null; a negative k: no limit.
+void FailBitmapsAfter(int k);
+
 // Gives the window's area a client size (in pixels), shown or not.
 void SetClientSize(TWindow* window, int width, int height);
 
