@@ -37,13 +37,20 @@ int ParseNumberList(const char* text, long double out[kNumberListCapacity]) {
 }
 
 void UnpackShadeLetters(ShadeLetters* out, const ShadeRecord* shade) {
-  const int q = shade->packedLetters / 9;
+  const int packed = shade->packedLetters;
+  // A damaged document may hold a negative word: no pattern of its own and
+  // no letters.
+  if (packed < 0) {
+    *out = ShadeLetters{};
+    return;
+  }
+  const int q = packed / 9;
+  out->pattern = packed % 9;
   out->first = q % 25;
-  out->second = q / 25 < 24 ? q / 25 : 0;
-  // A damaged record may hold a negative word; a letter outside A..W would
-  // index past the parameter table, so it means "none".
-  if (out->first < 0 || out->first > 23) out->first = 0;
-  if (out->second < 0) out->second = 0;
+  out->second = q / 25;
+  // A letter outside A..W would index past the parameter table: none.
+  if (out->first > 23) out->first = 0;
+  if (out->second > 23) out->second = 0;
 }
 
 void FreeRegionArrays(RegionRecord* region) {
@@ -52,6 +59,7 @@ void FreeRegionArrays(RegionRecord* region) {
   delete[] region->signs;
   region->itemIndices = nullptr;
   region->signs = nullptr;
+  region->count = 0;  // nothing left to walk
 }
 
 void FreeSketchList(SketchNode* list) {

@@ -14,14 +14,17 @@ int ParseNumberList(const char* text, long double out[kNumberListCapacity]);
 // The character at p when it is the terminator, '-', '.' or a digit, else -1.
 int NumberCharOf(const char* p);
 
-// The two parameter letters (1..23 = A..W, 0 = none) of a shading record.
+// The dot pattern (0..8) and the two parameter letters (1..23 = A..W,
+// 0 = none) of a shading record.
 struct ShadeLetters {
   int first = 0;
   int second = 0;
+  int pattern = 0;
 };
 void UnpackShadeLetters(ShadeLetters* out, const ShadeRecord* shade);
 
-// Frees the two arrays of a region (not the record) and clears them.
+// Frees the two arrays of a region (not the record), clears them and its
+// count.
 void FreeRegionArrays(RegionRecord* region);
 // Frees every node of a sketch list; null is allowed.
 void FreeSketchList(SketchNode* list);

@@ -59,20 +59,27 @@ TEST(NumberCharOf, TerminatorDigitsMinusAndPoint) {
 TEST(UnpackShadeLetters, PackedWordAndDamagedValues) {
   struct Case {
     int16_t packed;
-    int first, second;
+    int pattern, first, second;
   } cases[] = {
-      {9 * (3 + 25 * 5), 3, 5},
-      {9 * (3 + 25 * 5) + 8, 3, 5},  // the dot pattern is dropped
-      {9 * (3 + 25 * 24), 3, 0},
-      {9 * 24, 0, 0},                // 24 is no parameter letter
-      {-9 * 30, 0, 0},               // a damaged record
-      {0, 0, 0},
+      {9 * (3 + 25 * 5), 0, 3, 5},
+      {1 + 9 * 3 + 225 * 5, 1, 3, 5},
+      {9 * (3 + 25 * 5) + 8, 8, 3, 5},
+      {9 * (23 + 25 * 23) + 4, 4, 23, 23},
+      {9 * (3 + 25 * 24), 0, 3, 0},
+      {9 * 24 + 2, 2, 0, 0},         // 24 is no parameter letter
+      {32767, 7, 15, 0},             // b = 145 is no letter
+      {8, 8, 0, 0},
+      {-1, 0, 0, 0},                 // a damaged record
+      {-9 * 30 - 4, 0, 0, 0},
+      {-32768, 0, 0, 0},
+      {0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     ShadeRecord shade;
     shade.packedLetters = c.packed;
-    ShadeLetters letters{7, 7};
+    ShadeLetters letters{7, 7, 7};
     UnpackShadeLetters(&letters, &shade);
+    EXPECT_EQ(letters.pattern, c.pattern) << c.packed;
     EXPECT_EQ(letters.first, c.first) << c.packed;
     EXPECT_EQ(letters.second, c.second) << c.packed;
   }
@@ -99,9 +106,11 @@ TEST(FreeRegionArrays, FreesBothAndMayBeRepeated) {
   RegionRecord region;
   region.itemIndices = new uint16_t[3];
   region.signs = new uint8_t[3];
+  region.count = 3;
   FreeRegionArrays(&region);
   EXPECT_EQ(region.itemIndices, nullptr);
   EXPECT_EQ(region.signs, nullptr);
+  EXPECT_EQ(region.count, 0);
   FreeRegionArrays(&region);
 }
 
