@@ -7,7 +7,9 @@
 // orbit_record.*, marked_points.*, orbit_list_codec.* (the two lists and
 // their stored form), inventory.* (the arrays), usage_table.*,
 // equation_difference.*, item_compiler.* (texts to trees) and
-// derived_expressions.* (the trees built from them), projection.cpp (item
+// derived_expressions.* (the trees built from them), item_text.* (the line
+// of an item), eval_text_labels.cpp (evaluated labels, the point list),
+// item_routines.* (small routines the tools share), projection.cpp (item
 // coordinates to the view's world), layered_paint.cpp (the item and top
 // layers), point_visibility.cpp, plot_win.cpp (this class).
 #pragma once
@@ -102,6 +104,8 @@ class TPlotWin : public TFuncWin {
 
   // ---- the inventory ----------------------------------------------------------
   PlotItem& Item(int i) { return Inv->Items[i]; }
+  // Indices stored in items and labels come from documents.
+  bool IsUsedItem(int i) const { return i >= 0 && i <= Inv->LastUsedIndex; }
   // True while an item can be appended; else false, and with ask error 4.
   bool CanAddItem(bool ask);
   // A companion window works on its parent's items and frees none of them.
@@ -147,6 +151,17 @@ class TPlotWin : public TFuncWin {
   virtual void SketchPointAdded(SketchNode* node) {}
   // Marks the top layer out of date and repaints without erasing.
   virtual void ClearSketch();
+  // The shading after after in list order (after null: the first); null at
+  // the end. The layer that keeps the shadings fills it in.
+  virtual const ShadeRecord* NextShade(const ShadeRecord* after) { return nullptr; }
+
+  // ---- evaluated-text labels and the point list of the label dialogs (eval_text_labels.cpp)
+  int ListPointItems(TListBox* list, int anchor) override;
+  void LabelText(const TextLabel& label, char* out, size_t cap) override;
+  bool GetEvalText(EvalTextRecord* out, int link) override;
+  int SetEvalText(const EvalTextRecord& record, int16_t* link, bool validate) override;
+  // The record of a link among those in use; null for any other link.
+  EvalTextRecord* UsedEvalTextRecord(int link);
 
   // ---- the two layers and what marks them out of date (layered_paint.cpp) --------
   void ColorChanged(int role) override;
@@ -249,6 +264,10 @@ class TPlotWin : public TFuncWin {
   long double RayStep = 0.1L;
   uint8_t LongRayStep = 0;  // while a parametric surface is shown
   long double WorldTickSize = 0.2L;
+  // Left, middle, right, trapezoid, parabolic, random, shown; and the
+  // first of the six sums that is on (1..6, 0 none).
+  uint8_t RiemannOptions[7] = {};
+  int32_t FirstRiemannSum = 0;
   // The time and phase companions' lengths, following the view's scale.
   long double CompanionLengths[3] = {0.7L, 0.1L, 5.0L};
 
