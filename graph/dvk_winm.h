@@ -3,7 +3,8 @@
 //
 // Files: dvk_winm.cpp (construction), emf_export.cpp (the clipboard copy,
 // the metafile recording and the metafile frames), pasted_pictures.cpp (the
-// pictures' list, drawing and document block).
+// pictures' list, paste, drag, drawing and document block),
+// picture_dialog.cpp (the dialog of one picture).
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,8 @@ struct PictureNode {
 class TDvkWinm : public TDvkWint {
  public:
   TDvkWinm(TWindow* parent, const char* title);
+
+  void Destroy(int retVal = 0) override;
 
   // ---- metafile copy and export (emf_export.cpp) --------------------------------
   // Records the picture into a metafile: into the file name, or onto the
@@ -65,6 +68,12 @@ class TDvkWinm : public TDvkWint {
   // metafile, 6 when its frame is under a pixel or the screen reports no
   // size; false then.
   bool PasteNewPicture(TPoint p);
+  // A right click in the paste mode: the dialog of the picture under p,
+  // else a new picture from the clipboard at p.
+  void PastePicture(TPoint p);
+  // Moves the picture under p with the mouse until the button is released;
+  // false when there is none. The caller repaints.
+  bool DragPicture(TPoint p);
   // Every picture, later ones over earlier ones; the background under the
   // opaque ones only on screen or when recordings carry backgrounds.
   void DrawPictures(TDC& dc);
@@ -78,7 +87,7 @@ class TDvkWinm : public TDvkWint {
   std::unique_ptr<PictureNode> PictureList;
 
   int32_t EmfFrameCount = 1;
-  char EmfBaseName[256] = "";   // folder and name, without ".emf"
+  char EmfBaseName[256] = "";   // folder and name, without ".emf"; "semnome" at first
   char EmfParameterText[41] = "";
   uint8_t HighResEmf = 0;       // record at nine times the screen's resolution
   // The application part of the metafiles' description, set by each

@@ -1,8 +1,10 @@
-// The pictures pasted onto the graph: the list, its drawing and its block
-// in the plot documents.
+// The pictures pasted onto the graph: the list, pasting, editing through
+// the picture's dialog, dragging, drawing and the block in the plot
+// documents.
 #include <cstdio>
 
 #include "graph/dvk_winm.h"
+#include "graph/picture_dialog.h"
 #include "platform/clipboard.h"
 #include "shell/binary_io.h"
 #include "shell/helpers.h"
@@ -110,6 +112,67 @@ bool TDvkWinm::PasteNewPicture(TPoint p) {
   Modified = 1;
   InvalidateLayers(0);
   Invalidate(false);
+  return true;
+}
+
+void TDvkWinm::PastePicture(TPoint p) {
+  PictureNode* node = PictureAtPixel(p, nullptr, nullptr);
+  if (!node) {
+    PasteNewPicture(p);
+    return;
+  }
+  // The dialog edits the picture where it stands, on a copy: the picture
+  // stays relative to its item while the dialog is open (the window may
+  // repaint), and a cancelled dialog leaves it untouched.
+  PictureNode edit;
+  edit.rect = node->rect;
+  edit.linkedItem = node->linkedItem;
+  edit.transparent = node->transparent;
+  PictureToAbsolute(&edit);
+  int action = 0;
+  TMetaDlg dlg(this, "METADLG", &edit.rect, &edit.transparent, &edit.linkedItem, &action);
+  if (dlg.Execute() != IDOK) return;
+  bool changed = false;
+  if (action == kPictureApply) {
+    PictureToRelative(&edit);
+    node->rect = edit.rect;
+    node->linkedItem = edit.linkedItem;
+    node->transparent = edit.transparent;
+    changed = true;
+  }
+  bool copied = false;
+  if (action == kPictureCopy || action == kPictureCut) copied = TClipboard::SetMetafile(node->metafile);
+  // A cut whose copy the clipboard did not take keeps the picture.
+  if (action == kPictureDelete || (action == kPictureCut && copied)) {
+    RemovePicture(node);
+    changed = true;
+  }
+  if (changed) {
+    Modified = 1;
+    InvalidateLayers(0);
+    Invalidate(false);
+  }
+}
+
+bool TDvkWinm::DragPicture(TPoint p) {
+  TPoint offset;
+  TSize size;
+  PictureNode* node = PictureAtPixel(p, &offset, &size);
+  if (!node) return false;
+  const TPoint from{p.x - offset.x, p.y - offset.y};
+  DragRotatedBox(&p, offset, size, 0);
+  // The outline is the part inside the drawing area: the picture moves as
+  // far as the outline did and keeps its world size.
+  PictureToAbsolute(node);
+  LdBox& r = node->rect;
+  const long double dx = ScreenToWorldX(p.x) - ScreenToWorldX(from.x);
+  const long double dy = ScreenToWorldY(p.y) - ScreenToWorldY(from.y);
+  r.xmin += dx;
+  r.xmax += dx;
+  r.ymin += dy;
+  r.ymax += dy;
+  PictureToRelative(node);
+  Modified = 1;
   return true;
 }
 

@@ -88,6 +88,18 @@ struct ToolSettings {
   }
 };
 
+// How trajectories are traced and drawn in this window (the settings
+// dialog and the trajectory menus change them).
+struct TrajectorySettings {
+  uint8_t StopOnReversal = 0;
+  // The x(t), y(t), z(t) companions: no null-vector or reversal stop there.
+  uint8_t TimeWindow = 0;
+  uint8_t Stroboscope = 0;
+  long double StrobeInterval = 6.283185307179586476925286766559L;
+  // Slow drawing: each step also goes to the echo context.
+  uint8_t LiveDrawing = 0;
+};
+
 class TPlotWin : public TFuncWin {
  public:
   TPlotWin(TWindow* parent, const char* title);
@@ -218,6 +230,9 @@ class TPlotWin : public TFuncWin {
   // out.x = -1 off screen; out.y keeps the clamped value.
   void ProjectToPixel(LdVec3 p, TPoint& out);
   void SelectPlotCoordinates(LdVec3 state, LdVec2& out, long double t);
+  // The state's plane point (t = 0) lies in the view; the 3D window tests
+  // its projection instead.
+  virtual bool IsPointInView(LdVec3 state);
 
   // ---- fields ------------------------------------------------------------------
   PlotInventory* Inv = &OwnInventory;
@@ -245,6 +260,7 @@ class TPlotWin : public TFuncWin {
   uint8_t LinearRangeWindow = 0;
   MapGridSettings MapGrid;
   ToolSettings Tools;
+  TrajectorySettings Trajectory;
   // The mapper's range window: RangeWindow is the mapping flag.
   int16_t MappingItemIndex = -1;
   // The 3D box and camera, set by the 3D window.

@@ -154,3 +154,9 @@ void TPlotWin::SelectPlotCoordinates(LdVec3 s, LdVec2& out, long double t) {
     default: break;
   }
 }
+
+bool TPlotWin::IsPointInView(LdVec3 state) {
+  LdVec2 p{state.x, state.y};
+  SelectPlotCoordinates(state, p, 0.0L);
+  return IsInView(p);
+}

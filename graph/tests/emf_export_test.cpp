@@ -172,8 +172,10 @@ TEST_F(EmfExportTest, UpperCaseExtensionIsNotAMetafileName) {
 }
 
 TEST_F(EmfExportTest, CancelledDialogKeepsTheBaseName) {
-  CopyBounded(win->EmfBaseName, "kept");
   testhooks::SetFileDialogHook([](std::string&) { return false; });
+  testhooks::SendCommand(win.get(), 370);
+  EXPECT_EQ(testhooks::LastFileDialog().initialName, "semnome.emf");
+  CopyBounded(win->EmfBaseName, "kept");
   testhooks::SendCommand(win.get(), 370);
   EXPECT_STREQ(win->EmfBaseName, "kept");
   EXPECT_TRUE(boxes.empty());

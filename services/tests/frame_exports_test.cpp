@@ -96,6 +96,7 @@ TEST_F(FrameExportTest, ASingleFrameLeavesTheParametersAlone) {
   EXPECT_EQ(win->drawnA, (std::vector<long double>{2.5L}));
   EXPECT_EQ(win->Interp.GetVariable(kA), 2.5L);
   EXPECT_NEAR(RenderedMarkerColumn("f.svg", kItemMarkerColour), win->WorldToScreenX(2.5L), 1);
+  EXPECT_NE(Read("f.svg").find("<title>Dravik 2D plotter</title>"), std::string::npos);
 }
 
 TEST_F(FrameExportTest, SAfterAFrameKeepsTheFramesWrittenAndFails) {
@@ -164,6 +165,59 @@ TEST_F(FrameExportTest, EpsFramesBoundTheirMarkersForGhostscript) {
   // From the overlay's marker at (-3, 3) to the item's at (k, 0).
   EXPECT_NEAR(right[0] - left[0], (3 * win->PixelsPerUnit.x + 9) * win->EpsPointsPerPixel, 3);
   EXPECT_NEAR(top[0] - bottom[0], (3 * win->PixelsPerUnit.y + 9) * win->EpsPointsPerPixel, 3);
+}
+
+TEST_F(FrameExportTest, BitmapFramesAreTheRepaintedLayers) {
+  ParameterA(0, 2.5, 2);
+  Paint();  // the layers exist once the window has been painted
+  ExportPrompted(374, "f.bmp", "3", "a");
+  EXPECT_EQ(win->drawnA, (std::vector<long double>{2.5L, 0, 1, 2}));
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    TBitmap b;
+    ASSERT_EQ(ReadBmpFile((dir + "/f" + std::to_string(k) + ".bmp").c_str(), &b), 0);
+    int lo = b.Width(), hi = -1, overlay = 0;
+    for (int y = 0; y < b.Height(); ++y)
+      for (int x = 0; x < b.Width(); ++x) {
+        if (b.GetPixel(x, y) == kItemMarkerColour) lo = std::min(lo, x), hi = std::max(hi, x);
+        overlay += b.GetPixel(x, y) == kOverlayMarkerColour;
+      }
+    EXPECT_EQ((lo + hi) / 2, win->WorldToScreenX(k));
+    EXPECT_GT(overlay, 0);
+  }
+  // The screen shows the restored value again.
+  Paint();
+  EXPECT_EQ(win->drawnA.back(), 0);
+}
+
+TEST_F(FrameExportTest, TheFrameScaleFollowsTheViewOnlyInASequence) {
+  ParameterA(0, 2.5, 2);
+  win->FrameScale = 7;
+  ExportPrompted(85, "one.eps", "1", "");
+  EXPECT_EQ(win->FrameScale, 7);
+  EXPECT_NE(Read("one.eps").find("%%Creator: (Dravik 2D plotter)"), std::string::npos);
+  ExportPrompted(85, "two.eps", "2", "a");
+  EXPECT_EQ(win->FrameScale, win->FrameHalfSize.x / win->HalfExtents.x);
+  EXPECT_NE(win->FrameScale, 7);
+}
+
+TEST_F(FrameExportTest, PicTeXFramesStepTheParameterToo) {
+  ParameterA(0, 2.5, 2);
+  win->FrameScale = 7;
+  ChooseFile("f.tex");
+  testhooks::AnswerDialog("PICTEX", [](testhooks::DialogDriver& d) {
+    d.Click(271);
+    d.Type(214, "3");
+    d.Type(215, "a");
+    d.Click(1);
+    if (d.IsOpen()) d.Click(2);
+  });
+  ASSERT_TRUE(testhooks::SendCommand(win.get(), 70));
+  EXPECT_EQ(win->drawnA, (std::vector<long double>{0, 1, 2}));
+  for (int k = 0; k < 3; ++k) EXPECT_TRUE(fs::exists(dir + "/f" + std::to_string(k) + ".tex")) << k;
+  EXPECT_EQ(win->FrameScale, win->FrameHalfSize.x / win->HalfExtents.x);
+  EXPECT_EQ(win->Interp.GetVariable(kA), 0);
+  EXPECT_EQ(win->overlayDraws, 3);
 }
 
 using TurningExportTest = Plot0Fixture<Plot0Test3DWin>;

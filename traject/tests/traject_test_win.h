@@ -1,0 +1,75 @@
+// A plot window standing in for the windows that trace trajectories: 2D or
+// 3D, a time window (flag, plane codes 9..12), a mapper range window
+// (flag) or log axes (mode and value ranges), with a drawing area of a
+// chosen size and its message boxes caught.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "interp/expr_node.h"
+#include "items/plot_item.h"
+#include "items/plot_win.h"
+#include "platform/dc.h"
+#include "platform/draw_test_hooks.h"
+#include "platform/test_hooks.h"
+
+class TrajectTestWin : public TPlotWin {
+ public:
+  explicit TrajectTestWin(int16_t dimension) : TPlotWin(nullptr, dimension == 3 ? "t.kv3" : "t.kv2") {
+    Dimension = dimension;
+    PlaneCode = dimension == 3 ? 7 : 3;
+    InitFileData(dimension == 3 ? "KV3" : "KV2", dimension == 3 ? "t.kv3" : "t.kv2");
+  }
+  // The 3D window's view test through its projection, stood in for.
+  bool IsPointInView(LdVec3 p) override { return ProjectedView ? ProjectedView(p) : TPlotWin::IsPointInView(p); }
+  std::function<bool(LdVec3)> ProjectedView;
+};
+
+class TrajectTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testhooks::SetMessageBoxHook([this](const char* text, const char*, unsigned) {
+      boxes.push_back(text);
+      return 1;
+    });
+  }
+  void TearDown() override {
+    if (win && win->GetHandle()) win->Destroy();
+    win.reset();
+    testhooks::SetMessageBoxHook(nullptr);
+    testhooks::ProcessMessages();
+  }
+  // A created window of w x h pixels showing the view box.
+  TrajectTestWin& Make(int w = 501, int h = 501, LdBox view = {-5, 5, -5, 5}, int16_t dimension = 2) {
+    if (win && win->GetHandle()) win->Destroy();
+    win = std::make_unique<TrajectTestWin>(dimension);
+    EXPECT_TRUE(win->Create());
+    testhooks::SetClientSize(win.get(), w, h);
+    win->UpdateView();
+    win->SetViewExtents((view.xmin + view.xmax) / 2, (view.ymin + view.ymax) / 2, (view.xmax - view.xmin) / 2,
+                        (view.ymax - view.ymin) / 2, true);
+    return *win;
+  }
+  // Item 0 of the kind, its trees compiled from the texts (empty: none).
+  PlotItem& AddItem(uint16_t kind, std::vector<std::string> trees = {}) {
+    PlotItem& it = win->Item(++win->Inv->LastUsedIndex);
+    InitPlotItem(&it, static_cast<int16_t>(kind), 3, 0);
+    for (size_t k = 0; k < trees.size(); ++k) it.tree[k] = Compile(trees[k]);
+    return it;
+  }
+  ExprNode* Compile(const std::string& text) {
+    if (text.empty()) return nullptr;
+    if (win->Interp.CompileExpression(text.c_str()) != 0) return nullptr;
+    return win->Interp.TakeCompiledTree();
+  }
+  void SetVariable(char letter, long double v) { win->Interp.SetVariable(letter - '@', v); }
+  long double Variable(char letter) { return win->Interp.GetVariable(letter - '@'); }
+
+  std::unique_ptr<TrajectTestWin> win;
+  std::vector<std::string> boxes;
+};
