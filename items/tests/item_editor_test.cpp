@@ -698,3 +698,60 @@ TEST(FindKindControlList, RunsNoFurtherThanItsTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ItemEditorTest, DensityMarkFollowsTheDocumentVersion) {
+  struct Row {
+    int kind;
+    int32_t version;
+    uint8_t flag49;
+    const char* shown;
+  };
+  const Row rows[] = {{201, 23, 1, "40@"}, {201, 22, 1, "40"}, {203, 55, 1, "40@"}, {201, 55, 0, "40"},
+                      {206, 55, 1, "40"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.kind) + " " + std::to_string(r.version));
+    win->FormatVersion = r.version;
+    const int i = Add(r.kind);
+    It(i).density = 40;
+    It(i).flag49 = r.flag49;
+    Open(i, "EQUA" + std::to_string(r.kind), [&](DialogDriver& d, TEditExmpDlg&) { EXPECT_EQ(d.Text(215), r.shown); });
+  }
+}
+
+TEST_F(ItemEditorTest, KindLabelsAndHiddenControls) {
+  struct Row {
+    const char* what;
+    int kind;
+    const char* templ;
+    std::function<void(PlotItem&)> set;
+    std::vector<std::pair<int, std::string>> labels;
+    std::vector<int> hidden, shown;
+  };
+  const std::vector<Row> rows = {
+      {"new z", 212, "EQUA212", [](PlotItem& it) { it.flag55 = 1; }, {{281, "novo z ="}}, {282, 212}, {211}},
+      {"list over t", 215, "EQUA215", [](PlotItem& it) { it.opt24 = 203; }, {{281, "t ="}}, {}, {214}},
+      {"list over x", 215, "EQUA215", [](PlotItem& it) { it.opt24 = 201; }, {{281, "x ="}}, {}, {214}},
+      {"implicit profile", 307, "EQUA307", [](PlotItem& it) { it.opt24 = 204; }, {{283, "0 ="}},
+       {281, 211, 282, 212, 284, 291, 216, 217, 219, 224, 272, 276, 206, 207, 210}, {213, 283, 227}},
+      {"polar profile", 307, "EQUA307", [](PlotItem& it) { it.opt24 = 202; }, {}, {281, 211, 282, 212}, {213, 216}},
+      {"curve profile", 307, "EQUA307", [](PlotItem& it) { it.opt24 = 203; }, {}, {283, 213}, {211, 212}},
+      {"indicatrix", 304, "EQUA304", [](PlotItem& it) { it.derivedOp = 190; }, {}, {234, 235, 11, 271}, {221, 211}},
+      {"sequence on log axes", 212, "EQUA212", [this](PlotItem&) { win->LogAxesMode = 3; }, {}, {271, 276}, {274}},
+      {"point on log axes", 209, "EQUA309", [this](PlotItem&) { win->LogAxesMode = 2; }, {}, {275, 214}, {211}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    win->LogAxesMode = 0;
+    const int i = Add(r.kind);
+    r.set(It(i));
+    Open(i, r.templ, [&](DialogDriver& d, TEditExmpDlg&) {
+      for (const auto& [id, text] : r.labels) EXPECT_EQ(d.Text(id), text) << id;
+      for (int id : r.hidden) EXPECT_FALSE(d.IsVisible(id)) << id;
+      for (int id : r.shown) EXPECT_TRUE(d.IsVisible(id)) << id;
+    });
+  }
+}
+
+}  // namespace
