@@ -2,6 +2,7 @@
 // length limit of the table text.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "traject/table_rows.h"
 #include "traject/tests/traject_test_win.h"
@@ -11,9 +12,10 @@ namespace {
 using TableRowTest = TrajectTest;
 
 std::string Row(TPlotWin& w, int kind, int width, int decimals, const long double* first, LdVec3 p) {
-  std::string text;
+  std::vector<char> buffer(kTableTextLimit + 1);
+  TableText text(buffer.data(), buffer.size());
   AppendTableRow(w, text, kind, width, decimals, first, p);
-  return text;
+  return std::string(text.View());
 }
 
 TEST_F(TableRowTest, ColumnsByKindWidthAndDecimals) {
@@ -58,9 +60,14 @@ TEST_F(TableRowTest, ARowThatWouldReachTheLimitIsDropped) {
   };
   // The row is 15 characters without its CR LF.
   for (const Case& c : {Case{999884, true}, Case{999885, false}, Case{999950, false}, Case{0, true}}) {
-    std::string text(c.length, 'a');
+    std::vector<char> buffer(kTableTextLimit + 1);
+    TableText text(buffer.data(), buffer.size());
+    ASSERT_TRUE(text.Append(std::string(c.length, 'a')));
     AppendTableRow(*win, text, 12, -1, 4, &three, {1.5L, 2.25L, 0});
-    EXPECT_EQ(text.size(), c.taken ? c.length + 17 : c.length) << c.length;
+    EXPECT_EQ(text.Length(), c.taken ? c.length + 17 : c.length) << c.length;
+    // A dropped row ends the table: a shorter one after it stays out too.
+    AppendTableRow(*win, text, 12, -1, 0, nullptr, {1, 2, 0});
+    EXPECT_EQ(text.Length(), c.taken ? c.length + 17 + 6 : c.length) << c.length;
   }
 }
 
