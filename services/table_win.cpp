@@ -75,7 +75,12 @@ TTableWin::TTableWin(TPlot0Win* plotWin)
 
 TTableWin::~TTableWin() = default;
 
-void TTableWin::SetupWindow() { TTextWin::SetupWindow(); }
+void TTableWin::SetupWindow() {
+  TTextWin::SetupWindow();
+  // Columns padded with blanks line up in a fixed-pitch font, until the
+  // user chooses another.
+  Edit->SetDesktopFixedFont();
+}
 
 void TTableWin::Destroy(int retVal) { TTextWin::Destroy(retVal); }
 

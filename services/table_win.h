@@ -35,6 +35,8 @@ class TTableWin : public TTextWin {
   ~TTableWin() override;
 
   // ---- overrides, in slot order ---------------------------------------------------------
+  // The text window's set-up; the table shows in the desktop's fixed-pitch
+  // font.
   void SetupWindow() override;
   void Destroy(int retVal = 0) override;
   // Columns are decimals + 5 wide, whatever the dialog set; then the table
@@ -45,7 +47,8 @@ class TTableWin : public TTextWin {
   void ShowText() override;
   // The control's edits stay in the control (the table is the builders').
   void ReadControlText() override {}
-  // A new font keeps what the control shows, edits included.
+  // The font chosen (or a new one of the font table); what the control
+  // shows stays, edits included.
   void ApplyFont() override;
   // A file opened replaces the table (at most 64000 characters) and is
   // shown from its first section.
