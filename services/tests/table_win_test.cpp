@@ -12,6 +12,7 @@
 #include "items/item_compiler.h"
 #include "items/item_text.h"
 #include "items/orbit_record.h"
+#include "platform/keys.h"
 #include "platform/menu.h"
 #include "platform/text_edit.h"
 #include "services/table_win.h"
@@ -343,7 +344,7 @@ TEST_F(TableWinTest, NextExampleWalksEveryTrajectoryThenTheItemsAndWraps) {
   Show(curve);
   std::vector<std::string> seen;
   for (int k = 0; k < 6; ++k) {
-    table->CmNextExample();
+    testhooks::PressKey(table, VK_F2);
     const auto rows = Rows();
     seen.push_back(std::to_string(table->ItemIndex) + ":" + (rows.size() > 1 ? rows[1] : rows[0]));
   }
@@ -420,8 +421,14 @@ TEST_F(TableWinTest, SectionsOfWholeRowsCaptionAndCommands) {
     testhooks::PressKey(table, 'J', true);
     EXPECT_EQ(table->CurrentSection, 1) << answer;
   }
-  Answer("3");
+  std::vector<std::string> asked;
+  testhooks::AnswerDialog("ONEINPUT", [&](testhooks::DialogDriver& d) {
+    asked = {d.Caption(), d.Text(231), d.Text(211)};
+    d.Type(211, "3");
+    d.Click(1);
+  });
   testhooks::PressKey(table, 'J', true);
+  EXPECT_EQ(asked, (std::vector<std::string>{"entrada", "seção [1 ... 3]", "2"}));
   EXPECT_EQ(table->CurrentSection, 2);
   EXPECT_FALSE(Enabled(743));
   EXPECT_EQ(Shown(), text.substr(table->SectionStart(2)));
@@ -476,6 +483,34 @@ TEST_F(TableWinTest, SectionsOfTextWithoutLineEndsEndAtACharacterStart) {
   table->SplitTableSections();
   EXPECT_EQ(table->LastSection, 50);
   EXPECT_EQ(table->SectionStart(50), 50u * 15001u);
+}
+
+TEST_F(TableWinTest, MenuKeysAndHelp) {
+  EXPECT_EQ(testhooks::MenuBarTexts(table).size(), 6u);
+  struct Case {
+    int id;
+    const char* text;
+  };
+  const Case cases[] = {{59, "&Abrir ...\tCtrl+A"}, {119, "Selecionar &todas\tCtrl+T"}, {745, "&Proximo exemplo\tF2"},
+                        {843, "&Atrás\tCtrl+B"},   {845, "&Saltar ...\tCtrl+J"},       {743, "A&vante\tCtrl+F"},
+                        {758, "&Parâmetros"},        {105, "Form&atar ..."}};
+  for (const Case& c : cases) {
+    const auto state = testhooks::GetMenuItemState(table, c.id);
+    EXPECT_TRUE(state.found) << c.id;
+    EXPECT_EQ(state.text, c.text) << c.id;
+  }
+  EXPECT_EQ(table->GetMenu().GetSubMenu(3).GetMenuItemID(0), 843);
+  // Help: a text of the table's commands in the help window.
+  testhooks::SendCommand(table, 351);
+  ASSERT_NE(table->HelpWindow, nullptr);
+  EXPECT_TRUE(table->HelpWindow->IsWindowVisible());
+  const std::string help = table->HelpWindow->Edit->GetText();
+  for (const char* word : {"F2", "Parâmetros", "Seção", "Ctrl+B", "Ctrl+J", "Ctrl+F", "Formatar"})
+    EXPECT_NE(help.find(word), std::string::npos) << word;
+  // Ctrl+T selects the whole section.
+  Show(Add(201, {"", "x"}));
+  testhooks::PressKey(table, 'T', true);
+  EXPECT_EQ(table->Edit->GetSelectedText().size(), table->Edit->GetText().size());
 }
 
 // ---- the dialogs -------------------------------------------------------------------------------
