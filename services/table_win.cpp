@@ -37,6 +37,20 @@ constexpr int kInputLength = 30;
 
 std::string TableFileName() { return StringResource(136) + ".txt"; }
 
+// A value in the table's format for an edit of the parameter dialog; one
+// whose fixed form would not fit is written m*10^k, so that the text the
+// user confirms still reads as the value.
+void ParameterText(long double v, int decimals, char* out, size_t cap) {
+  char fixed[kValueCellSize];
+  const int n = FormatFixed(v, decimals + 2, decimals, fixed, sizeof fixed);
+  if (static_cast<size_t>(n) < cap)
+    CopyBounded(out, cap, fixed);
+  else
+    FormatScientific(v, decimals, true, out, cap);
+  // The formulas know no "+" of an exponent.
+  if (char* plus = std::strstr(out, "^+")) std::memmove(plus + 1, plus + 2, std::strlen(plus + 2) + 1);
+}
+
 }  // namespace
 
 bool IsTrajectoryKind(uint16_t kind) {
@@ -311,8 +325,8 @@ void TTableWin::CmParameters() {
   PlotItem* item = CurrentItem();
   if (!item) return;
   char low[kInputLength] = "", high[kInputLength] = "", steps[kInputLength] = "";
-  FormatFixed(item->tableFrom, Decimals + 2, Decimals, low, sizeof low);
-  FormatFixed(item->tableTo, Decimals + 2, Decimals, high, sizeof high);
+  ParameterText(item->tableFrom, Decimals, low, sizeof low);
+  ParameterText(item->tableTo, Decimals, high, sizeof high);
   std::snprintf(steps, sizeof steps, "%d", item->tableSteps);
   TGenDlg dlg(this, "TABLELOHI", kInputLength, low, high, steps);
   if (dlg.Execute() != IDOK) return;

@@ -414,6 +414,11 @@ TEST_F(TableWinTest, SectionsOfWholeRowsCaptionAndCommands) {
   testhooks::PressKey(table, 'F', true);
   EXPECT_EQ(table->GetCaption(), "tabela [" + item + "; Runge-Kutta] [seção 2/3]");
   EXPECT_EQ(Shown(), text.substr(table->SectionStart(1), table->SectionLength(1)));
+  // Showing a section is nothing to undo.
+  table->Edit->SetFocus();
+  testhooks::PressKey(table, 'Z', true);
+  EXPECT_EQ(Shown(), text.substr(table->SectionStart(1), table->SectionLength(1)));
+  EXPECT_FALSE(table->IsModified());
   EXPECT_TRUE(Enabled(843));
   // Jumps outside 1..3 or to the section shown change nothing.
   for (const char* answer : {"0", "-1", "4", "2", "x"}) {
@@ -486,6 +491,15 @@ TEST_F(TableWinTest, SectionsOfTextWithoutLineEndsEndAtACharacterStart) {
 }
 
 TEST_F(TableWinTest, MenuKeysAndHelp) {
+  // As made: the table's file name, its number-format dialog, columns of
+  // the plot window's decimals + 5, an empty table.
+  EXPECT_STREQ(table->FileData->FileName, "tabela.txt");
+  EXPECT_EQ(table->NumberFormatKind, 19);
+  EXPECT_EQ(table->Decimals, win->Decimals);
+  EXPECT_EQ(table->FieldWidth, win->Decimals + 5);
+  EXPECT_EQ(table->Table.Length(), 0u);
+  EXPECT_EQ(table->Text, table->TableBuffer.get());
+  EXPECT_EQ(table->TextCapacity, 1000001u);
   EXPECT_EQ(testhooks::MenuBarTexts(table).size(), 6u);
   struct Case {
     int id;
@@ -562,6 +576,20 @@ TEST_F(TableWinTest, ParametersAreCheckedInOrderAndSetTheDefaultStepCount) {
   const auto rows = Rows();
   ASSERT_EQ(rows.size(), 10u);
   EXPECT_EQ(rows.back(), Cell("2.00", 7) + Cell("2.00", 7));
+  // Values too wide for the dialog's fields are offered as m*10^k: an
+  // unchanged OK keeps them.
+  Item(i).tableFrom = -1e30L;
+  Item(i).tableTo = 2.5e40L;
+  Decimals(15);
+  testhooks::AnswerDialog("TABLELOHI", [&](testhooks::DialogDriver& d) {
+    shown = {d.Text(211), d.Text(212)};
+    d.Click(1);
+  });
+  table->CmParameters();
+  EXPECT_EQ(shown, (std::vector<std::string>{"-1.000000000000000*10^30", "2.500000000000000*10^40"}));
+  EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0]);
+  EXPECT_NEAR(static_cast<double>(Item(i).tableFrom / -1e30L), 1, 1e-15);
+  EXPECT_NEAR(static_cast<double>(Item(i).tableTo / 2.5e40L), 1, 1e-15);
   // Not for a trajectory's table.
   const int flow = Add(210, {"y", "-x"});
   AddTrajectories(flow, 1);
