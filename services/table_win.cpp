@@ -171,6 +171,8 @@ bool TTableWin::HasNoTable() const {
 }
 
 void TTableWin::BuildTableForItem() {
+  // What the user typed into the section shown is asked about first.
+  if (!CanDiscardChanges()) return;
   // The item's kind as it is now: the index may hold another item since it
   // was chosen.
   PlotItem* item = CurrentItem();
@@ -275,6 +277,7 @@ void TTableWin::ShowText() {
 }
 
 void TTableWin::ShowSection(int k) {
+  if (!CanDiscardChanges()) return;
   CurrentSection = k;
   ShowText();
   UpdateTableCaption();
@@ -314,16 +317,18 @@ void TTableWin::CmNextExample() {
   BuildTableForItem();
 }
 
-void TTableWin::CeParameters(TCommandEnabler& ce) {
+bool TTableWin::HasParameters() const {
   const PlotItem* item = CurrentItem();
   const uint16_t kind = item ? item->kind : 0;
-  ce.Enable(kind == ItemKind::Explicit || kind == ItemKind::Polar || kind == ItemKind::Parametric ||
-            kind == ItemKind::IndefiniteIntegral || kind == ItemKind::SpaceCurve || kind == ItemKind::SpaceSegment);
+  return kind == ItemKind::Explicit || kind == ItemKind::Polar || kind == ItemKind::Parametric ||
+         kind == ItemKind::IndefiniteIntegral || kind == ItemKind::SpaceCurve || kind == ItemKind::SpaceSegment;
 }
 
+void TTableWin::CeParameters(TCommandEnabler& ce) { ce.Enable(HasParameters()); }
+
 void TTableWin::CmParameters() {
+  if (!HasParameters()) return;
   PlotItem* item = CurrentItem();
-  if (!item) return;
   char low[kInputLength] = "", high[kInputLength] = "", steps[kInputLength] = "";
   ParameterText(item->tableFrom, Decimals, low, sizeof low);
   ParameterText(item->tableTo, Decimals, high, sizeof high);

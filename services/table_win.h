@@ -5,7 +5,8 @@
 // 30000 characters cut at a row's end, and the "Seção" menu moves between
 // them. What the user types into a section stays in the control: saving
 // writes it, the table itself only changes when it is rebuilt or a file
-// is opened.
+// is opened. Before a rebuild or another section replaces a changed
+// section, the user is asked whether to save it.
 #pragma once
 
 #include <cstddef>
@@ -67,12 +68,15 @@ class TTableWin : public TTextWin {
   OrbitRecord* CurrentTrajectory() const;
 
   // Rebuilds the table of the current item and shows its first section;
-  // the caption and the "Seção" menu follow.
+  // the caption and the "Seção" menu follow. Nothing when the user keeps a
+  // changed section.
   void BuildTableForItem();
   // The next trajectory of the item, else the next item (from the last to
   // item 0).
   void AdvanceTableItem();
   bool HasNoTable() const;
+  // The item's table has a range and step count of its own (command 758).
+  bool HasParameters() const;
   // Sections: every one but the last at most 30000 characters, ending at a
   // line end when there is one within them, else at a character start;
   // never more than 51.

@@ -617,6 +617,46 @@ TEST_F(TableWinTest, TheNumberFormatMakesColumnsDecimalsPlusFiveWide) {
   EXPECT_EQ(Rows().back(), Cell("5.00", 7) + "\t25.00");
 }
 
+TEST_F(TableWinTest, ASectionTypedInIsAskedAboutBeforeItIsReplaced) {
+  calls.rows = 750;
+  const int flow = Add(210, {"y", "-x"});
+  AddTrajectories(flow, 1);
+  Decimals(33);
+  table->FieldWidth = 32;
+  Show(flow);
+  const std::string section = Shown();
+  testhooks::TypeText(table->Edit, "nota ");
+  std::vector<std::string> asked;
+  auto answer = [&](int button) {
+    testhooks::AnswerDialog("YNCMBOX", [&asked, button](testhooks::DialogDriver& d) {
+      asked.push_back(d.Text(231));
+      d.Click(button);
+    });
+  };
+  // cancelar keeps the section and what was typed, for each replacement.
+  for (int command : {743, 845, 745, 758}) {
+    answer(2);
+    testhooks::AnswerDialog("ONEINPUT", [](testhooks::DialogDriver& d) {
+      d.Type(211, "2");
+      d.Click(1);
+    });
+    testhooks::AnswerDialog("TABLELOHI", [](testhooks::DialogDriver& d) { d.Click(1); });
+    testhooks::SendCommand(table, command);
+    testhooks::ClearDialogAnswers();
+    EXPECT_EQ(Shown(), "nota " + section) << command;
+    EXPECT_EQ(table->CurrentSection, 0) << command;
+    EXPECT_EQ(table->ItemIndex, flow) << command;
+  }
+  EXPECT_EQ(asked.size(), 3u);  // the flow's table has no parameters
+  ASSERT_FALSE(asked.empty());
+  EXPECT_NE(asked[0].find("tabela"), std::string::npos) << asked[0];
+  // não lets it go.
+  answer(89);
+  testhooks::SendCommand(table, 743);
+  EXPECT_EQ(table->CurrentSection, 1);
+  EXPECT_FALSE(table->IsModified());
+}
+
 TEST_F(TableWinTest, SavingWritesTheShownSectionWithItsEditsAndKeepsTheTable) {
   calls.rows = 750;
   const int flow = Add(210, {"y", "-x"});
@@ -636,6 +676,7 @@ TEST_F(TableWinTest, SavingWritesTheShownSectionWithItsEditsAndKeepsTheTable) {
   const std::string path = dir + "/t.txt";
   std::snprintf(table->FileData->FileName, sizeof table->FileData->FileName, "%s", path.c_str());
   ASSERT_TRUE(table->WriteDocument());
+  table->ClearModified();
   std::ifstream in(path, std::ios::binary);
   const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(saved, "nota " + section);
