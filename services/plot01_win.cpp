@@ -1,8 +1,6 @@
 #include "services/plot01_win.h"
 
-#include "platform/resources.h"
-#include "shell/helpers.h"
-#include "shell/text_win.h"
+#include "services/table_win.h"
 
 DEFINE_RESPONSE_TABLE(TPlot01Win, TPlot0Win)
   EV_COMMAND(757, CmShowTables),
@@ -10,19 +8,15 @@ END_RESPONSE_TABLE;
 
 namespace {
 
-constexpr int kTableTitle = 136;  // "tabela"
 constexpr int kBusyPrompt = 1;    // "pressione S para sair"
 
 }  // namespace
 
 void TPlot01Win::SetupWindow() {
   TPlot0Win::SetupWindow();
-  char title[64] = "";
-  LoadString(kTableTitle, title);
-  char fileName[80] = "";
-  StrCatMany(fileName, title, ".txt");
-  TableWin = new TTextWin(this, title, fileName, "", TableFontIndex);
+  TableWin = new TTableWin(this);
   TableWin->Create();
+  TableWin->SetFontIndex(TableFontIndex);
   TableWin->Show(SW_HIDE);
   TableWin->Hidden = 1;
 }
@@ -51,7 +45,10 @@ void TPlot01Win::ShowTables(int itemIndex) {
   TableWin->Hidden = 0;
 }
 
-void TPlot01Win::BuildTable(int itemIndex) {}
+void TPlot01Win::BuildTable(int itemIndex) {
+  TableWin->SelectItem(itemIndex);
+  TableWin->BuildTableForItem();
+}
 
 bool TPlot01Win::TableFontDialogOpen() const { return TableWin && TableWin->FontDialogOpen; }
 

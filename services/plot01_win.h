@@ -7,7 +7,7 @@
 
 #include "services/plot0_win.h"
 
-class TTextWin;
+class TTableWin;
 
 class TPlot01Win : public TPlot0Win {
  public:
@@ -25,7 +25,7 @@ class TPlot01Win : public TPlot0Win {
   // that names no item.
   void ShowTables(int itemIndex);
   // Gives the table window the item (its kind and first trajectory) and
-  // builds its table; the table window's own builder does the work.
+  // builds its table.
   virtual void BuildTable(int itemIndex);
   // The font chooser of the table window is open.
   bool TableFontDialogOpen() const;
@@ -34,7 +34,7 @@ class TPlot01Win : public TPlot0Win {
 
   void CmShowTables() { ShowTables(0); }
 
-  TTextWin* TableWin = nullptr;
+  TTableWin* TableWin = nullptr;
 
  private:
   DECLARE_RESPONSE_TABLE(TPlot01Win);

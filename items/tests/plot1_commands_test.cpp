@@ -160,6 +160,10 @@ TEST_F(Plot1CommandsTest, TablesShowTheBusyPromptWhileTheTableIsBuilt) {
   EXPECT_EQ(std::string(win->GetCaption()), caption);
   EXPECT_TRUE(win->TableWin->IsWindowVisible());
   EXPECT_EQ(win->TableWin->Hidden, 0);
+  EXPECT_EQ(win->TableWin->ItemIndex, 0);
+  EXPECT_EQ(win->TableWin->ItemKind, ItemKind::Explicit);
+  EXPECT_NE(win->TableWin->Text[0], '\0');
+  EXPECT_EQ(win->TableWin->FontIndex, win->TableFontIndex);
 }
 
 TEST_F(Plot1CommandsTest, CompanionDialogsHideAndGoWithTheWindow) {

@@ -20,6 +20,7 @@
 #include "platform/test_hooks.h"
 #include "services/settings_dialog.h"
 #include "services/slide_dlg.h"
+#include "services/table_win.h"
 
 enum class TestKind { Plain2D, Domain, Space, Range, Log, Game, Time, Level, Stereo, Phase };
 
@@ -58,6 +59,7 @@ class Plot1TestWin : public TPlot1Win {
   void BuildTable(int itemIndex) override {
     tabulated.push_back(itemIndex);
     captionsWhileTabulating.push_back(GetCaption());
+    TPlot1Win::BuildTable(itemIndex);
   }
 
   // An explicit item at the next index with formula text[1].
