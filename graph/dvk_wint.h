@@ -141,7 +141,7 @@ class TDvkWint : public TGridWin {
 
   // The layer the labels are drawn on: invalidating it repaints them over
   // the cached item layer.
-  static constexpr int LabelLayerLevel = 2;
+  static constexpr int LabelLayerLevel = 0;
 
   // ---- the layer's virtual operations ----------------------------------------------
   // Fills LinkTargets and the dialog's item list, selecting the entry of
