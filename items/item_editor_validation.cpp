@@ -16,6 +16,7 @@
 #include "interp/expr_node.h"
 #include "interp/number_lists.h"
 #include "interp/tree_builders.h"
+#include "items/derived_expressions.h"
 #include "items/equation_difference.h"
 #include "items/item_compiler.h"
 #include "items/item_editor_dlg.h"
@@ -206,7 +207,8 @@ class EditorOk {
       MarkText(0, R::Formulas | R::Options);
     }
     if (Bound(212) && !segmentProfile && !poly && K != K::IndefiniteIntegral && !derived &&
-        !((K == K::Point || K == K::Sequence) && W.flag55) && !(profileKind && profile == K::Polar))
+        !((K == K::Point || K == K::Sequence) && W.flag55) && !(profileKind && profile == K::Polar) &&
+        !(profileKind && profile == kImplicitProfile))
       if (!Formula(212, 1)) return false;
     if (segmentProfile && !derived) {
       if (!SplitProfile(211, 0) || !SplitProfile(212, 2)) return false;
@@ -472,7 +474,7 @@ class EditorOk {
         failed = e;
       } else {
         W.opt26 = static_cast<int16_t>(c);
-        if (W.opt26 != it.opt26 || (c > 0 && W.gridU != it.gridU)) code |= R::Formulas;
+        if (W.opt26 != it.opt26 || (c > 0 && W.gridU != UserGridCount(it))) code |= R::Formulas;
       }
     } else if (Bound(216) && !markerKind && K != K::SpaceSegment) {
       if (const int e = Count(Read(216), K == K::Series ? -32765 : 1, K == K::Series ? 32767 : 1500, &W.gridU))
@@ -638,7 +640,9 @@ class EditorOk {
     if (!freeInterval)
       other |= Differ(W.rangeLo[0], it.rangeLo[0]) || Differ(W.rangeHi[0], it.rangeHi[0]);
     other |= Differ(W.rangeLo[1], it.rangeLo[1]) || Differ(W.rangeHi[1], it.rangeHi[1]);
-    other |= W.density != it.density || W.gridU != it.gridU || W.gridV != it.gridV || W.opt14 != it.opt14 ||
+    // A decorated surface of revolution stores its compiled count.
+    const int16_t gridU = K == K::Revolution ? UserGridCount(it) : it.gridU;
+    other |= W.density != it.density || W.gridU != gridU || W.gridV != it.gridV || W.opt14 != it.opt14 ||
              W.opt18 != it.opt18 || W.opt26 != it.opt26 || W.opt30 != it.opt30 || W.opt32 != it.opt32 ||
              W.order != it.order || W.opt8 != it.opt8 || W.rangeLocked != it.rangeLocked ||
              W.flag49 != it.flag49 || W.flag50 != it.flag50 || W.flag52 != it.flag52 || W.flag55 != it.flag55 ||

@@ -607,6 +607,42 @@ TEST_F(ItemEditorOkTest, SegmentProfileShowsWhatItStored) {
   EXPECT_EQ(result, 0u);
 }
 
+TEST_F(ItemEditorOkTest, SurfacesOfRevolutionConfirmedUnchanged) {
+  win->Dimension = 3;
+  struct Row {
+    const char* what;
+    std::function<void(PlotItem&)> set;
+  };
+  const Row rows[] = {
+      // The stored count is the compiled one; the dialog shows the user's.
+      {"decorated", [](PlotItem& it) {
+         it.opt26 = 2;
+         it.userGridU = 20;
+         it.gridU = 39;
+       }},
+      // Only "0 =" shows: the hidden profile edits are not read.
+      {"implicit profile", [](PlotItem& it) {
+         it.opt24 = kImplicitProfile;
+         SetText(it, 1, "");
+         SetText(it, 2, "");
+         SetText(it, 3, "x^2+y^2-1");
+       }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    boxes.clear();
+    const int i = Add(307);
+    Defaults(It(i));
+    r.set(It(i));
+    It(i).flag56 = 1;  // bounds in aux: t 0..1, u 0..2
+    It(i).aux[7] = 1;
+    It(i).aux[10] = 2;
+    EXPECT_EQ(Open(i, "EQUA307", [&](DialogDriver& d, TEditExmpDlg&) { d.Click(1); }), IDOK);
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0]);
+    EXPECT_EQ(result, 0u);
+  }
+}
+
 TEST_F(ItemEditorOkTest, ImplicitCurvesNewPenReachesItsTraces) {
   const int i = Add(204);
   Defaults(It(i));
