@@ -386,8 +386,7 @@ TEST_F(EvalTextTest, PointItemsFillTheLabelDialogsList) {
   win->HasLinkTargets = 1;
   Add(K::Explicit, "x");
   const int p = Add(K::Point);
-  std::strcpy(win->Item(p).text[0], "1");
-  std::strcpy(win->Item(p).text[1], "2");
+  std::strcpy(win->Inv->Names[p], "Z");  // the list keeps inventory order, not sorted
   Add(K::Parametric);
   const int named = Add(K::SpacePoint);
   std::strcpy(win->Inv->Names[named], "P");
@@ -407,11 +406,22 @@ TEST_F(EvalTextTest, PointItemsFillTheLabelDialogsList) {
   label.anchor = static_cast<int16_t>(named);
   TTextDlg dlg(win.get(), "NEWTEXT", &label, false, nullptr);
   dlg.Execute();
-  EXPECT_EQ(entries, (std::vector<std::string>{"(x,y) = (1,2)", "P", "(x,y) = (3,4)"}));
+  EXPECT_EQ(entries, (std::vector<std::string>{"Z", "P", "(x,y) = (3,4)"}));
   EXPECT_EQ(selected, 1);
   EXPECT_EQ(win->LinkTargets[0], p);
   EXPECT_EQ(win->LinkTargets[1], named);
   EXPECT_EQ(win->LinkTargets[2], last);
+
+  // Tying the label to the third entry ties it to that item.
+  testhooks::AnswerDialog("NEWTEXT", [&](testhooks::DialogDriver& d) {
+    d.Type(211, "q");
+    d.Click(253);
+    d.Select(299, 2);
+    d.Click(1);
+  });
+  TTextDlg tie(win.get(), "NEWTEXT", &label, false, nullptr);
+  EXPECT_EQ(tie.Execute(), IDOK);
+  EXPECT_EQ(label.anchor, last);
 }
 
 TEST_F(EvalTextTest, ThePointListHoldsAtMostItsTargets) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "interp/expr_node.h"
 #include "items/item_text.h"
 #include "items/tests/item_test_win.h"
 #include "platform/controls.h"
@@ -218,6 +219,70 @@ const LineCase kLines[] = {
        return t.Derived(K::SpaceCurve, 142, a, b);
      },
      ",", "{(t,0,0)} X {g}"},
+    {"TracePointWithItsLastValues", 2,
+     [](ItemTextTest& t) {
+       const int i = t.Derived(K::Point, 78, Explicit(t, "x^2"), -1);
+       t.It(i).tree[0] = NewNumberNode(1.5L);
+       t.It(i).tree[1] = NewNumberNode(2.25L);
+       t.SetText(i, 3, "1.5");
+       return i;
+     },
+     ";", "traço pt (1.50000;2.25000) <-- {x^2} @ x = 1.5"},
+    {"Cycloid", 2,
+     [](ItemTextTest& t) {
+       const int i = t.Derived(K::Parametric, 82, Explicit(t, "0"), -1);
+       t.It(i).aux[0] = 0;
+       t.It(i).aux[1] = 1;
+       t.It(i).aux[2] = 0.5L;
+       t.It(i).flag55 = 1;
+       return i;
+     },
+     ",", "cicl{0; começar 0.00000; raio 1.00000; braço0.50000; lado esquerdo}"},
+    {"GradientOfAnEquation", 2,
+     [](ItemTextTest& t) { return t.Derived(K::Flow, 71, t.AddItem(K::Implicit, {{4, "x^2+y^2=1"}}), -1); }, ",",
+     "grad{(1)-(x^2+y^2)}"},
+    {"FrenetNormal", 3,
+     [](ItemTextTest& t) {
+       const int a = t.AddItem(K::SpaceCurve, {{0, "cos(t)"}, {1, "sin(t)"}, {2, "t"}});
+       t.SetName(a, "h");
+       const int i = t.Derived(K::SpaceCurve, 190, a, -1);
+       t.It(i).opt36 = 2;
+       return i;
+     },
+     ",", "Frenet N{h}"},
+    {"PointOfACurve", 2,
+     [](ItemTextTest& t) {
+       const int i = t.Derived(K::Point, 125, t.AddItem(K::Segment, {{0, "0"}, {1, "1"}, {2, "2"}, {3, "3"}}), 2);
+       return i;
+     },
+     ",", "(x,y) = (2,3)"},
+    {"PointOfACurveWithADamagedTextIndex", 2,
+     [](ItemTextTest& t) { return t.Derived(K::Point, 125, Explicit(t, "x"), 6); }, ",", "(x,y) = (,)"},
+    {"Projection", 3,
+     [](ItemTextTest& t) {
+       const int a = t.AddItem(K::SpacePoint, {{0, "1"}, {1, "2"}, {2, "3"}});
+       const int b = t.AddItem(K::SpacePoint, {{0, "0"}, {1, "0"}, {2, "1"}});
+       return t.Derived(K::SpacePoint, 150, a, b);
+     },
+     ",", "{(x,y,z) = (1,2,3)} proj {(x,y,z) = (0,0,1)}"},
+    {"TubeKeepsItsCommas", 3,
+     [](ItemTextTest& t) { return t.AddItem(K::Tube, {{0, "t"}, {1, "0"}, {2, "0"}, {3, "0.1"}}); }, ";",
+     "tubo(t,0,0); raio = 0.1"},
+    {"Series", 2,
+     [](ItemTextTest& t) {
+       const int i = t.AddItem(K::Series, {{0, "k"}, {1, "x^k"}});
+       t.It(i).gridU = 0;
+       t.It(i).gridV = 9;
+       return i;
+     },
+     ";", "soma(x^k;k;0;9)"},
+    {"DerivedCurveCaption", 2,
+     [](ItemTextTest& t) {
+       const int i = t.Derived(K::DerivedCurve, 120, -1, -1);
+       t.It(i).opt38 = 2;
+       return i;
+     },
+     ",", "[eixo x,eixo y]''"},
     {"UnknownDerivedCode", 2, [](ItemTextTest& t) { return t.Derived(K::Explicit, 191, Explicit(t, "x"), -1); },
      ",", ""},
 };
@@ -302,6 +367,21 @@ TEST_F(ItemTextTest, DamagedSourcesGiveFiniteTexts) {
   It(outside).derivedOp = 68;
   It(outside).order = 1;
   EXPECT_EQ(Line(outside), "y = der{1,}");
+}
+
+TEST_F(ItemTextTest, ALongChainOfToolItemsIsShownQuickly) {
+  Make();
+  constexpr int kChain = 6000;
+  ASSERT_TRUE(win->ResizeInventory(kChain, false));
+  Explicit(*this, "x");
+  for (int i = 1; i < kChain; ++i) {
+    // Each quotes the one before twice: built once each, not 2^n times.
+    const int d = Derived(K::Explicit, i % 2 ? 43 : 180, i - 1, i - 1);
+    It(d).opt36 = 1;
+  }
+  const std::string line = ItemText(*win, kChain - 1);
+  EXPECT_EQ(line.rfind("y = (", 0), 0u);
+  EXPECT_LT(line.size(), kItemLineSize);
 }
 
 TEST_F(ItemTextTest, LongSourcesStayWithinTheItemsText) {
