@@ -213,7 +213,8 @@ TEST_F(ItemEditorTest, EachKindBindsItsRowAndItsTemplateHoldsEveryBoundId) {
 }
 
 TEST_F(ItemEditorTest, EveryTemplateOpensOnItsKindAndCancelsUntouched) {
-  for (int kind : {201, 202, 203, 204, 205, 206, 207, 208, 210, 211, 212, 213, 215, 218, 220, 225, 401, 402}) {
+  for (int kind : {201, 202, 203, 204, 205, 206, 207, 208, 210, 211, 212, 213, 215, 218, 220, 225, 301, 302, 303, 304,
+                   305, 306, 307, 308, 309, 310, 312, 315, 316, 325, 401, 402}) {
     SCOPED_TRACE(kind);
     const int i = Add(kind == 213 ? 213 : kind);
     bool opened = false;
