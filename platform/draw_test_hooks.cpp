@@ -14,6 +14,12 @@ TBitmap testhooks::PaintToBitmap(TWindow* window) {
   return image ? BitmapFromImage(*image) : TBitmap();
 }
 
+TBitmap testhooks::SurfaceToBitmap(TWindow* window) {
+  QWidget* area = TWindowAccess::AreaWidget(window);
+  QImage* image = area ? WindowSurface(area) : nullptr;
+  return image && !image->isNull() ? BitmapFromImage(*image) : TBitmap();
+}
+
 namespace screenmetrics {
 extern int widthPx, heightPx, widthMm, heightMm, dpiX, dpiY;
 }

@@ -22,6 +22,7 @@
 #include "platform/text_edit.h"
 #include "services/plot0_win.h"
 #include "shell/col_win.h"
+#include "shell/edit_rgb_dlg.h"
 #include "shell/text_win.h"
 
 namespace {
@@ -212,7 +213,8 @@ TEST_F(ItemEditorTest, EachKindBindsItsRowAndItsTemplateHoldsEveryBoundId) {
 }
 
 TEST_F(ItemEditorTest, EveryTemplateOpensOnItsKindAndCancelsUntouched) {
-  for (int kind : {201, 202, 203, 204, 205, 206, 207, 208, 210, 211, 212, 213, 215, 218, 220, 225, 401, 402}) {
+  for (int kind : {201, 202, 203, 204, 205, 206, 207, 208, 210, 211, 212, 213, 215, 218, 220, 225, 301, 302, 303, 304,
+                   305, 306, 307, 308, 309, 310, 312, 315, 316, 325, 401, 402}) {
     SCOPED_TRACE(kind);
     const int i = Add(kind == 213 ? 213 : kind);
     bool opened = false;
@@ -402,7 +404,9 @@ TEST_F(ItemEditorTest, EndMarkersFromTheirStoredValues) {
     It(i).aux[3] = r.arrow;
     Open(i, "EQUA201", [&](DialogDriver& d, TEditExmpDlg&) {
       EXPECT_EQ(d.Text(216), r.size);
-      for (int id = 251; id <= 253; ++id) EXPECT_EQ(d.IsChecked(id), id == r.onRadio || (r.arrow < 0 && r.circle < -1 && id == 253)) << id;
+      // Both values set (only a damaged item has that): both radios on.
+      const bool both = r.arrow != 0 && r.circle != 0;
+      for (int id = 251; id <= 253; ++id) EXPECT_EQ(d.IsChecked(id), id == r.onRadio || (both && id == 253)) << id;
       EXPECT_EQ(d.IsChecked(273), r.solid);
       EXPECT_TRUE(d.IsChecked(254));
     });
@@ -631,6 +635,7 @@ TEST_F(ItemEditorTest, ThirdSurfaceColourIsLetGoWhenTheDialogCloses) {
     });
     EXPECT_FALSE(win->ColorWindowShown());
     EXPECT_EQ(win->ColorWindow->CurrentIndex, nullptr);
+    if (win->ColorWindow->Editor) EXPECT_EQ(win->ColorWindow->Editor->Index, nullptr);
     // A pick once the dialog is gone writes nowhere.
     win->ColorWindow->PickCell(4, 4);
     EXPECT_EQ(It(i).opt34, 5);
