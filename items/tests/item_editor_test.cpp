@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "items/tests/item_editor_fixture.h"
 #include "platform/dialog_test_hooks.h"
 #include "platform/keys.h"
 #include "platform/resources.h"
@@ -28,75 +29,6 @@
 namespace {
 
 using testhooks::DialogDriver;
-
-class EditorTestWin : public TPlot0Win {
- public:
-  explicit EditorTestWin(int16_t dimension = 2) : TPlot0Win(nullptr, dimension == 3 ? "t.kv3" : "t.kv2") {
-    Dimension = dimension;
-    InitFileData(dimension == 3 ? "KV3" : "KV2", dimension == 3 ? "t.kv3" : "t.kv2");
-    FormatVersion = 55;
-  }
-};
-
-// The 3D window's colour pick: a request for the front colour only while
-// the editor asks for it, else slot 9; the request is cleared every pick.
-class EditorTest3DWin : public EditorTestWin {
- public:
-  EditorTest3DWin() : EditorTestWin(3) {}
-  void PickColor(int role) override {
-    if (role == 6 && !EditorColourRequest) role = 9;
-    EditorColourRequest = 0;
-    picks.push_back(role);
-    TPlot0Win::PickColor(role);
-  }
-  std::vector<int> picks;
-};
-
-template <class Win>
-class EditorFixture : public ::testing::Test {
- protected:
-  void SetUp() override {
-    testhooks::SetMessageBoxHook([this](const char* text, const char*, unsigned) {
-      boxes.push_back(text);
-      return 1;
-    });
-    win = std::make_unique<Win>();
-    ASSERT_TRUE(win->Create());
-  }
-  void TearDown() override {
-    testhooks::ClearDialogAnswers();
-    testhooks::RemoveDialogTemplates();
-    if (win && win->GetHandle()) win->Destroy();
-    win.reset();
-    testhooks::SetMessageBoxHook(nullptr);
-    testhooks::ProcessMessages();
-  }
-  // A new item of the kind at the next index, with the window's defaults.
-  int Add(int kind) {
-    const int i = ++win->Inv->LastUsedIndex;
-    InitPlotItem(&win->Inv->Items[i], static_cast<int16_t>(kind), 3, 50);
-    return i;
-  }
-  PlotItem& It(int i) { return win->Item(i); }
-  // Opens the editor on item i with templ and runs answer inside it.
-  int Open(int i, const std::string& templ, std::function<void(DialogDriver&, TEditExmpDlg&)> answer) {
-    TEditExmpDlg dlg(win.get(), templ.c_str(), static_cast<int16_t>(i), pos, &result);
-    testhooks::AnswerDialog(templ, [&](DialogDriver& d) {
-      answer(d, dlg);
-      if (d.IsOpen()) d.Click(2);
-    });
-    return dlg.Execute();
-  }
-  static std::string Trim(std::string s) {
-    s.erase(0, s.find_first_not_of(' '));
-    return s;
-  }
-
-  std::unique_ptr<Win> win;
-  std::vector<std::string> boxes;
-  int32_t pos[2] = {-1, -1};
-  uint32_t result = 99;
-};
 
 using ItemEditorTest = EditorFixture<EditorTestWin>;
 using ItemEditor3DTest = EditorFixture<EditorTest3DWin>;
