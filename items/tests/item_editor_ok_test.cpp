@@ -101,6 +101,12 @@ void Defaults(PlotItem& it) {
       it.gridV = 10;
       it.opt24 = 3;
       break;
+    case 304:
+      SetText(it, 0, "cos(t)");
+      SetText(it, 1, "sin(t)");
+      SetText(it, 2, "t");
+      SetText(it, 4, "0;1");
+      break;
     case 225:
       SetText(it, 0, "1");
       SetText(it, 4, "0,0");
@@ -560,6 +566,28 @@ TEST_F(ItemEditorOkTest, WhatReachesTheItem) {
          EXPECT_EQ(it.opt30, 15);
          EXPECT_EQ(w.NewItem.ArrowSize[1], 15);
        }},
+      {"polynomial point size and its points shown", 213, [](EditorTestWin&, PlotItem&) {},
+       [](DialogDriver& d) {
+         d.Type(225, "7");
+         d.Click(272);
+       },
+       [](EditorTestWin&, PlotItem& it) {
+         EXPECT_EQ(it.opt14, 7);
+         EXPECT_EQ(it.flag55, 1);
+         EXPECT_EQ(it.polynomialFlag, 1);
+         EXPECT_EQ(it.kind, 201);
+       }},
+      {"space curve's interval text in a 3D window", 304, [](EditorTestWin&, PlotItem&) {},
+       [](DialogDriver& d) {
+         d.Type(223, "2*pi");
+         d.Type(219, "300");
+       },
+       [](EditorTestWin&, PlotItem& it) {
+         EXPECT_STREQ(it.text[4], "0;2*pi");
+         EXPECT_STREQ(it.text[6], "");
+         EXPECT_EQ(it.opt117, 300);
+         EXPECT_NEAR(static_cast<double>(it.tableTo), 6.2831853, 1e-6);
+       }},
       {"point anchors, size and style defaults", 209,
        [](EditorTestWin&, PlotItem& it) { SetText(it, 0, "1"), SetText(it, 1, "2"); },
        [](DialogDriver& d) {
@@ -641,6 +669,24 @@ TEST_F(ItemEditorOkTest, SurfacesOfRevolutionConfirmedUnchanged) {
     EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0]);
     EXPECT_EQ(result, 0u);
   }
+}
+
+using ItemEditorOk3DTest = EditorFixture<EditorTest3DWin>;
+
+TEST_F(ItemEditorOk3DTest, FrontColourOfASurface) {
+  const int i = Add(301);
+  Defaults(It(i));
+  It(i).frontColor = 14;
+  Open(i, "EQUA301", [&](DialogDriver& d, TEditExmpDlg&) {
+    d.Click(206);
+    win->ColorWindow->PickCell(2, 2);
+    d.Click(1);
+  });
+  EXPECT_EQ(result, 2u);
+  EXPECT_NE(It(i).frontColor, 14);
+  EXPECT_EQ(It(i).frontColor, win->ColourIndexTable[6]);
+  EXPECT_FALSE(win->ColorWindowShown());  // opened by this dialog: hidden with it
+  EXPECT_EQ(win->picks, (std::vector<int>{6}));
 }
 
 TEST_F(ItemEditorOkTest, ImplicitCurvesNewPenReachesItsTraces) {
