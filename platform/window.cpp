@@ -25,6 +25,7 @@
 #include <QTimerEvent>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <map>
@@ -113,6 +114,7 @@ struct TWindow::Impl {
   bool hasBackground = false;
   TColor background = 0;
   bool acceptDrops = false;
+  bool usableUnderOwnerDialogs = false;
   const IconRes* icon = nullptr;
   std::map<int, unsigned> timerIds;  // desktop timer -> our id
   bool destroying = false;
@@ -905,6 +907,49 @@ void TWindow::UpdateWindow() {
 void TWindow::DragAcceptFiles(bool accept) {
   impl_->acceptDrops = accept;
   if (impl_->top) impl_->top->setAcceptDrops(accept);
+}
+
+void TWindow::SetUsableUnderOwnerDialogs(bool usable) { impl_->usableUnderOwnerDialogs = usable; }
+
+namespace {
+
+QWindow* DesktopWindowOf(TWindow::Impl* impl) {
+  QWidget* top = impl->top;
+  return top ? top->windowHandle() : nullptr;
+}
+
+}  // namespace
+
+TWindowAccess::FreedWindows TWindowAccess::FreeOwnedWindows(TWindow* owner) {
+  FreedWindows freed;
+  QWidget* ownerTop = owner ? owner->impl_->top.data() : nullptr;
+  if (!ownerTop) return freed;
+  TWindow* frame = owner;
+  while (frame && frame->impl_->top != ownerTop->window()) frame = frame->parent_;
+  QWindow* family = frame ? DesktopWindowOf(frame->impl_.get()) : nullptr;
+  if (!family) return freed;
+  freed.frame = frame->handle_;
+  for (TWindow* c : frame->children_) {
+    QWidget* top = c->impl_->top;
+    if (!c->impl_->usableUnderOwnerDialogs || !top || !top->isWindow()) continue;
+    top->winId();  // one never shown gets its desktop window now, outside the family
+    QWindow* h = top->windowHandle();
+    if (!h || h->transientParent() != family) continue;
+    h->setTransientParent(nullptr);
+    freed.windows.push_back(c->handle_);
+  }
+  return freed;
+}
+
+void TWindowAccess::RestoreOwnedWindows(const FreedWindows& freed) {
+  TWindow* frame = TWindow::FromHandle(freed.frame);
+  QWindow* family = frame ? DesktopWindowOf(frame->impl_.get()) : nullptr;
+  if (!family) return;
+  for (THandle h : freed.windows) {
+    TWindow* c = TWindow::FromHandle(h);
+    QWindow* w = c && c->parent_ == frame ? DesktopWindowOf(c->impl_.get()) : nullptr;
+    if (w && !w->transientParent()) w->setTransientParent(family);
+  }
 }
 
 bool TWindow::SetTimer(unsigned id, unsigned milliseconds) {

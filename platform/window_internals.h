@@ -36,6 +36,17 @@ struct TWindowAccess {
   // The window whose messages the widget's events become (its area or
   // frame widget); null for any other widget, adopted ones included.
   static TWindow* MessageOwner(const QObject* widget);
+  // The desktop blocks every window of a window-modal dialog's family, the
+  // owner's own frames with it; those marked usable under the owner's
+  // dialogs leave the family while one runs. Free takes them out (the
+  // frame that holds the owner, and them, as handles); Restore puts back
+  // the ones that still exist.
+  struct FreedWindows {
+    THandle frame = 0;
+    std::vector<THandle> windows;
+  };
+  static FreedWindows FreeOwnedWindows(TWindow* owner);
+  static void RestoreOwnedWindows(const FreedWindows& freed);
 };
 
 // Deletes the windows that were closed while a message was being handled.
