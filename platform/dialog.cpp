@@ -955,7 +955,7 @@ int TDialog::Execute() {
         if (auto* d = dynamic_cast<TDialog*>(FromHandle(self)); d && d->IsRunning()) d->Destroy(IDCANCEL);
       });
     }
-    const TWindowAccess::FreedWindows freed = TWindowAccess::FreeOwnedWindows(GetParent());
+    const TWindowAccess::FreedWindows freed = TWindowAccess::FreeOwnedWindows(GetParent(), this);
     QEventLoop loop;
     d_->loop = &loop;
     if (d_->state == DlgImpl::Running) loop.exec();

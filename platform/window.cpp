@@ -920,10 +920,11 @@ QWindow* DesktopWindowOf(TWindow::Impl* impl) {
 
 }  // namespace
 
-TWindowAccess::FreedWindows TWindowAccess::FreeOwnedWindows(TWindow* owner) {
+TWindowAccess::FreedWindows TWindowAccess::FreeOwnedWindows(TWindow* owner, TWindow* dialog) {
   FreedWindows freed;
   QWidget* ownerTop = owner ? owner->impl_->top.data() : nullptr;
-  if (!ownerTop) return freed;
+  QWindow* dialogWindow = dialog ? DesktopWindowOf(dialog->impl_.get()) : nullptr;
+  if (!ownerTop || !dialogWindow) return freed;
   TWindow* frame = owner;
   while (frame && frame->impl_->top != ownerTop->window()) frame = frame->parent_;
   QWindow* family = frame ? DesktopWindowOf(frame->impl_.get()) : nullptr;
@@ -932,11 +933,23 @@ TWindowAccess::FreedWindows TWindowAccess::FreeOwnedWindows(TWindow* owner) {
   for (TWindow* c : frame->children_) {
     QWidget* top = c->impl_->top;
     if (!c->impl_->usableUnderOwnerDialogs || !top || !top->isWindow()) continue;
-    top->winId();  // one never shown gets its desktop window now, outside the family
+    top->winId();  // one never shown gets its desktop window now, to move it
     QWindow* h = top->windowHandle();
-    if (!h || h->transientParent() != family) continue;
-    h->setTransientParent(nullptr);
-    freed.windows.push_back(c->handle_);
+    if (!h) continue;
+    FreedWindows::Moved moved{c->handle_, 0};
+    if (h->transientParent() == family) {
+      h->setTransientParent(dialogWindow);
+    } else if (QWindow* host = h->transientParent()) {
+      TWindow* former = nullptr;
+      for (TWindow* w : AllWindows())
+        if (DesktopWindowOf(w->impl_.get()) == host) former = w;
+      if (!former) continue;
+      moved.formerHost = former->handle_;
+      h->setTransientParent(nullptr);
+    } else {
+      continue;
+    }
+    freed.windows.push_back(moved);
   }
   return freed;
 }
@@ -945,10 +958,13 @@ void TWindowAccess::RestoreOwnedWindows(const FreedWindows& freed) {
   TWindow* frame = TWindow::FromHandle(freed.frame);
   QWindow* family = frame ? DesktopWindowOf(frame->impl_.get()) : nullptr;
   if (!family) return;
-  for (THandle h : freed.windows) {
-    TWindow* c = TWindow::FromHandle(h);
+  for (const FreedWindows::Moved& m : freed.windows) {
+    TWindow* c = TWindow::FromHandle(m.window);
     QWindow* w = c && c->parent_ == frame ? DesktopWindowOf(c->impl_.get()) : nullptr;
-    if (w && !w->transientParent()) w->setTransientParent(family);
+    if (!w) continue;
+    TWindow* former = m.formerHost ? TWindow::FromHandle(m.formerHost) : nullptr;
+    QWindow* host = former ? DesktopWindowOf(former->impl_.get()) : nullptr;
+    w->setTransientParent(host ? host : family);
   }
 }
 

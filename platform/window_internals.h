@@ -37,15 +37,20 @@ struct TWindowAccess {
   // frame widget); null for any other widget, adopted ones included.
   static TWindow* MessageOwner(const QObject* widget);
   // The desktop blocks every window of a window-modal dialog's family, the
-  // owner's own frames with it; those marked usable under the owner's
-  // dialogs leave the family while one runs. Free takes them out (the
-  // frame that holds the owner, and them, as handles); Restore puts back
-  // the ones that still exist.
+  // owner's own frames with it. While a modal dialog of the owner runs, the
+  // frames marked usable under its dialogs go over to the dialog (they stay
+  // above it and usable; a box over the dialog blocks them), or, when an
+  // earlier dialog of the owner already holds them, to no family at all.
+  // Restore gives back to each the family it had, where both still exist.
   struct FreedWindows {
+    struct Moved {
+      THandle window = 0;
+      THandle formerHost = 0;  // the earlier dialog; 0 for the owner's frame
+    };
     THandle frame = 0;
-    std::vector<THandle> windows;
+    std::vector<Moved> windows;
   };
-  static FreedWindows FreeOwnedWindows(TWindow* owner);
+  static FreedWindows FreeOwnedWindows(TWindow* owner, TWindow* dialog);
   static void RestoreOwnedWindows(const FreedWindows& freed);
 };
 

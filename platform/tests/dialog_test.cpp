@@ -701,9 +701,9 @@ class ClickedFrame : public TFrameWindow {
 
 // While a modal dialog of a window runs, the window and every other window
 // of its family ignore the desktop's clicks, except the owned windows marked
-// usable under its dialogs (its colour and help windows); a nested dialog
-// over the first, or over the same owner, keeps them usable, and afterwards
-// all take clicks again.
+// usable under its dialogs (its colour and help windows); a second dialog of
+// the same owner keeps them usable, a box over the dialog blocks them too,
+// and afterwards all take clicks again.
 TEST_F(DialogTest, AModalDialogBlocksItsOwnerButNotTheOwnersWindowsMarkedUsable) {
   ClickedFrame owner(nullptr, "dono");
   ClickedFrame usable(&owner, "cores");        // shown before the dialog
@@ -720,15 +720,16 @@ TEST_F(DialogTest, AModalDialogBlocksItsOwnerButNotTheOwnersWindowsMarkedUsable)
   shownLater.Show(SW_HIDE);
   struct Row {
     ClickedFrame* window;
-    int clicksUnderTheDialog;
+    bool marked;
   };
-  const std::vector<Row> rows = {{&owner, 0}, {&usable, 1}, {&shownLater, 1}, {&blocked, 0}};
+  const std::vector<Row> rows = {{&owner, false}, {&usable, true}, {&shownLater, true}, {&blocked, false}};
   auto clickAll = [&] {
     for (const Row& r : rows) testhooks::ClickFromDesktop(r.window, 20, 20);
   };
-  auto expectClicks = [&](int times, const char* when) {
+  // The clicks the marked windows have taken so far; the others take none.
+  auto expectClicks = [&](int marked, const char* when) {
     for (const Row& r : rows)
-      EXPECT_EQ(r.window->clicks, r.clicksUnderTheDialog * times) << r.window->GetCaption() << " " << when;
+      EXPECT_EQ(r.window->clicks, r.marked ? marked : 0) << r.window->GetCaption() << " " << when;
   };
 
   AllDlg dlg(&owner);
@@ -736,24 +737,21 @@ TEST_F(DialogTest, AModalDialogBlocksItsOwnerButNotTheOwnersWindowsMarkedUsable)
     shownLater.Show(SW_SHOW);
     clickAll();
     expectClicks(1, "under the dialog");
-    AllDlg nested(&dlg, "TESTALL16");
-    EXPECT_EQ(nested.Execute(), IDCANCEL);
-    expectClicks(2, "under a nested dialog");
+    AllDlg overTheDialog(&dlg, "TESTALL16");
+    EXPECT_EQ(overTheDialog.Execute(), IDCANCEL);
+    expectClicks(1, "under a dialog over the dialog");
     AllDlg sameOwner(&owner, "TESTALL16");
     EXPECT_EQ(sameOwner.Execute(), IDCANCEL);
-    expectClicks(3, "under a second dialog of the owner");
+    expectClicks(2, "under a second dialog of the owner");
     clickAll();
-    expectClicks(4, "after the nested dialogs");
+    expectClicks(3, "after the inner dialogs");
     d.Click(1);
   });
-  testhooks::AnswerDialog("TESTALL16", [&](DialogDriver& d) {
-    clickAll();
-    d.Click(2);
-  });
-  testhooks::AnswerDialog("TESTALL16", [&](DialogDriver& d) {
-    clickAll();
-    d.Click(2);
-  });
+  for (int inner = 0; inner < 2; ++inner)
+    testhooks::AnswerDialog("TESTALL16", [&](DialogDriver& d) {
+      clickAll();
+      d.Click(2);
+    });
   EXPECT_EQ(dlg.Execute(), IDOK);
   for (const Row& r : rows) r.window->clicks = 0;
   clickAll();
