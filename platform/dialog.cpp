@@ -955,10 +955,12 @@ int TDialog::Execute() {
         if (auto* d = dynamic_cast<TDialog*>(FromHandle(self)); d && d->IsRunning()) d->Destroy(IDCANCEL);
       });
     }
+    const TWindowAccess::FreedWindows freed = TWindowAccess::FreeOwnedWindows(GetParent(), this);
     QEventLoop loop;
     d_->loop = &loop;
     if (d_->state == DlgImpl::Running) loop.exec();
     d_->loop = nullptr;
+    TWindowAccess::RestoreOwnedWindows(freed);
   }
   const int result = d_->result;
   // The loop is over: now the desktop dialog goes.

@@ -20,6 +20,7 @@
 #include "platform/keys.h"
 #include "platform/resources.h"
 #include "platform/test_hooks.h"
+#include "platform/testing/desktop_input.h"
 #include "platform/text_edit.h"
 #include "services/plot0_win.h"
 #include "shell/col_win.h"
@@ -550,6 +551,29 @@ TEST_F(ItemEditorTest, CancelAfterTheFrontColourHidesTheColourWindow) {
   EXPECT_FALSE(win->ColorWindowShown());
   EXPECT_EQ(It(i).frontColor, 12);
   EXPECT_EQ(It(i).pen.color, 9);
+}
+
+// The colour window takes the user's clicks while the editor is open over
+// its window, and the editor's pen colour is the one picked.
+TEST_F(ItemEditorTest, AClickInTheColourWindowWhileTheEditorIsOpenPicksItsColour) {
+  const int i = Add(201);
+  It(i).pen.color = 9;
+  win->Show(SW_SHOWNORMAL);
+  const int closed = Open(i, "EQUA201", [&](DialogDriver& d, TEditExmpDlg& dlg) {
+    d.Click(208);
+    TColWin* cw = win->ColorWindow;
+    ASSERT_TRUE(win->ColorWindowShown());
+    testhooks::PaintNow(cw);
+    ASSERT_GT(cw->CellWidth, 0);
+    // Column 2 of row 3 (the grid starts two cell rows down): colour 14.
+    testhooks::ClickFromDesktop(cw, cw->CellWidth * 2 + cw->CellWidth / 2, cw->CellHeight * 5 + cw->CellHeight / 2);
+    EXPECT_EQ(win->ColourIndexTable[8], 14);
+    EXPECT_EQ(dlg.LastColourSlot, 8);
+    EXPECT_TRUE(d.IsOpen());
+    d.Click(1);
+  });
+  EXPECT_EQ(closed, IDOK);
+  EXPECT_EQ(win->ColourIndexTable[8], 14);
 }
 
 TEST_F(ItemEditorTest, ThirdSurfaceColourIsLetGoWhenTheDialogCloses) {
