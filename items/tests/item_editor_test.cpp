@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -558,6 +559,8 @@ TEST_F(ItemEditorTest, CancelAfterTheFrontColourHidesTheColourWindow) {
 TEST_F(ItemEditorTest, AClickInTheColourWindowWhileTheEditorIsOpenPicksItsColour) {
   const int i = Add(201);
   It(i).pen.color = 9;
+  std::snprintf(It(i).text[1], kItemTextSize, "%s", "x^2");
+  std::snprintf(It(i).text[6], kItemTextSize, "%s", "-1;1");
   win->Show(SW_SHOWNORMAL);
   const int closed = Open(i, "EQUA201", [&](DialogDriver& d, TEditExmpDlg& dlg) {
     d.Click(208);
@@ -574,6 +577,7 @@ TEST_F(ItemEditorTest, AClickInTheColourWindowWhileTheEditorIsOpenPicksItsColour
   });
   EXPECT_EQ(closed, IDOK);
   EXPECT_EQ(win->ColourIndexTable[8], 14);
+  EXPECT_EQ(It(i).pen.color, 14);
 }
 
 TEST_F(ItemEditorTest, ThirdSurfaceColourIsLetGoWhenTheDialogCloses) {
