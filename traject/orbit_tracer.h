@@ -3,6 +3,7 @@
 // drawn again.
 #pragma once
 
+#include "shell/helpers.h"
 #include "shell/ldvec.h"
 
 class TDC;
@@ -18,3 +19,8 @@ int TraceNewOrbit(TPlotWin& win, TDC& dc, int itemIndex, LdVec3 start, long doub
 // The item's records, oldest first; in a level-curve window only those of
 // its level axis and level. Stops at the first non-zero trace result.
 int DrawOrbitList(TPlotWin& win, TDC& dc, int itemIndex);
+
+// The colour a trace is drawn in for a palette index: its palette entry
+// (the printer's black when printing without colour), or entry 0 on a
+// monochrome window.
+ColorRef TracerColour(TPlotWin& win, int16_t colourIndex);
