@@ -63,7 +63,17 @@ bool CanReadPixels(const TPlotWin& win) {
 }
 
 
+ImplicitSearchProbe* probe = nullptr;
+
+int PollKey(TPlotWin& win) {
+  if (!probe) return win.PollKey();
+  ++probe->polls;
+  return probe->keyAt ? probe->keyAt(probe->polls) : win.PollKey();
+}
+
 }  // namespace
+
+void SetImplicitSearchProbe(ImplicitSearchProbe* p) { probe = p; }
 
 int DrawImplicitCurve(TPlotWin& win, TDC& dc, int itemIndex) {
   if (!win.IsUsedItem(itemIndex)) return 0;
@@ -113,6 +123,10 @@ int DrawImplicitCurve(TPlotWin& win, TDC& dc, int itemIndex) {
   for (int k = 0; k <= members && result == 0; ++k) {
     for (int attempts = 0; attempts < kAttemptsPerMember && result != 83;) {
       if (!unlimited) ++attempts;
+      if (probe) {
+        ++probe->seedCalls;
+        probe->parameterAtSeed.push_back(parameter > 0 ? win.Interp.GetVariable(parameter) : 0.0L);
+      }
       LdVec3 seed;
       bool accepted = FindImplicitSeed(win, F.get(), setup.origin, setup.size, seed) &&
                       !IsPointAlreadyDrawn(win, dc, seed, lookFor);
@@ -129,7 +143,7 @@ int DrawImplicitCurve(TPlotWin& win, TDC& dc, int itemIndex) {
       if (accepted)
         result = TraceNewOrbit(win, dc, itemIndex, seed, 0, 0, setup.codes[0], setup.codes[1], setup.codes[2],
                                win.LevelAxis, parameter, item.pen.width, -1);
-      if (!win.QuickRedraw && result != 83) result = win.PollKey();
+      if (!win.QuickRedraw && result != 83) result = PollKey(win);
     }
     if (item.familyOn) win.Interp.AddToVariable(parameter, step);
   }
