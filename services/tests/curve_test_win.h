@@ -27,7 +27,7 @@
 
 class CurveTestWin : public TPlot0Win {
  public:
-  explicit CurveTestWin(int16_t dimension) : TPlot0Win(nullptr, dimension == 3 ? "t.kv3" : "t.kv2") {
+  explicit CurveTestWin(int16_t dimension = 2) : TPlot0Win(nullptr, dimension == 3 ? "t.kv3" : "t.kv2") {
     Dimension = dimension;
     PlaneCode = 3;
     InitFileData(dimension == 3 ? "KV3" : "KV2", dimension == 3 ? "t.kv3" : "t.kv2");
