@@ -4,6 +4,7 @@
 // item; both operations rewrite every one of them, so that afterwards each
 // names the item it named before.
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -25,14 +26,6 @@ ExprNode** PerItemTrees(PlotInventory& inv, int k, int which) {
   return &arrays[which][k];
 }
 constexpr int kPerItemTreeArrays = 5;
-
-void FreePerItemTrees(PlotInventory& inv, int k) {
-  for (int t = 0; t < kPerItemTreeArrays; ++t) {
-    ExprNode** tree = PerItemTrees(inv, k, t);
-    FreeTree(*tree);
-    *tree = nullptr;
-  }
-}
 
 // lo becomes hi and hi becomes lo; any other value stays.
 template <class T>
@@ -157,7 +150,7 @@ bool TPlot1Win::DeleteItems(const int16_t* indices, int count) {
       FreePlotItem(&inv.Items[k]);
       inv.Names[k][0] = 0;
       inv.Marks[k] = 0;
-      FreePerItemTrees(inv, k);
+      FreeEntryTrees(&inv, k);
       continue;
     }
     ++n;
