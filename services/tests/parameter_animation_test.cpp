@@ -42,7 +42,7 @@ class AnimationTestWin : public Plot0TestWin {
 class AnimationTest : public Plot0Fixture<AnimationTestWin> {
  protected:
   void TearDown() override {
-    testhooks::SetKeyPollHook(nullptr);
+    testhooks::SetPollHook(nullptr);
     testhooks::SetClockCentiseconds(-1);
     testhooks::FailBitmapsAfter(-1);
     Plot0Fixture<AnimationTestWin>::TearDown();
@@ -245,13 +245,13 @@ TEST_F(AnimationTest, FramesRenderThenPlayAndTheParametersComeBack) {
     win->drawerSaves = drawerSaves;
     ParameterA(0, 0.5L, 1);
     std::vector<int> shown;
-    testhooks::SetKeyPollHook([&] {
+    testhooks::SetPollHook([&] {
       if (!Playing()) return;
       shown.push_back(ShownFrame());
       if (shown.size() == 48) Post('S');
     });
     win->AutoAnimateFrames(kA, true, 23);
-    testhooks::SetKeyPollHook(nullptr);
+    testhooks::SetPollHook(nullptr);
     std::vector<long double> want;
     for (int f = 0; f <= 23; ++f) want.push_back(static_cast<long double>(f) / 23);
     ExpectNear(Column(kA), want, 1e-15L);
@@ -272,7 +272,7 @@ TEST_F(AnimationTest, FramesRenderThenPlayAndTheParametersComeBack) {
 TEST_F(AnimationTest, FramesWrapAndStopWhileRendering) {
   ParameterA(0, 0.25L, 1);
   std::vector<int> shown;
-  testhooks::SetKeyPollHook([&] {
+  testhooks::SetPollHook([&] {
     if (!Playing()) return;
     shown.push_back(ShownFrame());
     if (shown.size() == 26) Post('S');
@@ -300,7 +300,7 @@ TEST_F(AnimationTest, FramesUseTheBitmapsThatCouldBeMade) {
   // One bitmap: frame 0 at L until S.
   testhooks::FailBitmapsAfter(1);
   std::vector<int> shown;
-  testhooks::SetKeyPollHook([&] {
+  testhooks::SetPollHook([&] {
     if (!Playing()) return;
     shown.push_back(ShownFrame());
     if (shown.size() == 4) Post('S');
@@ -448,7 +448,7 @@ TEST_F(AnimationTest, CloseEndsAPause) {
       if (k == 2) Post('P');
     };
     // The pause polls: a close while it waits.
-    testhooks::SetKeyPollHook([&] {
+    testhooks::SetPollHook([&] {
       if (++polls == 4) PostClose();
     });
     if (integer) {
@@ -456,7 +456,7 @@ TEST_F(AnimationTest, CloseEndsAPause) {
     } else {
       win->AutoAnimateParams(kA, true, false, 0);
     }
-    testhooks::SetKeyPollHook(nullptr);
+    testhooks::SetPollHook(nullptr);
     EXPECT_EQ(win->frames.size(), 2u);
     ExpectEnded();
     EXPECT_EQ(saveQuestions, 1);
