@@ -9,6 +9,7 @@
 #include "items/item_text.h"
 #include "platform/dialog.h"
 #include "platform/input_queue.h"
+#include "platform/resources.h"
 #include "services/tests/plot0_test_win.h"
 #include "shell/helpers.h"
 
@@ -389,6 +390,20 @@ TEST_F(MouseModeTest, ViewChangesKeepEquationLabelsOnTheScreen) {
   Drag({100, 100}, {{300, 200}});
   EXPECT_EQ(LabelPixel(*win->EquationLabelList->next).x, before.x);
   EXPECT_NEAR(LabelPixel(*win->EquationLabelList->next).y, before.y, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MouseModeHelp, TheHelpTextsOfTheAnimationAndTheMouseModesExist) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"KVANIMH", "auto rev"}, {"KV2BTNSH", "Arrastar box"}, {"KV3BTNSH", "Arrastar box"}};
+  for (const auto& [name, phrase] : rows) {
+    const std::string* text = FindDataResource(name);
+    ASSERT_NE(text, nullptr) << name;
+    EXPECT_NE(text->find(phrase), std::string::npos) << name;
+  }
 }
 
 }  // namespace
