@@ -139,9 +139,9 @@ class TDvkWint : public TGridWin {
   TDvkWint(TWindow* parent, const char* title);
   ~TDvkWint() override;
 
-  // The layer the labels are drawn on: invalidating it repaints them over
-  // the cached item layer.
-  static constexpr int LabelLayerLevel = 0;
+  // The layer the labels are drawn on, the top one: invalidating it
+  // repaints them over the cached item layer.
+  static constexpr int LabelLayerLevel = kTopLayer;
 
   // ---- the layer's virtual operations ----------------------------------------------
   // Fills LinkTargets and the dialog's item list, selecting the entry of

@@ -22,7 +22,6 @@ constexpr int kFamilyCaption = 134;
 constexpr int kFamilyCaptionChars = 20;
 constexpr int kWebCaption = 150;
 constexpr int kWebColourCaption = 151;
-constexpr int kItemLayer = 1;
 constexpr int kLetters = 23;        // A .. W in the web's list
 constexpr char kLastFamilyLetter = 'Q';
 constexpr int kWebArrowDefault = 4;  // the web's entry of the new-item arrow sizes

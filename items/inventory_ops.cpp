@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kItemLayer = 1;
 constexpr int kInventoryFull = 4;
 constexpr int16_t kFrozenParameterOp = 180;
 constexpr int kFirstLetter = 1, kLastLetter = 23;  // A .. W

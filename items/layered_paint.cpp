@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kTopLayer = 0;
-constexpr int kItemLayer = 1;
 constexpr int16_t kDefaultGridFlags = 15;
 
 }  // namespace

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kTopLayer = 0;
-constexpr int kItemLayer = 1;
 constexpr int16_t kEndPointOp = 125;
 
 }  // namespace

@@ -31,7 +31,6 @@ END_RESPONSE_TABLE;
 
 namespace {
 
-constexpr int kItemLayer = 1;
 constexpr int kDefaultMouseMode = 125;
 // 16-bit settings: a larger value would wrap.
 constexpr int kMaxShortSetting = 32767;
