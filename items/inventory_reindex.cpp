@@ -47,7 +47,7 @@ bool TPlot1Win::SwapItems(int16_t i, int16_t j) {
   if (i == j) return true;
   const int lo = i < j ? i : j, hi = i < j ? j : i;
   // An item may not come before its source: the higher item must not
-  // derive from lo .. hi - 1, nor an item between them from lo.
+  // derive from lo .. hi - 1, nor an item between them from lo or hi.
   const auto derivesFrom = [&](const PlotItem& it, int from, int to) {
     for (int which = 0; which < 2; ++which) {
       if (!SourceNamesItem(it, which)) continue;
@@ -58,13 +58,15 @@ bool TPlot1Win::SwapItems(int16_t i, int16_t j) {
   };
   if (derivesFrom(inv.Items[hi], lo, hi - 1)) return false;
   for (int k = lo + 1; k < hi; ++k)
-    if (derivesFrom(inv.Items[k], lo, lo)) return false;
+    if (derivesFrom(inv.Items[k], lo, lo) || derivesFrom(inv.Items[k], hi, hi)) return false;
 
   DetachColourWindowFromItems();
   std::swap(inv.Items[lo], inv.Items[hi]);
   std::swap(inv.Names[lo], inv.Names[hi]);
   std::swap(inv.Marks[lo], inv.Marks[hi]);
-  for (int k = hi + 1; k <= last; ++k) {
+  // Only the items after hi name lo or hi in a sound inventory; the others
+  // are rewritten too, so that a damaged order keeps its references.
+  for (int k = 0; k <= last; ++k) {
     PlotItem& it = inv.Items[k];
     if (SourceNamesItem(it, 0)) Exchanged(it.sourceA, lo, hi);
     if (SourceNamesItem(it, 1)) Exchanged(it.sourceB, lo, hi);

@@ -95,6 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
         DerivedSwapRow{{{201}, {201}, {201}, {201}, {201, 1, 0}}, 0, 1, true, 4, 1},
         // 3 between them derives from 1: after the exchange 1 would be another item.
         DerivedSwapRow{{{201}, {201}, {201}, {201, 1, 1}, {201}, {201}}, 1, 5, false, 3, 1},
+        // A damaged order: 3 between them derives from 5.
+        DerivedSwapRow{{{201}, {201}, {201}, {201, 1, 5}, {201}, {201}}, 1, 5, false, 3, 5},
+        // A damaged order: 0 derives from 3, and follows it to 4.
+        DerivedSwapRow{{{201, 1, 3}, {201}, {201}, {201}, {201}}, 3, 4, true, 0, 4},
         // A negative derived code names no sources.
         DerivedSwapRow{{{201}, {201}, {201}, {201, -3, 1}, {201}, {201, -3, 3}}, 1, 5, true, 3, 1}));
 
