@@ -199,6 +199,16 @@ class TPlotWin : public TFuncWin {
   // over the parameter, so that they are searched for again.
   void InvalidateImplicitTraces(int parameterIndex);
 
+  // ---- overlays and the zoom box (plot_layer_ops.cpp) --------------------------------
+  // Marks the top layer out of date and repaints without erasing: labels,
+  // sketch and tool overlays are drawn again over the cached items.
+  void InvalidatePlotLayer();
+  // Drags a rectangle from corner while the left button is held (the
+  // caller holds the capture) and zooms the view to it; corner becomes the
+  // rectangle's upper-left corner. A release at the start or on a line, a
+  // lost capture before any move, change nothing.
+  void RubberBandBox(TPoint& corner);
+
   // ---- segments on every output, the export polyline, the readout (segment_output.cpp)
   // a-b and/or a head at b on the active output. Odd mode draws the segment
   // (with clip cut one pixel inside the view), mode 2 or more a head of
