@@ -23,6 +23,12 @@ constexpr int16_t kDefaultGridFlags = 15;
 
 void TPlotWin::PaintLayers(TDC& dc) {
   if (AxisRedrawPending || !ViewLayerValid) InvalidateLayers(kItemLayer);
+  // The label layer marks its own level; here the labels are part of the
+  // top layer.
+  if (!LayerUpToDate[TDvkWint::LabelLayerLevel]) {
+    LayerUpToDate[TDvkWint::LabelLayerLevel] = true;
+    InvalidateLayers(kTopLayer);
+  }
   if (LayerUpToDate[kItemLayer] && LayerUpToDate[kTopLayer]) {
     BlitLayer(kTopLayer, dc);
     return;
