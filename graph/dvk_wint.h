@@ -125,6 +125,11 @@ std::string ReplaceHyphensWith(const std::string& text, int code);
 // with their expressions when asked. evaluate gives 0 and the value of a
 // formula, or an error code. Cut at a character boundary to cap - 1 bytes.
 using EvalTextEvaluator = int (*)(void* context, const char* formula, long double* value);
+// The pieces of text between '~', alternately literal and evaluated (the
+// first literal with startLiteral); an evaluated piece shows its value with
+// the decimals (0..15), or "?" when evaluate fails.
+std::string FormatEvalPieces(const char* text, bool startLiteral, int decimals, EvalTextEvaluator evaluate,
+                             void* context);
 void ComposeEvalText(const EvalTextRecord& record, EvalTextEvaluator evaluate, void* context, char* out, size_t cap);
 void EvalTextRecordToBytes(const EvalTextRecord& record, uint8_t out[kEvalTextRecordBytes]);
 void EvalTextRecordFromBytes(const uint8_t in[kEvalTextRecordBytes], EvalTextRecord* record);
@@ -134,9 +139,9 @@ class TDvkWint : public TGridWin {
   TDvkWint(TWindow* parent, const char* title);
   ~TDvkWint() override;
 
-  // The layer the labels are drawn on: invalidating it repaints them over
-  // the cached item layer.
-  static constexpr int LabelLayerLevel = 2;
+  // The layer the labels are drawn on, the top one: invalidating it
+  // repaints them over the cached item layer.
+  static constexpr int LabelLayerLevel = kTopLayer;
 
   // ---- the layer's virtual operations ----------------------------------------------
   // Fills LinkTargets and the dialog's item list, selecting the entry of

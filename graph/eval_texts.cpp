@@ -87,10 +87,6 @@ std::string ReplaceHyphensWith(const std::string& text, int code) {
   return out;
 }
 
-namespace {
-
-// Pieces between '~' alternate between literal and evaluated; a failing
-// formula shows "?".
 std::string FormatEvalPieces(const char* text, bool startLiteral, int decimals, EvalTextEvaluator evaluate,
                              void* context) {
   std::string out;
@@ -118,8 +114,6 @@ std::string FormatEvalPieces(const char* text, bool startLiteral, int decimals, 
   }
   return out;
 }
-
-}  // namespace
 
 void ComposeEvalText(const EvalTextRecord& record, EvalTextEvaluator evaluate, void* context, char* out,
                      size_t cap) {

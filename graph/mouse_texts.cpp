@@ -25,6 +25,14 @@ void CopyPlace(TextLabel* to, const TextLabel& from) {
   to->y = from.y;
 }
 
+// A label with nothing to copy from starts transparent and shown.
+TextLabel* NewMouseLabel() {
+  auto* label = new TextLabel;
+  label->transparent = 1;
+  label->shown = 1;
+  return label;
+}
+
 void AppendTextLabel(TextLabel** list, TextLabel* label) {
   TextLabel** tail = list;
   while (*tail) tail = &(*tail)->next;
@@ -35,7 +43,7 @@ void AppendTextLabel(TextLabel** list, TextLabel* label) {
 
 void TDvkWint::MouseText(TPoint point) {
   if (MouseMode == kEvaluatedTextMode) return EvaluatedText(point);
-  auto* label = new TextLabel;
+  TextLabel* label = NewMouseLabel();
   InitTextLabel(label, point, 0, FontTable.Fonts[kLabelFont], static_cast<int16_t>(FontTable.Sizes[kLabelFont]));
   TPoint offset;
   TSize size;
@@ -78,7 +86,7 @@ void TDvkWint::MouseText(TPoint point) {
 }
 
 void TDvkWint::EvaluatedText(TPoint point) {
-  auto* label = new TextLabel;
+  TextLabel* label = NewMouseLabel();
   InitTextLabel(label, point, 0, FontTable.Fonts[kLabelFont], static_cast<int16_t>(FontTable.Sizes[kLabelFont]));
   EvalTextRecord record;
   InitEvalTextRecord(&record);

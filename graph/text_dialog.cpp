@@ -1,6 +1,5 @@
 #include "graph/text_dialog.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,8 +16,12 @@ constexpr int kLabelTextChars = 59;
 constexpr int kRecordTextChars = 254;
 constexpr int kDashDigits = 8;
 constexpr int kAngleDigits = 78;
-// The label style keeps the point size below its hide flag.
-constexpr int kDialogMaxPoints = 99;
+// The sizes the font button offers: the label style keeps the point size
+// below its hide flag.
+constexpr int kMinTenths = 10;
+constexpr int kMaxTenths = 990;
+// The dialog opens this many steps of 10 pixels below the window's point.
+constexpr int kPlacementSteps = 6;
 
 
 // Byte length of at most maxChars characters of text that fit maxBytes.
@@ -79,7 +82,7 @@ TTextDlg::TTextDlg(TDvkWint* window, const char* templateName, TextLabel* label,
   FreeRadio = new TRadioButton(this, 252);
   LinkedRadio = new TRadioButton(this, 253);
   Items = new TListBox(this, 299);
-  if (window->OffersHideWithPoint) HideWithPoint = new TCheckBox(this, 278);
+  HideWithPoint = new TCheckBox(this, 278);
   if (record) {
     const int lineIds[3] = {220, 221, 222};
     for (int i = 0; i < 3; ++i) {
@@ -120,8 +123,17 @@ void TTextDlg::SetupWindow() {
     }
     for (int i = 0; i < 5; ++i) FlagBoxes[i]->SetCheck(Record->flags[i] ? BF_CHECKED : BF_UNCHECKED);
   }
-  if (ReadOnlyText) TextEdit->SetReadOnly(true);
-  if (HideWithPoint) HideWithPoint->SetCheck(HidesWithPoint(*Label) ? BF_CHECKED : BF_UNCHECKED);
+  if (ReadOnlyText) {
+    TextEdit->SetReadOnly(true);
+    TextEdit->SetTabStop(false);
+  }
+  // A window that does not offer it shows no box that would do nothing.
+  if (Window->OffersHideWithPoint)
+    HideWithPoint->SetCheck(HidesWithPoint(*Label) ? BF_CHECKED : BF_UNCHECKED);
+  else
+    HideWithPoint->Show(SW_HIDE);
+  const TPoint at = Window->DialogPlacementPoint();
+  SetWindowPos(at.x, at.y + 10 * RandomBelow(kPlacementSteps), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool TTextDlg::ReadAnchor(int16_t* anchor) {
@@ -157,7 +169,7 @@ bool TTextDlg::CanClose() {
       CopyCut(replaced, kLabelTextChars, label.text, sizeof label.text);
     }
   }
-  if (HideWithPoint) SetHideWithPoint(&label, HideWithPoint->GetCheck() == BF_CHECKED);
+  if (Window->OffersHideWithPoint) SetHideWithPoint(&label, HideWithPoint->GetCheck() == BF_CHECKED);
   if (Record) {
     EvalTextRecord record = *Record;
     if (dash > 0 && dash < 256) record.dash = static_cast<int32_t>(dash);
@@ -200,10 +212,11 @@ void TTextDlg::FontCommand() {
   choice.logFont = Label->font;
   choice.pointSizeTenths = 10 * TextLabelPointSize(*Label);
   choice.color = Label->colour;
+  choice.minSizeTenths = kMinTenths;
+  choice.maxSizeTenths = kMaxTenths;
   if (!ChooseFontDialog(this, "fonte", true, choice)) return;
   Label->font = choice.logFont;
-  const int tenths = std::min(choice.pointSizeTenths, 10 * kDialogMaxPoints);
-  SetTextLabelPointSize(Label, tenths);
+  SetTextLabelPointSize(Label, choice.pointSizeTenths);
   Label->colour = choice.color;
 }
 

@@ -30,7 +30,7 @@ class TTextDlg : public TDlg {
   TEdit* AngleEdit;
   TCheckBox* Opaque;
   TCheckBox* ReplaceHyphens;
-  TCheckBox* HideWithPoint = nullptr;
+  TCheckBox* HideWithPoint;  // read only when the window offers it
   TRadioButton* WindowRadio;
   TRadioButton* FreeRadio;
   TRadioButton* LinkedRadio;

@@ -1,5 +1,6 @@
 #include "interp/evaluate_entry.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "interp/compiler.h"
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr int kLastParameter = 'W' - '@';
+constexpr std::size_t kExtendedBytes = 10;  // the significant bytes of a long double
 
 // Through the window's virtual operation: a derived window may override it.
 int WindowEvaluateText(Interpreter& in, char* text, long double* value) {
@@ -31,24 +33,21 @@ int EvaluateInRange(Interpreter& in, char* text, Int min, Int max, Int* value) {
 
 bool EvaluateTreeAt(Interpreter& in, ExprNode* tree, int i, long double v, long double* result) {
   // As SetVariable, stored here: handing v on by value costs more than the
-  // store itself, and the zero imaginary part is stored as bytes, without
-  // the x87 unit.
+  // store itself. v is copied as its 10 bytes, not through the x87 unit:
+  // an extended load waits far longer for an extended store just before
+  // (the caller's of v, then this one's, then the letters' reading it)
+  // than for integer stores of the same bytes. The zero imaginary part is
+  // stored as bytes too.
   Complex* slot = nullptr;
   if (i >= 0 && i < kVariableCount)
     slot = &in.VariableTable[i];
   else if (i >= kVariableCount && i < kVariableCount + kExtensionCount)
     slot = &in.ExtensionVariables[i - kVariableCount];
   if (slot) {
-    slot->re = v;
+    std::memcpy(static_cast<void*>(&slot->re), &v, kExtendedBytes);
     std::memset(static_cast<void*>(&slot->im), 0, sizeof slot->im);
   }
-  if (!tree) {
-    *result = 0.0L;
-    return false;
-  }
-  const bool ok = EvaluateTree(in, tree);
-  *result = tree->value.re;
-  return ok;
+  return EvaluateTreeReal(in, tree, result);  // a null tree fails with 0
 }
 
 bool EvaluateTreeAtComplex(Interpreter& in, ExprNode* tree, int i, Complex v, Complex* result) {

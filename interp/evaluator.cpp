@@ -451,12 +451,6 @@ inline long double LoadVariable(const Interpreter& in, ExprNode* n) {
   return re;
 }
 
-// An evaluated operand's value as the real path reads it: a letter leaf's
-// from the variable table, which it equals.
-inline const Complex& OperandValue(const Interpreter& in, const ExprNode* c) {
-  return IsLetterLeaf(c) ? in.VariableTable[c->code - LetterAt] : c->value;
-}
-
 // An extended value's 10 bytes: the 64-bit significand and the sign and
 // exponent word.
 inline uint64_t SignificandOf(const long double& v) {
@@ -507,18 +501,27 @@ inline bool IsClearlyNotInteger(const Complex& z) {
   return fraction >= kMargin && ~fraction >= kMargin;
 }
 
+// How an operand is read: a constant from its node, a letter leaf from the
+// variable table (which its copy equals), anything else by evaluating it.
+// A node tells its operands' kinds once and reads by them from then on.
+enum class OperandKind { Constant, Letter, Inner };
+
+inline OperandKind KindOf(const ExprNode* c) {
+  if (static_cast<unsigned>(c->code - LetterAt) <= static_cast<unsigned>(LetterZ - LetterAt))
+    return !c->child[0] && !c->child[1] && !c->child[2] ? OperandKind::Letter : OperandKind::Inner;
+  return c->code == Number && c->param == 0 ? OperandKind::Constant : OperandKind::Inner;
+}
+
+// Where an operand of that kind holds its value once evaluated.
+inline const Complex* ValueOfKind(const Interpreter& in, const ExprNode* c, OperandKind k) {
+  return k == OperandKind::Letter ? &in.VariableTable[c->code - LetterAt] : &c->value;
+}
+
 long double RealNode(Interpreter& in, ExprNode* n, int* status);
 
-// EvaluateTree of an operand in real arithmetic, returning its real part.
-inline long double RealOperand(Interpreter& in, ExprNode* c, bool* ok) {
-  if (c->code == Number && c->param == 0) {  // an untagged constant
-    *ok = true;
-    return c->value.re;
-  }
-  if (IsLetterLeaf(c)) {
-    *ok = true;
-    return LoadVariable(in, c);
-  }
+// EvaluateTree of an inner operand in real arithmetic, returning its real
+// part.
+inline long double InnerOperand(Interpreter& in, ExprNode* c, bool* ok) {
   int status;
   const long double v = RealNode(in, c, &status);
   if (status != kNotOnRealPath) {
@@ -529,11 +532,25 @@ inline long double RealOperand(Interpreter& in, ExprNode* c, bool* ok) {
   return c->value.re;
 }
 
+// The same for an operand of any kind. Constants and letters are read
+// without a call, so a value already in the x87 register stays there.
+inline long double RealOperand(Interpreter& in, ExprNode* c, OperandKind k, bool* ok) {
+  if (k == OperandKind::Constant) {
+    *ok = true;
+    return c->value.re;
+  }
+  if (k == OperandKind::Letter) {
+    *ok = true;
+    return LoadVariable(in, c);
+  }
+  return InnerOperand(in, c, ok);
+}
+
 // The same for an operand whose value is read later from memory: a leaf
 // costs no load here.
-inline bool EvaluateOperand(Interpreter& in, ExprNode* c) {
-  if (c->code == Number && c->param == 0) return true;
-  if (IsLetterLeaf(c)) {
+inline bool EvaluateOperand(Interpreter& in, ExprNode* c, OperandKind k) {
+  if (k == OperandKind::Constant) return true;
+  if (k == OperandKind::Letter) {
     CopyVariable(in, c);
     return true;
   }
@@ -543,28 +560,29 @@ inline bool EvaluateOperand(Interpreter& in, ExprNode* c) {
   return EvaluateTree(in, c);
 }
 
-// Constants and letters: evaluated without a call, so a value already in
-// the x87 register stays there while one of these is read.
-inline bool IsSimpleLeaf(const ExprNode* c) { return (c->code == Number && c->param == 0) || IsLetterLeaf(c); }
-
-inline long double SimpleLeafValue(const Interpreter& in, ExprNode* c) {
-  if (c->code == Number) return c->value.re;
-  return LoadVariable(in, c);
-}
+// Two evaluated operands: their real parts and where their whole values are.
+struct RealPair {
+  long double a, b;
+  const Complex* A;
+  const Complex* B;
+};
 
 // The real parts of two operands, evaluated first then second. The one
 // evaluated last comes in the register; the other is read back from its
-// node unless the second is a simple leaf, when it can stay in the register
-// too (a read-back right after the store would wait for it).
-inline bool RealOperandPair(Interpreter& in, ExprNode* first, ExprNode* second, long double* a, long double* b) {
+// node unless the second is a leaf, when it can stay in the register too
+// (a read-back right after the store would wait for it).
+inline bool RealOperandPair(Interpreter& in, ExprNode* first, ExprNode* second, RealPair* p) {
+  const OperandKind kf = KindOf(first), ks = KindOf(second);
+  p->A = ValueOfKind(in, first, kf);
+  p->B = ValueOfKind(in, second, ks);
   bool firstOk, secondOk = true;
-  if (IsSimpleLeaf(second)) {
-    *a = RealOperand(in, first, &firstOk);
-    *b = SimpleLeafValue(in, second);
+  if (ks != OperandKind::Inner) {
+    p->a = RealOperand(in, first, kf, &firstOk);
+    p->b = RealOperand(in, second, ks, &secondOk);
   } else {
-    firstOk = EvaluateOperand(in, first);  // stored well before it is read
-    *b = RealOperand(in, second, &secondOk);
-    *a = OperandValue(in, first).re;
+    firstOk = EvaluateOperand(in, first, kf);  // stored well before it is read
+    p->b = InnerOperand(in, second, &secondOk);
+    p->a = p->A->re;
   }
   return firstOk && secondOk;
 }
@@ -582,25 +600,29 @@ inline long double Guarded(const ExprNode* n, bool ok, int* status) {
   return n->value.re;
 }
 
+inline long double Failed(int* status) {
+  *status = 0;
+  return 0.0L;
+}
+
 long double RealBinary(Interpreter& in, ExprNode* n, ExprNode* left, ExprNode* right, int* status) {
   ClearValue(n);
-  long double a, b;
-  if (!RealOperandPair(in, left, right, &a, &b)) {
-    *status = 0;
-    return 0.0L;
-  }
-  const Complex& A = OperandValue(in, left);
+  RealPair p;
+  if (!RealOperandPair(in, left, right, &p)) return Failed(status);
+  const long double a = p.a, b = p.b;
   switch (n->code) {
     case Plus:
     case Minus: {
       const bool plus = n->code == Plus;
-      const Complex& B = OperandValue(in, right);
-      if (!IsPositiveZero(A.im) || !IsPositiveZero(B.im)) n->value.im = plus ? A.im + B.im : A.im - B.im;
+      if (!IsPositiveZero(p.A->im) || !IsPositiveZero(p.B->im))
+        n->value.im = plus ? p.A->im + p.B->im : p.A->im - p.B->im;
       return Stored(n, plus ? a + b : a - b, status);
     }
-    case Times:
-      if (IsPlainProduct(a, b)) return Stored(n, a * b, status);
+    case Times: {
+      const long double product = a * b;
+      if (IsPlainProductValue(product)) return Stored(n, product, status);
       return Guarded(n, RealMultiply(in, a, b, &n->value.re), status);
+    }
     default: {  // Divide
       const int32_t before = n->param;
       long double q;
@@ -620,71 +642,69 @@ long double RealBinary(Interpreter& in, ExprNode* n, ExprNode* left, ExprNode* r
 
 long double RealFunction(Interpreter& in, ExprNode* n, ExprNode* argument, int* status) {
   ClearValue(n);
+  const OperandKind k = KindOf(argument);
   bool ok;
-  const long double x = RealOperand(in, argument, &ok);
-  if (!ok) {
-    *status = 0;
-    return 0.0L;
-  }
-  long double* v = &n->value.re;
+  const long double x = RealOperand(in, argument, k, &ok);
+  if (!ok) return Failed(status);
+  const Complex& arg = *ValueOfKind(in, argument, k);
   switch (n->code) {
-    case Square:
-      if (IsPlainProduct(x, x)) return Stored(n, x * x, status);
-      return Guarded(n, RealMultiply(in, x, x, v), status);
+    case Square: {
+      const long double square = x * x;
+      if (IsPlainProductValue(square)) return Stored(n, square, status);
+      return Guarded(n, RealMultiply(in, x, x, &n->value.re), status);
+    }
     // RealSin, RealCos, RealExp and RealLn with the value kept in the
     // register for the parent rather than read back from the node, and the
     // argument handed over where it is stored (the same bits as x).
     case Sin:
-      if (!(std::fabs(x) > kTrigArgumentLimit)) return Stored(n, KernelSin(OperandValue(in, argument).re), status);
+      if (!(std::fabs(x) > kTrigArgumentLimit)) return Stored(n, KernelSin(arg.re), status);
       return Guarded(n, false, status);
     case Cos:
-      if (!(std::fabs(x) > kTrigArgumentLimit)) return Stored(n, KernelCos(OperandValue(in, argument).re), status);
+      if (!(std::fabs(x) > kTrigArgumentLimit)) return Stored(n, KernelCos(arg.re), status);
       return Guarded(n, false, status);
     case Exp:
-      if (std::fabs(x) < kExponentLimit) return Stored(n, KernelExp(OperandValue(in, argument).re), status);
+      if (std::fabs(x) < kExponentLimit) return Stored(n, KernelExp(arg.re), status);
       return Guarded(n, x <= -kExponentLimit, status);
-    case Ln: {
-      const Complex& a = OperandValue(in, argument);
-      if (IsZero(a.im) && x >= kZeroTolerance) return Stored(n, KernelLn(a.re), status);
+    case Ln:
+      if (IsZero(arg.im) && x >= kZeroTolerance) return Stored(n, KernelLn(arg.re), status);
       return Guarded(n, false, status);
-    }
     default: return Guarded(n, RealSqrt(x, &n->value), status);  // Sqrt
   }
 }
 
-// POWER(k, x), also x^k for a constant k.
-long double RealIntegerPowerNode(Interpreter& in, ExprNode* n, ExprNode* exponent, ExprNode* base, int* status) {
-  ClearValue(n);
-  const bool exponentOk = EvaluateOperand(in, exponent);
-  bool baseOk;
-  const long double x = RealOperand(in, base, &baseOk);
-  int32_t k = 0;
-  const Complex& e = OperandValue(in, exponent);
-  if (!baseOk || !exponentOk || (!IsSmallWholeNumber(e, &k) && !IsRealInteger(e, &k))) {
-    *status = 0;
-    return 0.0L;
-  }
+// k for an integer exponent e: the small whole numbers from the bytes, the
+// rest as IsRealInteger tells.
+inline bool IntegerExponent(const Complex& e, int32_t* k) { return IsSmallWholeNumber(e, k) || IsRealInteger(e, k); }
+
+// x^k for an integer k, as RealIntegerPower gives it.
+inline long double RealIntegerPowerOf(Interpreter& in, ExprNode* n, int32_t k, long double x, int* status) {
   long double p;
   if (PlainIntegerPower(k, x, &p)) return Stored(n, p, status);
   return Guarded(n, RealIntegerPower(in, k, x, &n->value.re), status);
 }
 
+// POWER(k, x), also x^k for a constant k.
+long double RealIntegerPowerNode(Interpreter& in, ExprNode* n, ExprNode* exponent, ExprNode* base, int* status) {
+  ClearValue(n);
+  const OperandKind ke = KindOf(exponent), kb = KindOf(base);
+  const bool exponentOk = EvaluateOperand(in, exponent, ke);
+  bool baseOk;
+  const long double x = RealOperand(in, base, kb, &baseOk);
+  int32_t k = 0;
+  if (!baseOk || !exponentOk || !IntegerExponent(*ValueOfKind(in, exponent, ke), &k)) return Failed(status);
+  return RealIntegerPowerOf(in, n, k, x, status);
+}
+
 // x^y: an integer y as in POWER, any other by logarithms.
 long double RealPowerNode(Interpreter& in, ExprNode* n, ExprNode* base, ExprNode* exponent, int* status) {
   ClearValue(n);
-  long double x, y;
-  if (!RealOperandPair(in, base, exponent, &x, &y)) {
-    *status = 0;
-    return 0.0L;
-  }
-  const Complex& e = OperandValue(in, exponent);
+  RealPair p;
+  if (!RealOperandPair(in, base, exponent, &p)) return Failed(status);
+  const Complex& e = *p.B;
   int32_t k = 0;
-  if (IsSmallWholeNumber(e, &k) || (!IsClearlyNotInteger(e) && IsRealInteger(e, &k))) {
-    long double p;
-    if (PlainIntegerPower(k, x, &p)) return Stored(n, p, status);
-    return Guarded(n, RealIntegerPower(in, k, x, &n->value.re), status);
-  }
-  return Guarded(n, RealPowerByLogs(in, x, y, &n->value.re), status);
+  if (IsSmallWholeNumber(e, &k) || (!IsClearlyNotInteger(e) && IsRealInteger(e, &k)))
+    return RealIntegerPowerOf(in, n, k, p.a, status);
+  return Guarded(n, RealPowerByLogs(in, p.a, p.b, &n->value.re), status);
 }
 
 // A node of the path evaluated in real arithmetic; *status as above.
@@ -759,4 +779,23 @@ bool EvaluateTree(Interpreter& in, ExprNode* n) {
     }
   }
   return ApplyRule(in, n, op);
+}
+
+bool EvaluateTreeReal(Interpreter& in, ExprNode* tree, long double* re) {
+  if (!tree) {
+    *re = 0.0L;
+    return false;
+  }
+  if (!IsComplexMode(in)) {
+    // The nodes EvaluateTree takes before the real path are not on it.
+    int status;
+    const long double v = RealNode(in, tree, &status);
+    if (status != kNotOnRealPath) {
+      *re = v;
+      return status != 0;
+    }
+  }
+  const bool ok = EvaluateTree(in, tree);
+  *re = tree->value.re;
+  return ok;
 }

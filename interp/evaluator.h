@@ -17,3 +17,8 @@ struct ExprNode;
 
 // True on success; a null tree succeeds and stores nothing.
 bool EvaluateTree(Interpreter& in, ExprNode* tree);
+
+// EvaluateTree, with the root's real part in *re as well. In real mode the
+// common nodes hand it over in the register: reading it back from the node
+// right after it is stored would wait for the store. A null tree fails.
+bool EvaluateTreeReal(Interpreter& in, ExprNode* tree, long double* re);

@@ -40,6 +40,15 @@ inline bool RealSqrt(long double x, Complex* out) {
 inline bool PlainIntegerPower(int32_t n, long double x, long double* out) {
   const long double f = std::fabs(x);
   if (n < 0 || n > 64 || !(f >= 0x1p-15L && f <= 0x1p15L)) return false;
+  // The loop's products for the commonest exponents (1 * y is y).
+  if (n == 2) {
+    *out = x * x;
+    return true;
+  }
+  if (n == 3) {
+    *out = x * (x * x);
+    return true;
+  }
   long double result = 1.0L;
   long double base = x;
   for (int32_t m = n; m > 0;) {

@@ -27,6 +27,15 @@ inline bool IsPlainProduct(long double a, long double b) {
   return fa <= kPlainHigh && fb <= kPlainHigh && (fa >= kPlainLow || fb >= kPlainLow);
 }
 
+// RealMultiply(a, b) is the rounded product p = a * b when p lies within
+// 2^+-1000: both factors beyond e^5000 would make it larger, both below
+// e^-5000 smaller, and no clamp acts inside. One test on the result instead
+// of four on the factors; a zero or NaN product takes the guarded way.
+inline bool IsPlainProductValue(long double p) {
+  const long double f = std::fabs(p);
+  return f >= kPlainLow && f <= kPlainHigh;
+}
+
 // RealDivide(a, b) is a / b: both within 2^+-1000 (so neither is 0).
 inline bool IsPlainQuotient(long double a, long double b) {
   const long double fa = std::fabs(a), fb = std::fabs(b);

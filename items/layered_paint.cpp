@@ -15,20 +15,12 @@
 
 namespace {
 
-constexpr int kTopLayer = 0;
-constexpr int kItemLayer = 1;
 constexpr int16_t kDefaultGridFlags = 15;
 
 }  // namespace
 
 void TPlotWin::PaintLayers(TDC& dc) {
   if (AxisRedrawPending || !ViewLayerValid) InvalidateLayers(kItemLayer);
-  // The label layer marks its own level; here the labels are part of the
-  // top layer.
-  if (!LayerUpToDate[TDvkWint::LabelLayerLevel]) {
-    LayerUpToDate[TDvkWint::LabelLayerLevel] = true;
-    InvalidateLayers(kTopLayer);
-  }
   if (LayerUpToDate[kItemLayer] && LayerUpToDate[kTopLayer]) {
     BlitLayer(kTopLayer, dc);
     return;

@@ -144,6 +144,6 @@ void CompileOrbitRecord(TPlotWin& win, OrbitRecord* rec) {
     if (!rec->orbitText[k]) continue;
     win.Interp.CompileExpression(rec->orbitText[k]);
     rec->orbitTree[k] = win.Interp.TakeCompiledTree();
-    MarkTreeSymbols(rec->orbitTree[k], win.UsageTable);
+    MarkTreeSymbols(rec->orbitTree[k], win.UsageTable, kUsageTableSize);
   }
 }

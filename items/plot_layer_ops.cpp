@@ -8,10 +8,6 @@
 
 namespace {
 
-constexpr int kTopLayer = 0;
-constexpr int kItemLayer = 1;
-// How long the drag waits for the mouse before it looks at the capture again.
-constexpr int kDragWaitMs = 50;
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "interp/expr_node.h"
+#include "items/sketch.h"
 #include "platform/resources.h"
 #include "shell/helpers.h"
 
@@ -21,8 +22,6 @@ enum HelpSlot { kFileHelp = 0, kEquationHelp, kViewHelp, kMouseHelp, kOneItemHel
                 kOtherHelp, kEditHelp };
 
 constexpr int kListFont = 7;
-constexpr int kItemLayer = 1;
-constexpr int kTopLayer = 2;
 
 }  // namespace
 
@@ -51,6 +50,7 @@ TPlotWin::~TPlotWin() {
 void TPlotWin::FreeOwnedState() {
   FreeTree(ConstantTree);
   ConstantTree = nullptr;
+  ::ClearSketch(*this);
   delete[] ExportPath.WorldPoints;
   delete[] ExportPath.PixelPoints;
   delete[] ExportPath.BreakFlags;
@@ -160,6 +160,7 @@ void TPlotWin::ShareInventoryOf(TPlotWin& parent) {
 }
 
 void TPlotWin::ClearSketch() {
+  ::ClearSketch(*this);
   InvalidateLayers(kTopLayer);
   Invalidate(false);
 }

@@ -7,9 +7,13 @@
 // orbit_record.*, marked_points.*, orbit_list_codec.* (the two lists and
 // their stored form), inventory.* (the arrays), usage_table.*,
 // equation_difference.*, item_compiler.* (texts to trees) and
-// derived_expressions.* (the trees built from them), projection.cpp (item
+// derived_expressions.* (the trees built from them), item_text.* (the line
+// of an item), eval_text_labels.cpp (evaluated labels, the point list),
+// item_routines.* (small routines the tools share), projection.cpp (item
 // coordinates to the view's world), layered_paint.cpp (the item and top
-// layers), point_visibility.cpp, plot_win.cpp (this class).
+// layers), point_visibility.cpp, segment_output.cpp (segments, polylines
+// and the coordinate readout), sketch.* (the freehand sketch), plot_win.cpp
+// (this class).
 #pragma once
 
 #include <cstdint>
@@ -114,6 +118,8 @@ class TPlotWin : public TFuncWin {
 
   // ---- the inventory ----------------------------------------------------------
   PlotItem& Item(int i) { return Inv->Items[i]; }
+  // Indices stored in items and labels come from documents.
+  bool IsUsedItem(int i) const { return i >= 0 && i <= Inv->LastUsedIndex; }
   // True while an item can be appended; else false, and with ask error 4.
   bool CanAddItem(bool ask);
   // A companion window works on its parent's items and frees none of them.
@@ -157,8 +163,20 @@ class TPlotWin : public TFuncWin {
   virtual bool ResizeInventory(int n, bool keep);
   virtual void RecomputeItem(int index) {}
   virtual void SketchPointAdded(SketchNode* node) {}
-  // Marks the top layer out of date and repaints without erasing.
+  // Frees the sketch, marks the top layer out of date and repaints without
+  // erasing.
   virtual void ClearSketch();
+  // The shading after after in list order (after null: the first); null at
+  // the end. The layer that keeps the shadings fills it in.
+  virtual const ShadeRecord* NextShade(const ShadeRecord* after) { return nullptr; }
+
+  // ---- evaluated-text labels and the point list of the label dialogs (eval_text_labels.cpp)
+  int ListPointItems(TListBox* list, int anchor) override;
+  void LabelText(const TextLabel& label, char* out, size_t cap) override;
+  bool GetEvalText(EvalTextRecord* out, int link) override;
+  int SetEvalText(const EvalTextRecord& record, int16_t* link, bool validate) override;
+  // The record of a link among those in use; null for any other link.
+  EvalTextRecord* UsedEvalTextRecord(int link);
 
   // ---- the two layers and what marks them out of date (layered_paint.cpp) --------
   void ColorChanged(int role) override;
@@ -190,9 +208,36 @@ class TPlotWin : public TFuncWin {
   // rectangle's upper-left corner. A release at the start or on a line, a
   // lost capture before any move, change nothing.
   void RubberBandBox(TPoint& corner);
-  // The world coordinates of pixel beside the cursor while the left button
-  // is held (keys: the mouse message's MK_ flags).
+
+  // ---- segments on every output, the export polyline, the readout (segment_output.cpp)
+  // a-b and/or a head at b on the active output. Odd mode draws the segment
+  // (with clip cut one pixel inside the view), mode 2 or more a head of
+  // arrowLength at the unclipped b when b is in view. The DC draws with the
+  // pen selected in it; pen serves the picture files and the head.
+  void DrawWorldSegment(TDC& dc, LdVec2 a, LdVec2 b, long double arrowLength, PenSpec pen, bool clip, int mode);
+  // While EPS or SVG is written, a curve's points gather here and each
+  // unbroken run becomes one path; on any other output these do nothing
+  // (ExportPathAdd answers true). Begin holds capacity + 1 points (a
+  // capacity below 0 counts as 0). Add answers false, storing nothing, when
+  // the buffer is full or was not begun.
+  void ExportPathBegin(int capacity);
+  bool ExportPathAdd(const LdVec2& world, const TPoint& pixel);
+  bool ExportPathBegun() const { return ExportPath.BreakFlags != nullptr; }
+  void ExportPathBreak();
+  // Writes the runs and frees the arrays.
+  void ExportPathFlush(ColorRef colour, int16_t width);
+  void ExportPathFlushColor(PenSpec pen);
+  // Appends, beginning a buffer of 2000 when none is begun; a full buffer
+  // is written and restarted at its own capacity from its last point.
+  void ExportPathAddWorld(const LdVec2& world, ColorRef colour, int16_t width);
+  void ExportPathAddColored(const LdVec2& world, PenSpec pen);
+  // The clicked point's coordinates beside the cursor until the left
+  // button is released (or the capture lost); the next paint removes them.
   void ShowCoordinatesAtMouse(unsigned keys, const TPoint& pixel);
+  // Its text (64 bytes) and where a text of that extent is drawn (bottom
+  // left, the text aligned to its bottom).
+  void CoordinateReadoutText(unsigned keys, const TPoint& pixel, char* out);
+  TPoint CoordinateReadoutOrigin(const TPoint& pixel, TSize extent) const;
 
   // ---- point visibility (point_visibility.cpp) ------------------------------------
   // True when a shown, not see-through surface lies between p and the
@@ -278,6 +323,10 @@ class TPlotWin : public TFuncWin {
   long double RayStep = 0.1L;
   uint8_t LongRayStep = 0;  // while a parametric surface is shown
   long double WorldTickSize = 0.2L;
+  // Left, middle, right, trapezoid, parabolic, random, shown; and the
+  // first of the six sums that is on (1..6, 0 none).
+  uint8_t RiemannOptions[7] = {};
+  int32_t FirstRiemannSum = 0;
   // The time and phase companions' lengths, following the view's scale.
   long double CompanionLengths[3] = {0.7L, 0.1L, 5.0L};
 

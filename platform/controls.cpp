@@ -157,6 +157,17 @@ static int CharOffset(const QString& text, int byteOffset) {
   return static_cast<int>(QString::fromUtf8(u.constData(), b).size());
 }
 
+void TControl::SetTabStop(bool tabStop) {
+  QWidget* w = WidgetOf(this);
+  kvdialog::ControlSlot* slot = kvdialog::FindSlot(dynamic_cast<TDialog*>(GetParent()), id_);
+  if (!w || !slot) return;
+  std::vector<std::string>& flags = slot->style.flags;
+  flags.erase(std::remove(flags.begin(), flags.end(), "WS_TABSTOP"), flags.end());
+  if (tabStop) flags.push_back("WS_TABSTOP");
+  // Statics and frames never take the focus.
+  if (w->focusPolicy() != Qt::NoFocus) w->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
 void TEdit::SetSelection(int start, int end) {
   QWidget* w = WidgetOf(this);
   if (auto* e = qobject_cast<QLineEdit*>(w)) {

@@ -36,6 +36,9 @@ class TControl : public TWindow {
   bool IsWindowEnabled() const;
   // Show(SW_SHOW) and Show(SW_HIDE) (TWindow) show and hide the control.
   void SetWindowFont(const TFont& font, bool redraw = true);
+  // Whether Tab stops at the control (its WS_TABSTOP); without it a click
+  // still gives it the focus.
+  void SetTabStop(bool tabStop);
 
  protected:
   // Applies what the object holds to a freshly bound control.

@@ -221,6 +221,14 @@ bool DialogDriver::IsDefaultButton(int id) const {
   return s && s->style.kind == kvdialog::ControlKind::PushButton && s->style.Has("BS_DEFPUSHBUTTON");
 }
 
+int DialogDriver::FocusedControl() const {
+  QWidget* top = IsOpen() ? kvdialog::DialogWidget(dialog_) : nullptr;
+  // A combo box's edit part stands for the combo box.
+  for (QWidget* w = top ? top->focusWidget() : nullptr; w && w != top; w = w->parentWidget())
+    if (kvdialog::ControlSlot* s = kvdialog::FindSlotOfWidget(dialog_, w)) return s->res->id;
+  return 0;
+}
+
 void DialogDriver::Click(int id) {
   auto* b = qobject_cast<QAbstractButton*>(ControlWidget(*this, id));
   if (!b || b->isHidden() || !b->isEnabled()) return;

@@ -56,6 +56,8 @@ class DialogDriver {
   int ScrollPosition(int id) const;
   // Whether the control is the dialog's default push button.
   bool IsDefaultButton(int id) const;
+  // The id of the control with the dialog's keyboard focus; 0 when none.
+  int FocusedControl() const;
 
   // User actions; each returns after the handlers it causes have run.
   // Click: a button, check box or radio button (disabled ones ignore it).

@@ -15,8 +15,9 @@ TBitmap testhooks::PaintToBitmap(TWindow* window) {
 }
 
 TBitmap testhooks::SurfaceToBitmap(TWindow* window) {
-  QImage* image = WindowSurface(TWindowAccess::AreaWidget(window));
-  return image ? BitmapFromImage(*image) : TBitmap();
+  QWidget* area = TWindowAccess::AreaWidget(window);
+  QImage* image = area ? WindowSurface(area) : nullptr;
+  return image && !image->isNull() ? BitmapFromImage(*image) : TBitmap();
 }
 
 namespace kvbitmaps {

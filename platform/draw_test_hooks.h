@@ -13,8 +13,9 @@ namespace testhooks {
 // returns a copy of what its area then shows. Empty for a window without an
 // area or size.
 TBitmap PaintToBitmap(TWindow* window);
-
-// A copy of what the window's area shows now, without running a paint.
+// A copy of what the window's area shows now, including what client DCs
+// drew since its last paint, without running a paint that is due. Empty
+// for a window without an area or size.
 TBitmap SurfaceToBitmap(TWindow* window);
 
 // MakeBitmap gives k more bitmaps, then null; a negative k: no limit.

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -41,9 +42,12 @@ void ShowColor(QPushButton* button, TColor c) {
 void testhooks::SetFontDialogHook(FontDialogHook hook) { Hook() = std::move(hook); }
 
 bool ChooseFontDialog(TWindow* owner, const char* title, bool effects, TFontChoice& choice) {
+  const int minTenths = std::max(choice.minSizeTenths, 1);
+  const int maxTenths = std::max(choice.maxSizeTenths, minTenths);
   if (Hook()) {
     TFontChoice c = choice;
     if (!Hook()(title ? title : "", effects, c)) return false;
+    c.pointSizeTenths = std::clamp(c.pointSizeTenths, minTenths, maxTenths);
     choice = c;
     return true;
   }
@@ -68,7 +72,7 @@ bool ChooseFontDialog(TWindow* owner, const char* title, bool effects, TFontChoi
   form->addRow(QStringLiteral("Fonte:"), face);
 
   auto* size = new QDoubleSpinBox;
-  size->setRange(1.0, 999.9);
+  size->setRange(minTenths / 10.0, maxTenths / 10.0);
   size->setDecimals(1);
   size->setSingleStep(0.5);
   size->setValue(choice.pointSizeTenths / 10.0);
@@ -134,7 +138,7 @@ bool ChooseFontDialog(TWindow* owner, const char* title, bool effects, TFontChoi
     bool fixed = QFontDatabase::isFixedPitch(face->currentText());
     lf.lfPitchAndFamily = static_cast<uint8_t>(fixed ? (FIXED_PITCH | FF_MODERN) : VARIABLE_PITCH);
   }
-  int tenths = static_cast<int>(std::lround(size->value() * 10.0));
+  int tenths = std::clamp(static_cast<int>(std::lround(size->value() * 10.0)), minTenths, maxTenths);
   int dpi = ScreenDeviceCaps(LOGPIXELSY);
   lf.lfHeight = -static_cast<int32_t>(std::lround(tenths * static_cast<double>(dpi) / 720.0));
   if (bold->isChecked() != (start.lfWeight >= 600)) lf.lfWeight = bold->isChecked() ? FW_BOLD : FW_NORMAL;

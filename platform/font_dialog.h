@@ -12,6 +12,9 @@ struct TFontChoice {
   LOGFONT logFont;
   int pointSizeTenths = 100;  // tenths of a point
   TColor color = 0;
+  // The sizes on offer, in tenths of a point.
+  int minSizeTenths = 10;
+  int maxSizeTenths = 9999;
 };
 
 // Modal; starts from choice and, when the user confirms, replaces it: the
@@ -21,7 +24,9 @@ bool ChooseFontDialog(TWindow* owner, const char* title, bool effects, TFontChoi
 
 namespace testhooks {
 // While set, the font dialog is not shown: the hook gets what the dialog
-// would start from, may change it and returns whether it was confirmed.
+// would start from, may change it and returns whether it was confirmed. A
+// size it gives outside the range on offer is held to it, as the dialog
+// holds the user's.
 using FontDialogHook = std::function<bool(const char* title, bool effects, TFontChoice& choice)>;
 void SetFontDialogHook(FontDialogHook hook);
 }  // namespace testhooks

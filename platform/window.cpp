@@ -876,6 +876,9 @@ void TWindow::Invalidate(bool erase) {
   NoteWindowInvalidated(impl_->area, erase);
   if (impl_->top != impl_->area) NoteWindowInvalidated(impl_->top, erase);
   if (impl_->top) impl_->top->update();
+  // A drawing area with a background colour of its own is opaque, and an
+  // update of the frame does not repaint it.
+  if (impl_->area && impl_->area != impl_->top) impl_->area->update();
 }
 
 void TWindow::SetCapture() {

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kItemLayer = 1;
 
 }  // namespace
 

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kTopLayer = 0;
 constexpr int kEquationFont = 7;
 constexpr int kLabelMargin = 6;
 constexpr int kLabelColumns = 4;

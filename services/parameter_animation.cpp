@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kItemLayer = 1;
-constexpr int kTopLayer = 0;
 constexpr int kOutOfMemory = 3;
 constexpr int kStatusStopOnly = 1;    // "pressione S para sair"
 constexpr int kStatusSteering = 5;    // "S=sair P=pausa R=rápido L=lento"

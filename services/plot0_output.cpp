@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kTopLayer = 0;
-constexpr int kItemLayer = 1;
 constexpr int kTickFont = 5;
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <cctype>
 #include <climits>
 #include <cstdio>
-#include <numbers>
 
 #include "platform/message_box.h"
 #include "services/region_records.h"
@@ -32,7 +31,6 @@ END_RESPONSE_TABLE;
 
 namespace {
 
-constexpr int kItemLayer = 1;
 constexpr int kDefaultMouseMode = 125;
 // 16-bit settings: a larger value would wrap.
 constexpr int kMaxShortSetting = 32767;
@@ -74,7 +72,7 @@ int ReadDecimal(const char* text) {
 }
 
 TPlot0Win::TPlot0Win(TWindow* parent, const char* title)
-    : TPlotWin(parent, title), StrobeInterval(2 * std::numbers::pi_v<long double>) {
+    : TPlotWin(parent, title) {
   MouseMode = kDefaultMouseMode;
   CopyBounded(EpsCreator, "Dravik 2D plotter");
   CopyBounded(SvgTitle, "Dravik 2D plotter");
@@ -101,7 +99,7 @@ void TPlot0Win::ClearDocument() {
 
 void TPlot0Win::UpdateMenuChecks(bool redraw) {
   for (int id = 120; id <= 129; ++id) CheckMenu(id, id == MouseMode);
-  CheckMenu(727, StrobeOn != 0);
+  CheckMenu(727, Trajectory.Stroboscope != 0);
   CheckMenu(831, EvaluateParameters != 0);
   int linked = 0;
   for (int p = 1; p <= 23; ++p) linked += LinkedParameters[p] != 0;
@@ -153,13 +151,13 @@ void TPlot0Win::CmInventorySize() {
 }
 
 void TPlot0Win::CmToggleStrobe() {
-  StrobeOn = !StrobeOn;
+  Trajectory.Stroboscope = !Trajectory.Stroboscope;
   UpdateMenuChecks(false);
 }
 
 void TPlot0Win::CmStrobeInterval() {
   char text[30] = "";
-  FormatValue(StrobeInterval, text, sizeof text, false);
+  FormatValue(Trajectory.StrobeInterval, text, sizeof text, false);
   if (InputText(kStrobeCaption, kStrobePrompt, text, sizeof text) != IDOK) return;
   long double v = 0;
   if (const int code = EvaluateText(text, &v); code != 0) {
@@ -170,7 +168,7 @@ void TPlot0Win::CmStrobeInterval() {
     ErrorBox(kPositiveValue);
     return;
   }
-  StrobeInterval = v;
+  Trajectory.StrobeInterval = v;
 }
 
 bool TPlot0Win::ChoosePointSize() {

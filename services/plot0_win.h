@@ -134,8 +134,6 @@ class TPlot0Win : public TPlotWin {
   // Set by the item editor before it asks for a colour; the 3D window's
   // colour pick reads and clears it.
   uint8_t EditorColourRequest = 0;
-  uint8_t StrobeOn = 0;
-  long double StrobeInterval;  // 2 pi
   int16_t FieldOfView = 12;
   long double FieldOfViewInverse = 1.0L / 12;
   long double ClickZoomFactor = 0.1L;

@@ -88,6 +88,9 @@ class TFileMsgWin : public TFrameWindow {
   virtual void NumberFormatChanged() { FieldWidth = static_cast<int16_t>(Decimals + 2); }
 
   // ---- messages and prompts -------------------------------------------------
+  // Where the window's dialogs open, in screen pixels: right of a new
+  // window, below the title and menu bars.
+  TPoint DialogPlacementPoint() const { return TPoint(DefaultSide, CaptionHeight); }
   // The text of error `code` (string 400 + code) in a task-modal message
   // box with the caption, or the program's caption (string 62) without one.
   void ErrorBox(int16_t code, const char* caption = nullptr);

@@ -13,6 +13,10 @@
 
 inline constexpr int kColorRoleCount = 15;
 inline constexpr int kLayerCount = 3;
+// The cached layers: the top one holds the items plus labels, pictures and
+// sketch; the item layer holds the grid, axes and items.
+inline constexpr int kTopLayer = 0;
+inline constexpr int kItemLayer = 1;
 // The client area is never lower than this.
 inline constexpr int kMinClientHeight = 40;
 

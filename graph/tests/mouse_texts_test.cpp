@@ -24,6 +24,7 @@ TEST_F(MouseTextTest, FirstAndNextMouseTexts) {
   win->Modified = 0;
   testhooks::AnswerDialog("NEWTEXT", [](DialogDriver& d) {
     EXPECT_EQ(d.Text(211), "");
+    EXPECT_FALSE(d.IsChecked(271));  // a first label starts transparent
     d.Click(2);
   });
   win->MouseText(TPoint(50, 60));
@@ -43,13 +44,15 @@ TEST_F(MouseTextTest, FirstAndNextMouseTexts) {
   EXPECT_STREQ(first.font.lfFaceName, win->FontTable.Fonts[4].lfFaceName);
   EXPECT_EQ(TextLabelPointSize(first), win->FontTable.Sizes[4]);
   EXPECT_EQ(first.x, win->ScreenToWorldX(50));
+  EXPECT_EQ(first.transparent, 1);
+  EXPECT_EQ(first.shown, 1);
   EXPECT_EQ(win->Modified, 1);
 
   win->MouseTextList->colour = RGB(9, 8, 7);
-  win->MouseTextList->transparent = 1;
+  win->MouseTextList->transparent = 0;
   testhooks::AnswerDialog("NEWTEXT", [](DialogDriver& d) {
     EXPECT_EQ(d.Text(211), "ab");
-    EXPECT_FALSE(d.IsChecked(271));
+    EXPECT_TRUE(d.IsChecked(271));
     d.Type(211, "cd");
     d.Click(1);
   });
@@ -59,7 +62,7 @@ TEST_F(MouseTextTest, FirstAndNextMouseTexts) {
   EXPECT_STREQ(second.text, "cd");
   EXPECT_EQ(second.index, 1);
   EXPECT_EQ(second.colour, RGB(9, 8, 7));
-  EXPECT_EQ(second.transparent, 1);
+  EXPECT_EQ(second.transparent, 0);
   EXPECT_EQ(second.x, win->ScreenToWorldX(200));
   EXPECT_STREQ(win->MouseTextList->text, "ab");
 }

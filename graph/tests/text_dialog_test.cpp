@@ -1,6 +1,7 @@
 // The text dialog on both templates, answered as a user would.
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,7 @@ TEST_F(TextDialogTest, TemplatesShowTheLabel) {
     EXPECT_TRUE(d.IsChecked(251));
     EXPECT_FALSE(d.IsVisible(253));
     EXPECT_FALSE(d.IsVisible(299));
+    EXPECT_FALSE(d.IsVisible(278));
     EXPECT_TRUE(d.IsDefaultButton(1));
     d.Click(2);
   });
@@ -104,6 +106,20 @@ TEST_F(TextDialogTest, TemplatesShowTheLabel) {
     EXPECT_FALSE(d.IsDefaultButton(1));
     d.Click(2);
   });
+}
+
+TEST_F(TextDialogTest, OpensBelowTheWindowsDialogPoint) {
+  std::set<int> steps;
+  for (int i = 0; i < 12; ++i)
+    Run(false, [&](DialogDriver& d) {
+      const TRect r = d.WindowRect();
+      EXPECT_EQ(r.left, win->DialogPlacementPoint().x);
+      const int below = r.top - win->DialogPlacementPoint().y;
+      EXPECT_TRUE(below >= 0 && below <= 50 && below % 10 == 0) << below;
+      steps.insert(below);
+      d.Click(2);
+    });
+  EXPECT_GT(steps.size(), 1u);
 }
 
 TEST_F(TextDialogTest, ConfirmingReadsTextAngleAndHyphens) {
@@ -218,12 +234,31 @@ TEST_F(TextDialogTest, DeleteEmptiesTheLabel) {
   EXPECT_EQ(record.flags[0], 0);
 }
 
+TEST_F(TextDialogTest, TheHideBoxIsReadOnlyWhereTheWindowOffersIt) {
+  struct Case {
+    uint8_t offered;
+    bool visible, hidesAfter;
+  } cases[] = {{1, true, false}, {0, false, true}};
+  for (const Case& c : cases) {
+    win->OffersHideWithPoint = c.offered;
+    SetHideWithPoint(&label, true);
+    EXPECT_EQ(Run(false, [&](DialogDriver& d) {
+                EXPECT_EQ(d.IsVisible(278), c.visible);
+                d.Click(278);
+              }),
+              IDOK);
+    EXPECT_EQ(HidesWithPoint(label), c.hidesAfter) << int(c.offered);
+  }
+}
+
 TEST_F(TextDialogTest, FontButtonKeepsHideFlagAndCapsTheSize) {
   win->OffersHideWithPoint = 1;
   SetHideWithPoint(&label, true);
   testhooks::SetFontDialogHook([](const char*, bool effects, TFontChoice& choice) {
     EXPECT_TRUE(effects);
     EXPECT_EQ(choice.pointSizeTenths, 120);
+    EXPECT_EQ(choice.minSizeTenths, 10);
+    EXPECT_EQ(choice.maxSizeTenths, 990);
     choice.pointSizeTenths = 1500;
     choice.color = RGB(1, 2, 3);
     return true;

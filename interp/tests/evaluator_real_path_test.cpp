@@ -127,6 +127,32 @@ TEST_F(EvaluatorRealPathTest, ImaginaryPartsOfVariablesAreKeptAsTheGeneralRulesK
   RunFormulas(0.25L, -1.5L);
 }
 
+// EvaluateTreeReal hands over the root's real part as EvaluateTree leaves it
+// in the root, with the same success, on the path and off it.
+TEST_F(EvaluatorRealPathTest, TheHandedOverRealPartIsTheStoredOne) {
+  for (const bool complex : {false, true}) {
+    in.ComplexArithmetic = complex ? 1 : 0;
+    for (const char* text : kFormulas) {
+      SCOPED_TRACE(text);
+      TreePtr tree = Compile(text);
+      ASSERT_TRUE(tree);
+      TreePtr reference(CopyTree(tree.get()));
+      for (long double x : kPoints) {
+        in.VariableTable[kX] = Complex(x, 0.0L);
+        in.VariableTable['Y' - '@'] = Complex(0.5L, 0.0L);
+        long double re = 1.0L;
+        const bool ok = EvaluateTreeReal(in, tree.get(), &re);
+        ASSERT_EQ(ok, EvaluateTree(in, reference.get())) << "x = " << x;
+        ASSERT_TRUE(SameBits(re, tree->value.re)) << "x = " << x;
+        ASSERT_TRUE(SameBits(re, reference->value.re)) << "x = " << x;
+      }
+    }
+  }
+  long double re = 1.0L;
+  EXPECT_FALSE(EvaluateTreeReal(in, nullptr, &re));
+  EXPECT_EQ(re, 0.0L);
+}
+
 // Squares come from the builders and differentiation, not from the compiler.
 TEST_F(EvaluatorRealPathTest, SquaresAgreeWithTheGeneralRules) {
   TreePtr tree(NewNode(Square, nullptr, NewNode(Minus, NewCodeNode(LetterX), NewCodeNode(LetterY))));

@@ -134,10 +134,11 @@ TEST_F(PlotWinTest, FontChangesMarkTheLayersThatShowThem) {
   };
   const Case cases[] = {{1, false, true}, {5, false, true}, {8, false, false}, {3, true, true}, {7, true, true}};
   for (const Case& c : cases) {
-    win->LayerUpToDate[1] = win->LayerUpToDate[2] = true;
+    // Layer 0 is the top layer, 1 the item layer.
+    win->LayerUpToDate[0] = win->LayerUpToDate[1] = true;
     win->FontChanged(c.font);
     EXPECT_EQ(win->LayerUpToDate[1], c.itemLayer) << c.font;
-    EXPECT_EQ(win->LayerUpToDate[2], c.topLayer) << c.font;
+    EXPECT_EQ(win->LayerUpToDate[0], c.topLayer) << c.font;
   }
 }
 

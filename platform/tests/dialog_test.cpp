@@ -412,6 +412,53 @@ TEST_F(DialogTest, ReadOnlyEditsIgnoreTypingAndMultiLineEditsKeepLineBreaks) {
   });
 }
 
+// Three edits and a button; the dialog takes 211 out of the Tab order at
+// set-up when asked.
+class TabDlg : public TDialog {
+ public:
+  explicit TabDlg(bool skipFirst) : TDialog(nullptr, "TESTTAB"), skipFirst_(skipFirst) { first = new TEdit(this, 211); }
+  void SetupWindow() override {
+    TDialog::SetupWindow();
+    if (skipFirst_) first->SetTabStop(false);
+  }
+  TEdit* first;
+
+ private:
+  bool skipFirst_;
+};
+
+TEST_F(DialogTest, TabPassesOverAControlWithoutItsTabStop) {
+  testhooks::AddDialogTemplate(Tpl("TESTTAB", 120, 80,
+                                   {Ctl("EDITTEXT", "", 211, 4, 4, 100, 12), Ctl("EDITTEXT", "", 212, 4, 20, 100, 12),
+                                    Ctl("EDITTEXT", "", 213, 4, 36, 100, 12),
+                                    Ctl("DEFPUSHBUTTON", "ok", 1, 4, 56, 40, 14)}));
+  struct Case {
+    bool skipFirst;
+    int firstFocus;
+    std::vector<int> afterTabs;  // from the button on
+  } cases[] = {{false, 211, {211, 212, 213, 1}}, {true, 212, {212, 213, 1, 212}}};
+  for (const Case& c : cases) {
+    TabDlg dlg(c.skipFirst);
+    testhooks::AnswerDialog("TESTTAB", [&](DialogDriver& d) {
+      EXPECT_EQ(d.FocusedControl(), c.firstFocus);
+      d.Focus(1);
+      for (int want : c.afterTabs) {
+        d.PressKey(VK_TAB);
+        EXPECT_EQ(d.FocusedControl(), want) << c.skipFirst;
+      }
+      // A click still reaches it, and the program may give the stop back.
+      d.Focus(211);
+      EXPECT_EQ(d.FocusedControl(), 211);
+      dlg.first->SetTabStop(true);
+      d.Focus(1);
+      d.PressKey(VK_TAB);
+      EXPECT_EQ(d.FocusedControl(), 211);
+      d.PressKey(VK_ESCAPE);
+    });
+    dlg.Execute();
+  }
+}
+
 TEST_F(DialogTest, AClickOnARadioButtonClearsOnlyItsOwnGroup) {
   AllDlg dlg(nullptr);
   RunAll(dlg, [&](DialogDriver& d) {

@@ -11,6 +11,7 @@
 
 #include "platform/application.h"
 #include "platform/file_dialog.h"
+#include "platform/font_dialog.h"
 #include "platform/message_box.h"
 #include "platform/test_hooks.h"
 
@@ -87,6 +88,29 @@ TEST_F(StandardDialogs, WhatTheyRememberStaysInTheProgramsFolder) {
   for (const fs::directory_entry& e : fs::directory_iterator(config))
     EXPECT_EQ(e.path().filename(), "kurvata") << "written outside the program's folder: " << e.path();
   EXPECT_TRUE(fs::exists(config / "kurvata" / "QtProject.conf"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FontDialog, TheChosenSizeStaysInTheRangeOnOffer) {
+  struct Case {
+    int minTenths, maxTenths, chosen, want;
+  } cases[] = {{10, 9999, 1500, 1500}, {10, 990, 1500, 990}, {10, 990, 990, 990}, {10, 990, 5, 10},
+               {10, 990, 125, 125}};
+  for (const Case& c : cases) {
+    testhooks::SetFontDialogHook([&](const char*, bool, TFontChoice& choice) {
+      choice.pointSizeTenths = c.chosen;
+      return true;
+    });
+    TFontChoice choice;
+    choice.minSizeTenths = c.minTenths;
+    choice.maxSizeTenths = c.maxTenths;
+    EXPECT_TRUE(ChooseFontDialog(nullptr, "fonte", true, choice));
+    EXPECT_EQ(choice.pointSizeTenths, c.want) << c.chosen << " in " << c.minTenths << ".." << c.maxTenths;
+  }
+  testhooks::SetFontDialogHook(nullptr);
 }
 
 }  // namespace

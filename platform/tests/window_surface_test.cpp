@@ -50,6 +50,26 @@ TEST_F(WindowSurfaceTest, PaintRunsOnlyWhenDue) {
   w.Destroy();
 }
 
+TEST_F(WindowSurfaceTest, AnInvalidatedShownWindowPaintsFromTheLoop) {
+  struct Case {
+    bool background;
+  } cases[] = {{false}, {true}};
+  for (const Case& c : cases) {
+    PaintingWindow w;
+    ASSERT_TRUE(w.Create());
+    if (c.background) w.SetBkgndColor(RGB(0, 0, 255));
+    w.Show(SW_SHOW);
+    testhooks::SetClientSize(&w, 60, 50);
+    testhooks::ProcessMessages(50);
+    const int shown = w.paints;
+    EXPECT_GE(shown, 1);
+    w.Invalidate(false);
+    testhooks::ProcessMessages(50);
+    EXPECT_EQ(w.paints, shown + 1) << c.background;
+    w.Destroy();
+  }
+}
+
 TEST_F(WindowSurfaceTest, ClientDrawingStaysWithoutAPaint) {
   PaintingWindow w;
   ASSERT_TRUE(w.Create());

@@ -115,7 +115,7 @@ TEST_F(Plot0CommandsTest, TheStrobeIntervalTakesAnyFormulaAboveTheLimit) {
   win->Interp.SetVariable(kA, 2);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    win->StrobeInterval = 7;
+    win->Trajectory.StrobeInterval = 7;
     long double expected = 7;
     if (c.box && !*c.box) ASSERT_EQ(win->EvaluateText(c.typed, &expected), 0);
     boxes.clear();
@@ -126,12 +126,12 @@ TEST_F(Plot0CommandsTest, TheStrobeIntervalTakesAnyFormulaAboveTheLimit) {
     } else {
       EXPECT_EQ(boxes.size(), 1u);  // the compiler's message
     }
-    EXPECT_EQ(win->StrobeInterval, expected);
+    EXPECT_EQ(win->Trajectory.StrobeInterval, expected);
   }
-  win->StrobeInterval = 7;
+  win->Trajectory.StrobeInterval = 7;
   Answer("3", false);
   ASSERT_TRUE(testhooks::SendCommand(win.get(), 728));
-  EXPECT_EQ(win->StrobeInterval, 7);
+  EXPECT_EQ(win->Trajectory.StrobeInterval, 7);
 }
 
 TEST_F(Plot0CommandsTest, PointSizeRefusesWhatItsFieldCannotHoldAndRedrawsTheItemsOnSuccess) {
@@ -219,8 +219,8 @@ TEST_F(Plot0CommandsTest, SwitchChecksFollowTheirFlags) {
   }
   ASSERT_TRUE(testhooks::SendCommand(win.get(), 727));
   EXPECT_FALSE(Checked(win.get(), 727));
-  EXPECT_FALSE(win->StrobeOn);
-  EXPECT_EQ(win->StrobeInterval, 2 * std::numbers::pi_v<long double>);
+  EXPECT_FALSE(win->Trajectory.Stroboscope);
+  EXPECT_EQ(win->Trajectory.StrobeInterval, 2 * std::numbers::pi_v<long double>);
 }
 
 TEST_F(Plot0CommandsTest, MonochromeRedrawsTheItems) {

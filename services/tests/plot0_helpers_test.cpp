@@ -106,3 +106,32 @@ TEST_F(Plot0HelpersTest, WebIteratesStartAtTheNamedParameterOrTheStartValue) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a list or combo box is told to hold.
+struct RecordingBox {
+  void ClearList() { entries = {"cleared"}; }
+  int AddString(const char* text) {
+    entries.push_back(text);
+    return static_cast<int>(entries.size()) - 2;
+  }
+  int SetSelIndex(int index) {
+    selected = index;
+    return index;
+  }
+  std::vector<std::string> entries{"old"};
+  int selected = -5;
+};
+
+TEST(FillParameterLetters, TheTwentyThreeLettersAfterAClear) {
+  RecordingBox box;
+  TPlot0Win::FillParameterLetters(box, 4);
+  ASSERT_EQ(box.entries.size(), 24u);
+  EXPECT_EQ(box.entries[0], "cleared");
+  EXPECT_EQ(box.entries[1], "A");
+  EXPECT_EQ(box.entries[23], "W");
+  EXPECT_EQ(box.selected, 4);
+}
+
+}  // namespace

@@ -108,6 +108,18 @@ TEST_F(Plot0OutputTest, APrintedPageShowsBothMarkers) {
   EXPECT_FALSE(win->Printing);
 }
 
+TEST_F(Plot0OutputTest, APageWhoseItemDrawingStopsIsAbandoned) {
+  win->stopItems = true;
+  win->PrintLayout.ColourPrinter = 1;
+  const std::string output = pdftest::PrintFolder("plot0-print") + "stopped.pdf";
+  std::remove(output.c_str());
+  pdftest::PrintToPdf(output, 150, [this] { return testhooks::SendCommand(win.get(), 303); });
+  EXPECT_EQ(win->itemDraws, 1);
+  EXPECT_EQ(win->overlayDraws, 0);
+  EXPECT_EQ(pdftest::PageCount(output), 0);
+  EXPECT_EQ(win->ClientWidth, 501);
+}
+
 TEST_F(Plot0OutputTest, AHighResolutionMetafileHoldsBothMarkersAndTheAreaComesBack) {
   win->Interp.SetVariable(kA, 2);
   const LdVec2 unitsPerPixel = win->UnitsPerPixel;

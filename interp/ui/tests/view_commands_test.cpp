@@ -34,16 +34,21 @@ class ViewCommandsTest : public ViewWindowTest {
   void Cancel() {
     testhooks::AnswerDialog("ONEINPUT", [](testhooks::DialogDriver& d) { d.Click(2); });
   }
+  // The window may repaint itself from the loop after the key.
   void Key(int vk, bool ctrl = false) {
+    redrawsBeforeKey = win.ItemRedraws;
     testhooks::PressKey(&win, vk, ctrl);
     testhooks::ProcessMessages();
   }
-  // Paints the window and tells whether its item layer was drawn anew.
+  // Paints the window and tells whether its item layer was drawn anew
+  // since the last key, or else since now.
   bool ItemLayerRedrawn() {
-    const int before = win.ItemRedraws;
+    const int before = redrawsBeforeKey >= 0 ? redrawsBeforeKey : win.ItemRedraws;
+    redrawsBeforeKey = -1;
     testhooks::PaintToBitmap(&win);
     return win.ItemRedraws != before;
   }
+  int redrawsBeforeKey = -1;
   testhooks::MenuItemState Item(int id) { return testhooks::GetMenuItemState(&win, id); }
 
   std::vector<std::string> shown;

@@ -83,6 +83,7 @@ void ViewTestWin::PaintLayers(TDC& dc) {
     TMemoryDC top(*Layers[0]);
     TMemoryDC items(*Layers[1]);
     top.BitBlt(0, 0, w, h, items, 0, 0, SRCCOPY);
+    DrawOverlays(top);
   }
   LayerUpToDate[0] = LayerUpToDate[1] = true;
   ViewLayerValid = 1;

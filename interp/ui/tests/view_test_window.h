@@ -39,6 +39,8 @@ class ViewTestWin : public TFuncWin {
   void FitLabelMargins() override;
 
   void PaintLayers(TDC& dc);
+  // What a rebuilt top layer gets over the items; here nothing.
+  virtual void DrawOverlays(TDC& top) {}
   // A plus of width 3 at every mark in view.
   void DrawItems(TDC& dc);
   void CmFunctionDialog() { ShowFunctionDialog(); }

@@ -1,13 +1,19 @@
-// Evaluated-text labels in a window with an interpreter: the window's
-// overrides as the plot windows make them, and the shown text at A = 2.
+// A plot window with an interpreter as the item layer makes it for labels:
+// the shown text of an evaluated-text label computed from its record, the
+// record checked by compiling and stored through the label's link, the
+// three label lists drawn over the items, and the right button of the two
+// text mouse modes making and editing labels.
+#pragma once
+
 #include <cstring>
 
 #include "interp/ui/tests/view_test_window.h"
 
-namespace {
-
 class EvalTextWin : public ViewTestWin {
  public:
+  static constexpr uint16_t kTextMode = 123;
+  static constexpr uint16_t kEvaluatedTextMode = 129;
+
   void LabelText(const TextLabel& label, char* out, size_t cap) override {
     const EvalTextRecord* record = EvalTextRecordOf(label.evalLink);
     if (label.evalLink < EvalLinkBase || !record) return TDvkWint::LabelText(label, out, cap);
@@ -22,10 +28,8 @@ class EvalTextWin : public ViewTestWin {
   int SetEvalText(const EvalTextRecord& record, int16_t* link, bool validate) override {
     if (validate) {
       for (int i = 0; i < 3; ++i) {
-        long double v;
         if (!record.flags[i] || !record.texts[i][0]) continue;
-        const int code = EvaluateText(record.texts[i], &v);
-        if (code > 1) return code;
+        if (const int code = Interp.CompileExpression(record.texts[i])) return code;
       }
       return !record.texts[0][0] && !record.flags[0] ? -12 : 0;
     }
@@ -39,42 +43,17 @@ class EvalTextWin : public ViewTestWin {
     stored->dash = record.dash;
     return 0;
   }
+  void DrawOverlays(TDC& top) override {
+    ++OverlayPaints;
+    DrawTextLabels(top, MouseTextList, false, false, 0, -1);
+    DrawTextLabels(top, EvalTextList, false, true, 0, -1);
+    DrawTextLabels(top, EquationLabelList, false, false, 0, 2);
+  }
+  void EvRButtonDown(unsigned, const TPoint& point) override {
+    if (MouseMode == kTextMode || MouseMode == kEvaluatedTextMode) MouseText(point);
+  }
+  int OverlayPaints = 0;
   static int Evaluate(void* self, const char* formula, long double* value) {
     return static_cast<EvalTextWin*>(self)->EvaluateText(formula, value);
   }
 };
-
-TEST(EvalTextWindow, ShowsTheRecordThroughItsLink) {
-  testhooks::SetMessageBoxHook([](const char*, const char*, unsigned) { return 1; });
-  {
-    EvalTextWin win;
-    ASSERT_TRUE(win.Create());
-    win.Interp.SetVariable('A' - '@', 2.0L);
-    EvalTextRecord r;
-    InitEvalTextRecord(&r);
-    std::strcpy(r.texts[0], "A+1");
-    r.flags[kEvalFlagExpressions] = 1;
-    int16_t link = -1;
-    EXPECT_EQ(win.SetEvalText(r, &link, false), 0);
-    EXPECT_EQ(link, EvalLinkBase);
-    TextLabel label;
-    std::strcpy(label.text, "X");
-    label.evalLink = link;
-    char out[kLabelTextBufferSize];
-    win.LabelText(label, out, sizeof out);
-    EXPECT_STREQ(out, "A+1 = 3.000");
-
-    std::strcpy(r.texts[0], "A+");
-    EXPECT_GT(win.SetEvalText(r, &link, true), 0);
-    // A link from a document beyond the store names no record.
-    label.evalLink = static_cast<int16_t>(EvalLinkBase + win.EvalTextLast + 1);
-    EXPECT_FALSE(win.GetEvalText(&r, label.evalLink));
-    win.LabelText(label, out, sizeof out);
-    EXPECT_STREQ(out, "X");
-    win.Destroy();
-  }
-  testhooks::SetMessageBoxHook(nullptr);
-  testhooks::ProcessMessages();
-}
-
-}  // namespace
