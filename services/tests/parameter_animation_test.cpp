@@ -505,7 +505,12 @@ TEST_F(AnimationTest, WindowEventsStopDrawings) {
     bool stops;
   };
   const Row rows[] = {
-      {"left click", [](TWindow* w) { testhooks::PostMouse(w, TMessage::LButtonDown, 10, 10, MK_LBUTTON); }, false},
+      {"left click",
+       [](TWindow* w) {
+         testhooks::PostMouse(w, TMessage::LButtonDown, 10, 10, MK_LBUTTON);
+         testhooks::PostMouse(w, TMessage::LButtonUp, 10, 10, 0);
+       },
+       false},
       {"a key", [](TWindow* w) { testhooks::PostKey(w, 'Q'); }, false},
       {"right click", [](TWindow* w) { testhooks::PostMouse(w, TMessage::RButtonDown, 10, 10, MK_RBUTTON); }, true},
       {"close", [](TWindow* w) { testhooks::PostClose(w); }, true},
