@@ -1,9 +1,7 @@
 #include "items/sketch.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 #include "graph/le_bytes.h"
 #include "interp/number_lists.h"
@@ -155,7 +153,7 @@ void DrawSketchWithMouse(TPlotWin& win, TPoint point) {
     if (!PeekWindowMessage(&win, kMouseMessageKinds, &msg, true)) {
       // A capture taken away means the release will never come.
       if (win.HasCapture()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        WaitForWindowMessage(&win, kMouseMessageKinds, kDragWaitMs);
         continue;
       }
       released = true;

@@ -407,3 +407,26 @@ TEST(MouseModeHelp, TheHelpTextsOfTheAnimationAndTheMouseModesExist) {
 }
 
 }  // namespace
+
+namespace {
+
+// A label typed with a right click shows at the next paint, over the
+// cached items.
+TEST_F(MouseModeTest, ATypedLabelShowsAtTheNextPaint) {
+  win->SetMouseMode(123);
+  Paint();
+  const int items = win->itemDraws, overlays = win->overlayDraws;
+  testhooks::AnswerDialog("NEWTEXT", [](testhooks::DialogDriver& d) {
+    d.Type(211, "abc");
+    d.Click(IDOK);
+  });
+  Mouse(TMessage::RButtonDown, 100, 100, MK_RBUTTON);
+  testhooks::ProcessMessages(20);
+  ASSERT_NE(win->MouseTextList, nullptr);
+  EXPECT_STREQ(win->MouseTextList->text, "abc");
+  Paint();
+  EXPECT_EQ(win->overlayDraws, overlays + 1);
+  EXPECT_EQ(win->itemDraws, items);
+}
+
+}  // namespace

@@ -505,7 +505,6 @@ TEST_F(AnimationTest, WindowEventsStopDrawings) {
     bool stops;
   };
   const Row rows[] = {
-      // Pressed and released: the coordinates readout holds until the release.
       {"left click",
        [](TWindow* w) {
          testhooks::PostMouse(w, TMessage::LButtonDown, 10, 10, MK_LBUTTON);
