@@ -44,7 +44,15 @@ class CurveTestWin : public TPlot0Win {
     }
     return 0;
   }
+  // Every poll counted; the poll numbered stopAtPoll reads S as if typed.
+  int PollKey() override {
+    ++polls;
+    if (polls == stopAtPoll) return kStopKey;
+    return TPlot0Win::PollKey();
+  }
   std::vector<int> keys;  // of the last drawing, item by item
+  int polls = 0;
+  int stopAtPoll = -1;
 };
 
 class CurveTest : public ::testing::Test {
@@ -166,6 +174,8 @@ class CurveTest : public ::testing::Test {
     const int status = std::system(("cd '" + dir + "' && " + command + " </dev/null >>run.log 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+
+ public:
   // The point lists of the SVG paths, in order.
   static std::vector<std::vector<TPoint>> SvgPaths(const std::string& svg) {
     std::vector<std::vector<TPoint>> out;
@@ -190,12 +200,22 @@ class CurveTest : public ::testing::Test {
       out.push_back(m->str());
     return out;
   }
+  // The integers of a text, in order.
+  static std::vector<int> Numbers(const std::string& text) {
+    std::vector<int> out;
+    const std::regex n("-?[0-9]+");
+    for (auto m = std::sregex_iterator(text.begin(), text.end(), n); m != std::sregex_iterator(); ++m)
+      out.push_back(std::stoi(m->str()));
+    return out;
+  }
   static int Attribute(const std::string& element, const std::string& name) {
     std::smatch m;
     if (!std::regex_search(element, m, std::regex(" " + name + "=\"(-?[0-9]+)"))) return -99999;
     return std::stoi(m[1].str());
   }
 
+
+ protected:
   std::unique_ptr<CurveTestWin> win;
   std::vector<std::string> boxes;
   std::string dir;

@@ -142,7 +142,7 @@ TEST_F(ExplicitCurveTest, AFamilyDrawsEachMemberAndAShownOneCopiesEveryMemberToT
   }
 }
 
-TEST_F(ExplicitCurveTest, SDuringAFamilyStopsItBeforeTheEndMarkers) {
+TEST_F(ExplicitCurveTest, SDuringTheSecondMemberStopsTheFamilyBeforeTheEndMarkers) {
   PlotItem& it = Explicit("A", -2, 2);
   it.rangeLocked = 1;
   it.familyOn = 1;
@@ -150,16 +150,29 @@ TEST_F(ExplicitCurveTest, SDuringAFamilyStopsItBeforeTheEndMarkers) {
   it.familySteps = 3;
   it.aux[15] = 3;
   it.aux[16] = 3;
+  // 201 samples of 4 / 10 of 502 steps: one poll after each sample.
+  win->stopAtPoll = 202 + 50;
   TBitmap page(501, 501);
   TMemoryDC dc(page);
   dc.FillRect(TRect{0, 0, 501, 501}, TBrush(Background()));
-  it.familyFrom = 0;
-  it.familyTo = 3;
-  testhooks::PostKey(win.get(), 'S');
   EXPECT_EQ(DrawItemByKind2D(*win, dc, 0), kStopKey);
-  // No circle at the low end (x = -2, pixel 150) in any row.
-  for (int y = 0; y < 501; ++y) EXPECT_NE(page.GetPixel(147, y), Blue()) << y;
+  EXPECT_EQ(win->polls, 202 + 50);
+  // The first member whole, the second up to its 50th sample, no circle.
+  EXPECT_EQ(page.GetPixel(200, 250), Blue());
+  EXPECT_EQ(page.GetPixel(160, 233), Blue());
+  EXPECT_EQ(page.GetPixel(240, 233), Background());
+  for (int y = 0; y < 501; ++y) EXPECT_NE(page.GetPixel(148, y), Blue()) << y;
   EXPECT_EQ(win->Interp.BranchTracking, 1);
+}
+
+TEST_F(ExplicitCurveTest, WithPollingSuspendedNoKeyIsRead) {
+  Explicit("X");
+  win->SuppressKeyPolling = true;
+  win->stopAtPoll = 1;
+  TBitmap page(501, 501);
+  TMemoryDC dc(page);
+  EXPECT_EQ(DrawItemByKind2D(*win, dc, 0), 0);
+  EXPECT_EQ(win->polls, 0);
 }
 
 TEST_F(ExplicitCurveTest, AWideLockedIntervalInANarrowMappingViewIsCappedAndStops) {
@@ -169,8 +182,11 @@ TEST_F(ExplicitCurveTest, AWideLockedIntervalInANarrowMappingViewIsCappedAndStop
   it.rangeLocked = 1;
   TBitmap page(501, 501);
   TMemoryDC dc(page);
-  testhooks::PostKey(win.get(), 'S');
+  // RoundToInt caps at 2147483647 steps; the renderer takes fewer, and
+  // the key ends it.
+  win->stopAtPoll = 1000;
   EXPECT_EQ(DrawExplicitItem(*win, dc, 0), kStopKey);
+  EXPECT_EQ(win->polls, 1000);
 }
 
 TEST_F(ExplicitCurveTest, DotsInMonochromeAreBlackAndNotJoinedThroughAJump) {
