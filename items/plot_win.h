@@ -310,6 +310,9 @@ class TPlotWin : public TFuncWin {
   long double ProjectionScaleY = 1;   // |D| / r_xy
   LdVec3 ViewHorizontal{0, 1, 0};
   uint8_t HiddenPointTest = 0;  // set by the 3D windows
+  // The level-curve window's cutting plane: the axis code and its value.
+  int16_t LevelAxis = 0;
+  long double LevelValue = 0;
   long double RayStep = 0.1L;
   uint8_t LongRayStep = 0;  // while a parametric surface is shown
   long double WorldTickSize = 0.2L;

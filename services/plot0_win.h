@@ -40,6 +40,10 @@ class TPlot0Win : public TPlotWin {
   virtual void UpdateItemLabel(int itemIndex) {}
   // Black drawing on or off; the item layer is drawn again.
   virtual void ToggleMonochrome();
+  // The anchor lines of a point item to the axes, drawn before its dot; the
+  // 2D and 3D windows draw them (with DrawSampledCurve2D/3D).
+  virtual void DrawGuideLines(TDC& dc, int16_t itemIndex, const TPen& solid, const TPen& dotted, const TPen& wide,
+                              PenSpec itemPen) {}
 
   // ---- overrides ------------------------------------------------------------------
   void Destroy(int retVal = 0) override;
