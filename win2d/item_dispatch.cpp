@@ -1,22 +1,18 @@
 #include "win2d/item_dispatch.h"
 
 #include "items/plot_item.h"
+#include "services/implicit_curves.h"
 #include "services/plot0_win.h"
+#include "services/point_items.h"
 #include "win2d/curve_renderers.h"
 #include "win2d/curve_sampling.h"
-
-ExternalKindDrawers2D& ExternalDrawers2D() {
-  static ExternalKindDrawers2D drawers;
-  return drawers;
-}
 
 int DrawItemByKind2D(TPlot0Win& win, TDC& dc, int index) {
   if (!win.IsUsedItem(index)) return 0;
   const PlotItem& item = win.Item(index);
-  const ExternalKindDrawers2D& external = ExternalDrawers2D();
   if (item.kind == ItemKind::Point || item.kind == ItemKind::PointList) {
     win.Interp.SaveVariables();
-    const int key = external.DrawPointItemAt ? external.DrawPointItemAt(win, dc, index) : 0;
+    const int key = DrawPointItemAt(win, dc, index);
     win.Interp.RestoreVariables();
     return key;
   }
@@ -27,9 +23,7 @@ int DrawItemByKind2D(TPlot0Win& win, TDC& dc, int index) {
     case ItemKind::Explicit: key = DrawExplicitItem(win, dc, index); break;
     case ItemKind::Polar: key = DrawPolarItem(win, dc, index); break;
     case ItemKind::Parametric: key = DrawParametricItem(win, dc, index); break;
-    case ItemKind::Implicit:
-      if (external.DrawImplicitCurve) key = external.DrawImplicitCurve(win, dc, index);
-      break;
+    case ItemKind::Implicit: key = DrawImplicitCurve(win, dc, index); break;
     default: break;
   }
   if (key == 0) key = PollUnlessSuspended(win);

@@ -7,15 +7,6 @@
 
 class TPlot0Win;
 
-// Drawers whose layer is built apart; until it is linked in they draw
-// nothing (null).
-using KindDrawer2D = int (*)(TPlot0Win& win, TDC& dc, int index);
-struct ExternalKindDrawers2D {
-  KindDrawer2D DrawImplicitCurve = nullptr;  // 204
-  KindDrawer2D DrawPointItemAt = nullptr;    // 209, 215
-};
-ExternalKindDrawers2D& ExternalDrawers2D();
-
 // Points and point lists go to their drawer whatever their shown flag,
 // unpolled; another hidden item gives 0; else the kind's renderer (0 for a
 // kind without one here), then one poll when it gave 0 and polling is on.

@@ -1,44 +1,43 @@
 // Drawing one item by its kind: what is drawn for shown and hidden items,
 // the points' drawer, the saved variables and the one poll after a
 // renderer.
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "services/point_items.h"
 #include "win2d/tests/curve_test_win.h"
 
 namespace {
 
-class ItemDispatchTest : public CurveTest {
- protected:
-  void TearDown() override {
-    ExternalDrawers2D() = {};
-    CurveTest::TearDown();
-  }
-};
+using ItemDispatchTest = CurveTest;
 
-int pointDraws = 0;
-int DrawFakePoint(TPlot0Win& win, TDC&, int) {
-  ++pointDraws;
-  win.Interp.SetVariable('A' - '@', 42);
-  return 7;
-}
-
-TEST_F(ItemDispatchTest, PointsGoToTheirDrawerWhateverTheirShownFlagUnpolledWithTheVariablesKept) {
-  ExternalDrawers2D().DrawPointItemAt = DrawFakePoint;
-  for (uint16_t kind : {ItemKind::Point, ItemKind::PointList}) {
-    for (uint8_t shown : {0, 1}) {
-      SCOPED_TRACE(std::to_string(kind) + (shown ? " shown" : " hidden"));
-      Make();
-      Add(kind, {}, 0, 1).visible = shown;
-      win->Interp.SetVariable('A' - '@', 1);
-      pointDraws = 0;
-      TBitmap page(501, 501);
-      TMemoryDC dc(page);
-      EXPECT_EQ(DrawItemByKind2D(*win, dc, 0), 7);
-      EXPECT_EQ(pointDraws, 1);
-      EXPECT_EQ(win->polls, 0);
-      EXPECT_EQ(win->Interp.GetVariable('A' - '@'), 1);
+TEST_F(ItemDispatchTest, PointsGoToTheirDrawerWhateverTheirShownFlagAndGetNoFurtherPoll) {
+  for (uint8_t shown : {0, 1}) {
+    SCOPED_TRACE(shown ? "shown" : "hidden");
+    Make();
+    PlotItem& it = Add(ItemKind::Point, {}, 0, 1);
+    for (int k = 0; k < 2; ++k) {
+      win->Interp.CompileExpression(k ? "2" : "1");
+      it.tree[k] = win->Interp.TakeCompiledTree();
     }
+    it.pen.width = 4;
+    it.visible = shown;
+    // The polls of the point's own drawer.
+    TBitmap alone(501, 501);
+    TMemoryDC aloneDc(alone);
+    DrawPointItemAt(*win, aloneDc, 0);
+    const int own = win->polls;
+    win->polls = 0;
+    win->Interp.SetVariable('X' - '@', 0.25L);
+    TBitmap page(501, 501);
+    TMemoryDC dc(page);
+    dc.FillRect(TRect{0, 0, 501, 501}, TBrush(Background()));
+    EXPECT_EQ(DrawItemByKind2D(*win, dc, 0), 0);
+    EXPECT_EQ(win->polls, own);
+    EXPECT_EQ(page.GetPixel(300, 150) == Blue(), shown != 0);
+    EXPECT_EQ(win->Interp.GetVariable('X' - '@'), 0.25L);
+    EXPECT_TRUE(win->Interp.VariableSaves.empty());
   }
 }
 
@@ -54,7 +53,6 @@ TEST_F(ItemDispatchTest, HiddenItemsGiveZeroUnpolledAndShownOnesPollOnceAfterThe
       {"hidden curve", ItemKind::Explicit, 0, 0},
       {"shown curve", ItemKind::Explicit, 1, 503},
       {"kind without a renderer here", ItemKind::Segment, 1, 1},
-      {"implicit without its drawer", ItemKind::Implicit, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -68,6 +66,19 @@ TEST_F(ItemDispatchTest, HiddenItemsGiveZeroUnpolledAndShownOnesPollOnceAfterThe
     EXPECT_EQ(win->Interp.GetVariable('X' - '@'), 0.25L);
     EXPECT_TRUE(win->Interp.VariableSaves.empty());
   }
+}
+
+TEST_F(ItemDispatchTest, AnImplicitCurveIsSearchedOnTheItemLayer) {
+  Add(ItemKind::Implicit, {{2, "X^2+Y^2-9"}}, 0, 1).flag56 = 1;
+  TBitmap& b = Paint();
+  int pixels = 0;
+  for (int y = 0; y < 501; ++y)
+    for (int x = 0; x < 501; ++x) {
+      if (b.GetPixel(x, y) == Background()) continue;
+      ++pixels;
+      ASSERT_NEAR(std::hypot(x - 250.0, 250.0 - y), 150, 2) << x << "," << y;
+    }
+  EXPECT_GT(pixels, 800);
 }
 
 TEST_F(ItemDispatchTest, TheItemLoopStopsAtTheFirstS) {
