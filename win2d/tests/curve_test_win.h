@@ -179,16 +179,16 @@ class CurveTest : public ::testing::Test {
   // The point lists of the SVG paths, in order.
   static std::vector<std::vector<TPoint>> SvgPaths(const std::string& svg) {
     std::vector<std::vector<TPoint>> out;
-    const std::regex path("<path d=\"([^\"]*)\"");
-    for (auto m = std::sregex_iterator(svg.begin(), svg.end(), path); m != std::sregex_iterator(); ++m) {
+    const std::string open = "<path d=\"";
+    for (size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, at + 1)) {
+      const size_t from = at + open.size(), to = svg.find('"', from);
+      std::istringstream d(svg.substr(from, to - from));
       std::vector<TPoint> pts;
-      std::istringstream d((*m)[1].str());
-      std::string tok;
       std::vector<int> nums;
-      while (d >> tok)
+      for (std::string tok; d >> tok;)
         if (tok != "M" && tok != "L") nums.push_back(std::stoi(tok));
       for (size_t k = 0; k + 1 < nums.size(); k += 2) pts.push_back({nums[k], nums[k + 1]});
-      out.push_back(pts);
+      out.push_back(std::move(pts));
     }
     return out;
   }
