@@ -63,17 +63,15 @@ void CurveStroke::Add(LdVec2 point) {
     return;
   }
   TPoint pixel;
-  win_.WorldToScreen(point, &pixel);
+  const bool inside = win_.WorldToScreen(point, &pixel);
   if (dotColour_ >= 0) {
     DrawDot(win_, dc_, point, dotColour_, 0);
-  } else if (down_) {
-    TPoint from;
-    if (win_.WorldToScreen(previous_, &from)) {
-      dc_.MoveTo(from.x, from.y);
-      dc_.LineTo(pixel.x, pixel.y);
-    }
+  } else if (down_ && previousInside_) {
+    dc_.MoveTo(previous_.x, previous_.y);
+    dc_.LineTo(pixel.x, pixel.y);
   }
-  previous_ = point;
+  previous_ = pixel;
+  previousInside_ = inside;
   down_ = true;
   Export(point, pixel);
 }

@@ -62,7 +62,8 @@ class CurveStroke {
   PenSpec pen_;
   int16_t dotColour_;
   bool down_ = false;
-  LdVec2 previous_{};
+  TPoint previous_{};  // the pixel of the last point drawn
+  bool previousInside_ = false;
   int32_t capacity_ = 0;
 };
 
