@@ -97,3 +97,25 @@ TEST_F(EndMarkerTest, TheLowEndArrowOfTheParabolaPointsDownAndLeftWithItsTipOnTh
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EndMarkerTest, AWindowWithoutDerivativeTreesPointsItsArrowsAlongTheAxis) {
+  win->GameWindow = 1;
+  PlotItem& it = Explicit("X^2", 1, 2);
+  it.rangeLocked = 1;
+  it.aux[3] = 5;
+  ExportSvg("g.svg");
+  const std::vector<std::string> heads = SvgElements(Read("g.svg"), "polygon");
+  ASSERT_EQ(heads.size(), 1u);
+  const std::vector<int> n = Numbers(heads[0].substr(heads[0].find("points=")));
+  ASSERT_EQ(n.size(), 6u);
+  // Pointing left along (-1, 0): both barbs right of the tip, one above
+  // and one below it.
+  EXPECT_EQ(n[2], 300);
+  EXPECT_EQ(n[0], n[4]);
+  EXPECT_GT(n[0], 300);
+  EXPECT_EQ(n[1] + n[5], 2 * n[3]);
+}
+
+}  // namespace

@@ -199,3 +199,61 @@ TEST_F(ExplicitCurveTest, DotsInMonochromeAreBlackAndNotJoinedThroughAJump) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ExplicitCurveTest, MappingWindowsSampleTheStoredIntervalWithoutMarkersAndSkipExcludedItems) {
+  struct Case {
+    const char* name;
+    bool range, log;
+    int16_t webSteps;
+    size_t paths, points, circles;
+  };
+  // [2, 3] locked in a 500-wide view of [0.1, 10]: RoundToInt(50.6) = 51
+  // steps, N0 = 501 over the share 1 / 9.9 of the view.
+  const Case cases[] = {
+      {"plain window", false, false, 10, 1, 52, 2},
+      {"log axes", false, true, 10, 1, 52, 0},
+      {"range window", true, false, 10, 1, 52, 0},
+      {"excluded from the range window", true, false, 30010, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Make(500, 500, {0.1L, 10, 0.1L, 10});
+    win->RangeWindow = c.range;
+    win->LogAxesMode = c.log ? 3 : 0;
+    PlotItem& it = Explicit("X", 2, 3);
+    it.rangeLocked = 1;
+    it.opt34 = c.webSteps;
+    it.aux[15] = 3;
+    it.aux[16] = 3;
+    ExportSvg("m.svg");
+    const std::string svg = Read("m.svg");
+    const auto paths = SvgPaths(svg);
+    ASSERT_EQ(paths.size(), c.paths);
+    if (c.paths) EXPECT_EQ(paths[0].size(), c.points);
+    EXPECT_EQ(SvgElements(svg, "circle").size(), c.circles);
+  }
+}
+
+TEST_F(ExplicitCurveTest, SStopsTheMemberButItsStrokeAndWebAreStillWritten) {
+  PlotItem& it = Explicit("X/2+1", -2, 2);
+  it.rangeLocked = 1;
+  it.aux[15] = 3;
+  it.flag60 = 1;
+  it.opt24 = -1;
+  it.opt34 = 3;
+  it.frontColor = kWebColour;
+  win->stopAtPoll = 100;
+  ExportSvg("s.svg");
+  const std::string svg = Read("s.svg");
+  const auto paths = SvgPaths(svg);
+  ASSERT_EQ(paths.size(), 1u);
+  EXPECT_EQ(paths[0].size(), 100u);
+  EXPECT_EQ(SvgElements(svg, "circle").size(), 0u);
+  size_t legs = 0;
+  for (const std::string& e : SvgElements(svg, "line")) legs += e.find("stroke-width") != std::string::npos;
+  EXPECT_GE(legs, 6u);
+}
+
+}  // namespace
