@@ -187,6 +187,13 @@ TEST_F(ExplicitCurveTest, AWideLockedIntervalInANarrowMappingViewIsCappedAndStop
   win->stopAtPoll = 1000;
   EXPECT_EQ(DrawExplicitItem(*win, dc, 0), kStopKey);
   EXPECT_EQ(win->polls, 1000);
+  // And a key the user types, through the window's own poll.
+  win->polls = 0;
+  win->stopAtPoll = -1;
+  testhooks::PostKey(win.get(), 'S');
+  testhooks::PumpAtNextPoll();
+  EXPECT_EQ(DrawExplicitItem(*win, dc, 0), kStopKey);
+  EXPECT_LT(win->polls, 1000);
 }
 
 TEST_F(ExplicitCurveTest, DotsInMonochromeAreBlackAndNotJoinedThroughAJump) {
