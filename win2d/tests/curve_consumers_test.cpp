@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/bmp_file.h"
-#include "win2d/tests/curve_test_win.h"
+#include "win2d/tests/renderer_test_win.h"
 
 namespace {
 

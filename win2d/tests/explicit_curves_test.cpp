@@ -6,7 +6,7 @@
 
 #include "platform/input_test_hooks.h"
 #include "win2d/curve_renderers.h"
-#include "win2d/tests/curve_test_win.h"
+#include "win2d/tests/renderer_test_win.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "services/point_items.h"
-#include "win2d/tests/curve_test_win.h"
+#include "win2d/tests/renderer_test_win.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "win2d/curve_renderers.h"
-#include "win2d/tests/curve_test_win.h"
+#include "win2d/tests/renderer_test_win.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "win2d/tests/curve_test_win.h"
+#include "win2d/tests/renderer_test_win.h"
 #include "win2d/web_diagrams.h"
 
 namespace {
