@@ -137,3 +137,32 @@ TEST_F(PolarParametricTest, AParametricCurveSetsItsOwnVariable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PolarParametricTest, DotCurvesArePlottedAsLinesInPicTeX) {
+  struct Case {
+    const char* name;
+    uint16_t kind;
+    std::vector<std::pair<int, std::string>> texts;
+  };
+  const Case cases[] = {
+      {"explicit", ItemKind::Explicit, {{1, "X/3"}}},
+      {"parametric", ItemKind::Parametric, {{0, "T"}, {1, "T/3"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Make();
+    PlotItem& it = Add(c.kind, c.texts, -5, 5);
+    it.polarFlag = c.kind == ItemKind::Explicit;
+    it.opt8 = c.kind == ItemKind::Parametric;
+    ExportTeX("d.tex");
+    const std::string tex = Read("d.tex");
+    const size_t plot = tex.find("plot ");
+    ASSERT_NE(plot, std::string::npos);
+    EXPECT_EQ(tex.find("plot ", plot + 1), std::string::npos);
+    EXPECT_EQ(tex.find("bullet"), std::string::npos);
+  }
+}
+
+}  // namespace
