@@ -132,8 +132,11 @@ int DrawPointItem(TPlot0Win& win, TDC& dc, PlotItem& item) {
   // The document gives the count; the list holds kListNumbers.
   const int count = single ? 1 : (item.numbers ? std::clamp<int>(item.opt36, 0, kListNumbers) : 0);
   const bool listVariableUsable = item.opt38 >= 0 && item.opt38 < kVariableCount;
-  const int index = static_cast<int>(&item - win.Inv->Items);
-  const bool inInventory = index >= 0 && index <= win.Inv->LastUsedIndex;
+  // The 3D window also draws points of its own, outside the inventory.
+  int index = -1;
+  for (int i = 0; i <= win.Inv->LastUsedIndex && index < 0; ++i)
+    if (&win.Item(i) == &item) index = i;
+  const bool inInventory = index >= 0;
 
   for (int k = 0; k <= members; ++k) {
     for (int j = 0; j < count; ++j) {

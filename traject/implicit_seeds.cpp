@@ -78,6 +78,8 @@ bool IsPointAlreadyDrawn(TPlotWin& win, TDC& dc, const LdVec3& p, const ColorRef
   for (int dy = -1; dy <= 1; ++dy) {
     for (int dx = -1; dx <= 1; ++dx) {
       const TColor c = dc.GetPixel(px.x + dx, px.y + dy);
+      // A neighbour beyond the layer shows nothing either way.
+      if (c == CLR_INVALID) continue;
       if (colour ? c == *colour : c != background) return true;
     }
   }

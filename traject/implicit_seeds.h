@@ -20,5 +20,6 @@ bool FindImplicitSeed(TPlotWin& win, ExprNode* F, const LdVec3& origin, const Ld
 
 // Whether p's pixel (plane point at t = 0) or one of its 8 neighbours on dc
 // already shows a branch: equal to *colour when given, else different from
-// the background. False when the pixel lies outside the drawing area.
+// the background. False when the pixel lies outside the drawing area;
+// neighbours that cannot be read count as not drawn.
 bool IsPointAlreadyDrawn(TPlotWin& win, TDC& dc, const LdVec3& p, const ColorRef* colour);

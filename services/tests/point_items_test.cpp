@@ -114,7 +114,13 @@ TEST_F(PointItemTest, FilledAndHollowDots) {
     int x = px.x + 1;
     while (x < px.x + 10 && b.GetPixel(x, px.y) == win->BackgroundColor()) ++x;
     EXPECT_EQ(b.GetPixel(x, px.y), ItemColour()) << c.style;
-    EXPECT_LE(x, px.x + 4);
+    int radius = 0;
+    {
+      TBitmap probe(1, 1);
+      TMemoryDC dc(probe);
+      radius = win->LineWidthForDevice(dc, 4);
+    }
+    EXPECT_LE(x, px.x + radius);
     EXPECT_EQ(win->Item(0).aux[0], 1);
     EXPECT_EQ(win->Item(0).aux[1], 2);
     EXPECT_EQ(win->Item(0).rangeLo[0], 1);
