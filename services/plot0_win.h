@@ -194,7 +194,8 @@ uint16_t EncodeAxisGroups(char* text);
 // The letters back, groups apart by "/"; out holds at least 9 bytes.
 void DecodeAxisGroups(int code, char* out);
 // The web diagram's iterates of an explicit item: out[0] the start (the
-// parameter opt24 names, 1..23, or else aux[15]), then opt34 images under
+// parameter opt24 names, 1..23, or else aux[15]), then opt34 images (less
+// the 30000 the mapper's domain window adds to an item it excludes) under
 // tree[1]. False when an evaluation failed or the steps do not fit
 // capacity; out holds what was computed.
 bool ComputeWebIterates(TPlot0Win& w, long double* out, int capacity, int itemIndex);
