@@ -63,12 +63,16 @@ void DecodeAxisGroups(int code, char* out) {
   std::memcpy(out, groups[0].c_str(), groups[0].size() + 1);
 }
 
-bool ComputeWebIterates(TPlot0Win& w, long double* out, int capacity, int itemIndex) {
+bool ComputeWebIterates(TPlot0Win& w, long double* out, int capacity, int itemIndex, int* computed) {
+  int ignored = 0;
+  int& count = computed ? *computed : ignored;
+  count = 0;
   if (capacity < 1 || itemIndex < 0 || itemIndex > w.Inv->LastUsedIndex) return false;
   const PlotItem& it = w.Item(itemIndex);
   // 0 is the constant start; only A..W name a parameter.
   const int p = it.opt24;
   out[0] = p >= 1 && p <= 23 ? w.Interp.VariableTable[p].re : it.aux[kWebStartAux];
+  count = 1;
   // The mapper's domain window marks an item it excludes by adding 30000.
   const int stored = it.opt34 >= 30000 ? it.opt34 - 30000 : it.opt34;
   const int steps = stored < 0 ? 0 : stored;
@@ -79,6 +83,7 @@ bool ComputeWebIterates(TPlot0Win& w, long double* out, int capacity, int itemIn
     long double next = 0;
     if (!EvaluateItemTree(w.Interp, it.tree[1], &next)) return false;
     out[k + 1] = next;
+    count = k + 2;
   }
   return fits;
 }

@@ -197,8 +197,8 @@ void DecodeAxisGroups(int code, char* out);
 // parameter opt24 names, 1..23, or else aux[15]), then opt34 images (less
 // the 30000 the mapper's domain window adds to an item it excludes) under
 // tree[1]. False when an evaluation failed or the steps do not fit
-// capacity; out holds what was computed.
-bool ComputeWebIterates(TPlot0Win& w, long double* out, int capacity, int itemIndex);
+// capacity; out holds what was computed, *computed (when given) how many.
+bool ComputeWebIterates(TPlot0Win& w, long double* out, int capacity, int itemIndex, int* computed = nullptr);
 // A typed decimal: leading blanks and a sign, the digits up to the first
 // other character (0 when none), saturated to the int range.
 int ReadDecimal(const char* text);

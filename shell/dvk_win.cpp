@@ -343,7 +343,7 @@ void TDvkWin::ReadNotebook() {
     ReadCountedString(skipped.data(), skipped.size());
     return;
   }
-  ReadCountedString(Notebook->Text, sizeof Notebook->Text);
+  ReadCountedString(Notebook->Text, Notebook->TextCapacity);
   Notebook->ShowText();
   Notebook->UpdateCaption();
 }

@@ -35,7 +35,7 @@ void TNoteWin::ClearText() {
 }
 
 void TNoteWin::SetText(const char* text) {
-  CopyBounded(Text, text ? text : "");
+  CopyBounded(Text, TextCapacity, text ? text : "");
   ShowText();
 }
 

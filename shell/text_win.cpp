@@ -70,7 +70,7 @@ TPreTextWin::TPreTextWin(TWindow* parent, const char* title, const char* fileNam
   SetPlacement(&WinPlacement, w / 2, top, w, height, 0);
   AssignMenu("TEXTMENU");
   LoadAcceleratorTable("TEXTMENU");
-  CopyBounded(Text, text ? text : "");
+  CopyBounded(Text, TextCapacity, text ? text : "");
   InitFileData("TXT", fileName ? fileName : "");
   FileData->Filter = StringResource(64);
   Edit = new TTextEdit(this, kTextEditId, Text, kMaxTextLength);
@@ -99,7 +99,7 @@ bool TPreTextWin::CanClose() { return CanDiscardChanges(); }
 
 bool TPreTextWin::CanDiscardChanges() { return !Edit->IsModified() || AskSaveChanges(this); }
 
-void TPreTextWin::ReadControlText() { Edit->GetText(Text, sizeof Text); }
+void TPreTextWin::ReadControlText() { Edit->GetText(Text, static_cast<int>(sizeof OwnText)); }
 
 void TPreTextWin::GiveControlItsFont() {
   if (ShowsHelp)
@@ -145,7 +145,7 @@ void TPreTextWin::ChooseTextFont() {
 
 bool TPreTextWin::ShowHelpText(const char* text) {
   if (!CanDiscardChanges()) return false;
-  CopyBounded(Text, text ? text : "");
+  CopyBounded(Text, TextCapacity, text ? text : "");
   if (FileData) CopyBounded(FileData->FileName, Title);
   Named = 0;
   ShowsHelp = true;
@@ -173,8 +173,9 @@ void TPreTextWin::EvClose() { HideWindow(); }
 bool TPreTextWin::FindInText(const char* text, bool caseSensitive) {
   size_t n = text ? std::strlen(text) : 0;
   if (n == 0) return false;
-  ReadControlText();
-  size_t len = std::strlen(Text);
+  // What the control shows, where its selection counts.
+  const std::string shown = Edit->GetText();
+  size_t len = shown.size();
   int selStart, selEnd;
   Edit->GetSelection(selStart, selEnd);
   size_t start = static_cast<size_t>(selStart);
@@ -188,7 +189,7 @@ bool TPreTextWin::FindInText(const char* text, bool caseSensitive) {
     }
     FreshSearch = false;
     if (end > len) break;
-    if (SameText(Text + start, text, n, caseSensitive)) {
+    if (SameText(shown.data() + start, text, n, caseSensitive)) {
       found = true;
       break;
     }
@@ -250,22 +251,26 @@ void TPreTextWin::CmSelectAll() { Edit->SelectAll(); }
 void TPreTextWin::ReplaceMinusSign(int code) {
   char sign[4];
   size_t signLength = static_cast<size_t>(Windows1252ToUtf8(code, sign));
-  ReadControlText();
+  // The text the control shows (all of the window's text but a table's).
+  const std::string shown = Edit->GetText();
   std::string out;
   bool replaced = false;
-  for (const char* p = Text; *p; ++p) {
-    if (*p != '-') {
-      out += *p;
+  for (char c : shown) {
+    if (c != '-') {
+      out += c;
       continue;
     }
     replaced = true;
     out.append(sign, signLength);
   }
-  CopyBounded(Text, out.c_str());
   // What was typed and the replacement itself are changes still to be saved.
   bool modified = Edit->IsModified() || replaced;
-  ShowText();
-  if (modified) Edit->SetModify(true);
+  Edit->SetText(out.substr(0, Utf8PrefixLength(out.c_str(), kMaxTextLength)).c_str());
+  ReadControlText();
+  Edit->ScrollToLine(0);
+  Edit->SetSelection(0, 0);
+  FreshSearch = true;
+  Edit->SetModify(modified);
 }
 
 void TPreTextWin::CmMinusSign() {
@@ -293,10 +298,11 @@ void TPreTextWin::CmHelpMessage() {
 void TPreTextWin::CmPrint() {
   TPrinter printer;
   ReadControlText();
+  const std::string shown = Edit->GetText();
   char title[32] = "";
   FileNameOfPath(title, sizeof title, FileData ? FileData->FileName : "", false);
   int index = FontIndex >= 0 && FontIndex < kFontCount ? FontIndex : 0;
-  TTextout out(PrintLayout.PrintLeft, PrintLayout.PrintTop, title, Text, FontTable.Fonts[index],
+  TTextout out(PrintLayout.PrintLeft, PrintLayout.PrintTop, title, shown.c_str(), FontTable.Fonts[index],
                FontTable.Sizes[index]);
   printer.Print(this, out, false);
 }
@@ -310,9 +316,11 @@ bool TPreTextWin::WriteDocument() {
   // Written beside the old file, which it replaces only when whole.
   TSafeFile file(FileData->FileName);
   if (!file.File()) return false;
+  // What the control holds: the whole text, or the part a table shows.
   ReadControlText();
-  size_t n = std::strlen(Text);
-  bool ok = std::fwrite(Text, 1, n, file.File()) == n;
+  const std::string shown = Edit->GetText();
+  size_t n = shown.size();
+  bool ok = std::fwrite(shown.data(), 1, n, file.File()) == n;
   return file.Commit() && ok;
 }
 
@@ -320,7 +328,7 @@ int TPreTextWin::ReadDocument() {
   std::FILE* f = FileData ? OpenUserFile(FileData->FileName) : nullptr;
   if (!f) return 11;
   // One byte more than a text holds tells whether the file was cut.
-  size_t n = std::fread(Text, 1, sizeof Text, f);
+  size_t n = std::fread(Text, 1, sizeof OwnText, f);
   std::fclose(f);
   const void* zero = std::memchr(Text, 0, n);
   size_t length = zero ? static_cast<size_t>(static_cast<const char*>(zero) - Text) : n;

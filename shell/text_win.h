@@ -11,6 +11,7 @@
 // cut there says so.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/gdi_objects.h"
@@ -75,8 +76,9 @@ class TPreTextWin : public TFontWin {
   // visible line; nothing when the text has fewer than n lines.
   void ScrollCaretLine(int n);
   void SetBackgroundColor(TColor colour);
-  // Reads the control's text into the text field.
-  void ReadControlText();
+  // Reads the control's text into the text field. A window whose text is
+  // more than its control shows keeps its text as it is.
+  virtual void ReadControlText();
   // Replaces every '-' of the text by the Windows-1252 character code,
   // written in UTF-8 (the text stays within 64000 bytes).
   void ReplaceMinusSign(int code);
@@ -87,7 +89,11 @@ class TPreTextWin : public TFontWin {
   TTextEdit* Edit = nullptr;  // control 30, a child of the window
   int32_t FontIndex;
   TFont Font;
-  char Text[kMaxTextLength + 1] = "";
+  // The window's text: its own buffer, unless a derived window gives it a
+  // larger one (TextCapacity bytes, the terminator included). The control
+  // shows and edits at most kMaxTextLength bytes of it.
+  char* Text = OwnText;
+  size_t TextCapacity = sizeof OwnText;
   bool FreshSearch = true;
   // The text is a help text, shown in the desktop's fixed-pitch font
   // until the user opens a file or chooses a font.
@@ -99,6 +105,7 @@ class TPreTextWin : public TFontWin {
   bool TextCut = false;
 
  private:
+  char OwnText[kMaxTextLength + 1] = "";
   // The desktop's fixed-pitch font for a help text, else the window's font.
   void GiveControlItsFont();
   void CmPrint();

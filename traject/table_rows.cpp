@@ -5,39 +5,65 @@
 #include "items/plot_win.h"
 #include "shell/helpers.h"
 
-namespace {
+TableText::TableText(char* buffer, size_t capacity) : buffer_(buffer), capacity_(capacity) { Clear(); }
 
-// A long double in fixed notation may need thousands of digits.
-void AppendFixed(std::string& row, long double v, int decimals) {
-  char buffer[5120];
-  FormatFixed(v, decimals + 2, decimals, buffer, sizeof buffer);
-  row += buffer;
+void TableText::Clear() {
+  length_ = 0;
+  closed_ = false;
+  if (capacity_ > 0) buffer_[0] = 0;
 }
 
-// Padded on the left with blanks to width, or cut to its first width
-// characters (the columns hold ASCII only).
-void AppendColumn(std::string& row, const std::string& column, int width) {
-  if (column.size() >= static_cast<size_t>(width)) {
-    row.append(column, 0, static_cast<size_t>(width));
-  } else {
-    row.append(static_cast<size_t>(width) - column.size(), ' ');
-    row += column;
+void TableText::Rescan() {
+  const size_t limit = capacity_ > 0 && capacity_ - 1 < kTableTextLimit ? capacity_ - 1 : kTableTextLimit;
+  length_ = capacity_ > 0 ? strnlen(buffer_, limit) : 0;
+  if (capacity_ > 0) buffer_[length_] = 0;
+  closed_ = false;
+}
+
+bool TableText::Append(std::string_view row) {
+  const size_t limit = capacity_ > 0 && capacity_ - 1 < kTableTextLimit ? capacity_ - 1 : kTableTextLimit;
+  if (closed_ || row.size() > limit - length_) {
+    closed_ = true;
+    return false;
   }
+  std::memcpy(buffer_ + length_, row.data(), row.size());
+  length_ += row.size();
+  buffer_[length_] = 0;
+  return true;
 }
 
-}  // namespace
+std::string ValueCell(long double v, int decimals) {
+  char buffer[kValueCellSize];
+  const int n = FormatFixed(v, decimals + 2, decimals, buffer, sizeof buffer);
+  return std::string(buffer, static_cast<size_t>(n));
+}
 
-void AppendTableRow(TPlotWin& win, std::string& text, int rowKind, int width, int decimals,
-                    const long double* first, LdVec3 point) {
-  std::string row, column;
-  if (first) {
-    if (rowKind == 12 || rowKind == 32) {
-      column = std::to_string(RoundToInt(*first));
-    } else {
-      AppendFixed(column, *first, decimals);
+void AppendRightAligned(std::string& row, std::string_view text, int width) {
+  const size_t w = width > 0 ? static_cast<size_t>(width) : 0;
+  // A value formatted to a width of its own is aligned by its digits.
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  if (text.size() > w) {
+    const size_t point = text.find('.');
+    const size_t integerPart = point == std::string_view::npos ? text.size() : point;
+    if (integerPart > w) {
+      row += text;
+      return;
     }
+    text = text.substr(0, w);
+    if (text.back() == '.') text.remove_suffix(1);
+  }
+  row.append(w - text.size(), ' ');
+  row += text;
+}
+
+void AppendTableRow(TPlotWin& win, TableText& text, int rowKind, int width, int decimals,
+                    const long double* first, LdVec3 point) {
+  std::string row;
+  if (first) {
+    const std::string column =
+        rowKind == 12 || rowKind == 32 ? std::to_string(RoundToInt(*first)) : ValueCell(*first, decimals);
     if (width > 0) {
-      AppendColumn(row, column, width);
+      AppendRightAligned(row, column, width);
     } else {
       row += column;
     }
@@ -52,16 +78,18 @@ void AppendTableRow(TPlotWin& win, std::string& text, int rowKind, int width, in
     coordinates[2] = 0;
   }
   for (int c = 0; c < count; ++c) {
-    column.clear();
-    AppendFixed(column, coordinates[c], decimals);
+    const std::string column = ValueCell(coordinates[c], decimals);
     if (width >= 0) {
-      AppendColumn(row, column, width);
+      AppendRightAligned(row, column, width);
     } else {
       row += win.Separator;
       row += column;
     }
   }
-  if (row.size() + text.size() + 100 >= kTableTextLimit) return;
-  text += row;
-  text += "\r\n";
+  if (row.size() + text.Length() + 100 >= kTableTextLimit) {
+    text.Close();
+    return;
+  }
+  row += "\r\n";
+  text.Append(row);
 }

@@ -257,7 +257,7 @@ TEST_F(DvkWinTest, NotebookTextTravelsAsACountedString) {
   EXPECT_EQ(bytes[0], 14);
   EXPECT_EQ(bytes[1], 0);
   EXPECT_EQ(bytes.back(), 0);
-  CopyBounded(w.Notebook->Text, "");
+  CopyBounded(w.Notebook->Text, w.Notebook->TextCapacity, "");
   w.DocFile = std::fopen(path.c_str(), "rb");
   w.ReadNotebook();
   std::fclose(w.DocFile);

@@ -670,7 +670,7 @@ TEST_F(TextPrintTest, APageHoldsNineInchesOfLinesBelowAOneInchMargin) {
   int perPage = RoundToInt(300 * 9.0L) / LineHeight(*w);
   std::string text;
   for (int i = 0; i < 2 * perPage + 3; ++i) text += "xxxxx\r\n";
-  CopyBounded(w->Text, text.c_str());
+  CopyBounded(w->Text, w->TextCapacity, text.c_str());
   w->ShowText();
   std::string pdf = Print(*w, "lines.pdf");
   EXPECT_EQ(pdftest::PageCount(pdf), 3);
@@ -688,7 +688,7 @@ TEST_F(TextPrintTest, APageHoldsNineInchesOfLinesBelowAOneInchMargin) {
 
 TEST_F(TextPrintTest, FormFeedsLoneLineFeedsAndLongLines) {
   auto w = Window("");
-  CopyBounded(w->Text, "um\ndois\rtres\fquatro");
+  CopyBounded(w->Text, w->TextCapacity, "um\ndois\rtres\fquatro");
   w->ShowText();
   std::string pdf = Print(*w, "breaks.pdf");
   EXPECT_EQ(pdftest::PageCount(pdf), 2);

@@ -2,6 +2,7 @@
 // length limit of the table text.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "traject/table_rows.h"
 #include "traject/tests/traject_test_win.h"
@@ -11,9 +12,10 @@ namespace {
 using TableRowTest = TrajectTest;
 
 std::string Row(TPlotWin& w, int kind, int width, int decimals, const long double* first, LdVec3 p) {
-  std::string text;
+  std::vector<char> buffer(kTableTextLimit + 1);
+  TableText text(buffer.data(), buffer.size());
   AppendTableRow(w, text, kind, width, decimals, first, p);
-  return text;
+  return std::string(text.View());
 }
 
 TEST_F(TableRowTest, ColumnsByKindWidthAndDecimals) {
@@ -58,9 +60,15 @@ TEST_F(TableRowTest, ARowThatWouldReachTheLimitIsDropped) {
   };
   // The row is 15 characters without its CR LF.
   for (const Case& c : {Case{999884, true}, Case{999885, false}, Case{999950, false}, Case{0, true}}) {
-    std::string text(c.length, 'a');
+    std::vector<char> buffer(kTableTextLimit + 1);
+    TableText text(buffer.data(), buffer.size());
+    ASSERT_TRUE(text.Append(std::string(c.length, 'a')));
     AppendTableRow(*win, text, 12, -1, 4, &three, {1.5L, 2.25L, 0});
-    EXPECT_EQ(text.size(), c.taken ? c.length + 17 : c.length) << c.length;
+    EXPECT_EQ(text.Length(), c.taken ? c.length + 17 : c.length) << c.length;
+    // A dropped row ends the table: a shorter one after it (8 characters,
+    // which would fit the text it was refused) stays out too.
+    AppendTableRow(*win, text, 12, -1, 0, nullptr, {1, 2, 0});
+    EXPECT_EQ(text.Length(), c.length == 0 ? 17 + 8 : c.taken ? c.length + 17 : c.length) << c.length;
   }
 }
 
@@ -75,6 +83,41 @@ TEST_F(TableRowTest, HugeValuesPrintWhole) {
   };
   EXPECT_EQ(row, fixed(t) + "\t" + fixed(x) + "\t1.00\r\n");
   EXPECT_GT(row.size(), 8900u);
+}
+
+TEST(ValueCellTest, AWideNumberLosesFractionalDigitsOnly) {
+  struct Case {
+    long double v;
+    int decimals, width;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {-5, 6, 11, "  -5.000000"},
+      {12345.67L, 6, 11, "12345.67000"},
+      {123456789012.5L, 6, 11, "123456789012.500000"},
+      {-1234567890.5L, 6, 11, "-1234567890"},
+      {1234.5678L, 4, 5, " 1234"},
+      {0.125L, 3, 5, "0.125"},
+  };
+  for (const Case& c : cases) {
+    std::string row;
+    AppendRightAligned(row, ValueCell(c.v, c.decimals), c.width);
+    EXPECT_EQ(row, c.expected) << c.expected;
+  }
+}
+
+TEST(TableTextTest, RowsGoInWholeUpToTheLimitAndNoneAfterARefusal) {
+  std::vector<char> buffer(kTableTextLimit + 1);
+  TableText text(buffer.data(), buffer.size());
+  EXPECT_TRUE(text.Append(std::string(kTableTextLimit - 5, 'a')));
+  EXPECT_FALSE(text.Append("123456"));
+  EXPECT_FALSE(text.Append("1"));
+  EXPECT_EQ(text.Length(), kTableTextLimit - 5);
+  EXPECT_EQ(buffer[kTableTextLimit - 5], 0);
+  text.Clear();
+  EXPECT_TRUE(text.Append(std::string(kTableTextLimit, 'b')));
+  EXPECT_EQ(text.Length(), kTableTextLimit);
+  EXPECT_EQ(buffer[kTableTextLimit], 0);
 }
 
 }  // namespace
