@@ -1,9 +1,7 @@
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "graph/dvk_wint.h"
 #include "graph/eps_writer.h"
@@ -17,6 +15,8 @@ namespace {
 
 // Radians per tenth of a degree, as the hit test has always used.
 constexpr long double kHitRadiansPerTenth = 0.00174533L;
+// How long a drag waits for the mouse before it looks at the capture again.
+constexpr int kDragWaitMs = 50;
 
 // The edge vectors of a label's box on the screen (y grows downward): u
 // along the baseline, v down the text.
@@ -216,7 +216,8 @@ void TDvkWint::DragRotatedBox(TPoint* point, TPoint offset, TSize size, int32_t 
     if (!PeekWindowMessage(this, kMouseMessageKinds, &msg, true)) {
       // The capture went elsewhere: the drag ends where the pointer was.
       if (!HasCapture()) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      // The capture is checked again at least this often.
+      WaitForWindowMessage(this, kMouseMessageKinds, kDragWaitMs);
       continue;
     }
     topLeft = TPoint{static_cast<int16_t>(msg.point.x) - offset.x, static_cast<int16_t>(msg.point.y) - offset.y};

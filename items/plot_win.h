@@ -229,6 +229,16 @@ class TPlotWin : public TFuncWin {
   void CoordinateReadoutText(unsigned keys, const TPoint& pixel, char* out);
   TPoint CoordinateReadoutOrigin(const TPoint& pixel, TSize extent) const;
 
+  // ---- overlays and the zoom box (plot_layer_ops.cpp) --------------------------------
+  // Marks the top layer out of date and repaints without erasing: labels,
+  // sketch and tool overlays are drawn again over the cached items.
+  void InvalidatePlotLayer();
+  // Drags a rectangle from corner while the left button is held (the
+  // caller holds the capture) and zooms the view to it; corner becomes the
+  // rectangle's upper-left corner. A release at the start or on a line, a
+  // lost capture before any move, change nothing.
+  void RubberBandBox(TPoint& corner);
+
   // ---- point visibility (point_visibility.cpp) ------------------------------------
   // True when a shown, not see-through surface lies between p and the
   // observer; tested one ray step towards the observer, so that the surface

@@ -20,6 +20,12 @@ TBitmap testhooks::SurfaceToBitmap(TWindow* window) {
   return image && !image->isNull() ? BitmapFromImage(*image) : TBitmap();
 }
 
+namespace kvbitmaps {
+extern int g_bitmapsBeforeFailure;
+}
+
+void testhooks::FailBitmapsAfter(int k) { kvbitmaps::g_bitmapsBeforeFailure = k < 0 ? -1 : k; }
+
 namespace screenmetrics {
 extern int widthPx, heightPx, widthMm, heightMm, dpiX, dpiY;
 }

@@ -18,6 +18,12 @@ TBitmap PaintToBitmap(TWindow* window);
 // for a window without an area or size.
 TBitmap SurfaceToBitmap(TWindow* window);
 
+// A copy of what the window's area shows now, without running a paint.
+TBitmap SurfaceToBitmap(TWindow* window);
+
+// MakeBitmap gives k more bitmaps, then null; a negative k: no limit.
+void FailBitmapsAfter(int k);
+
 // Gives the window's area a client size (in pixels), shown or not.
 void SetClientSize(TWindow* window, int width, int height);
 

@@ -114,6 +114,20 @@ TBitmap::TBitmap(int width, int height) : impl_(std::make_unique<Impl>()) {
   }
 }
 
+namespace kvbitmaps {
+int g_bitmapsBeforeFailure = -1;
+}  // namespace kvbitmaps
+
+std::unique_ptr<TBitmap> MakeBitmap(int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  if (kvbitmaps::g_bitmapsBeforeFailure == 0) return nullptr;
+  if (kvbitmaps::g_bitmapsBeforeFailure > 0) --kvbitmaps::g_bitmapsBeforeFailure;
+  auto bitmap = std::make_unique<TBitmap>(width, height);
+  // The image is null when its memory could not be had.
+  if (bitmap->IsNull()) return nullptr;
+  return bitmap;
+}
+
 TBitmap::TBitmap(const TBitmap& other) : impl_(std::make_unique<Impl>(*other.impl_)) {}
 
 TBitmap& TBitmap::operator=(const TBitmap& other) {

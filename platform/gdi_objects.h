@@ -202,6 +202,9 @@ class TBitmap {
   std::unique_ptr<Impl> impl_;
 };
 
+// A bitmap of black pixels, or null when its pixels cannot be had.
+std::unique_ptr<TBitmap> MakeBitmap(int width, int height);
+
 // ---- regions --------------------------------------------------------------------
 
 enum : int { ALTERNATE = 1, WINDING = 2 };

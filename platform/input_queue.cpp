@@ -17,6 +17,7 @@
 #include <time.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -119,7 +120,8 @@ void ScheduleDrain(int delayMs = 0) {
 // Lets the desktop's loop run once with every handler kept away. What it
 // keeps is delivered from the loop (never from inside a handler), once no
 // handler is in progress.
-void Pump() {
+// With wait the pass sleeps until something arrives.
+void Pump(bool wait = false) {
   QueueState& s = State();
   if (s.pumping || !qApp) return;
   if (!s.filter) {
@@ -128,7 +130,9 @@ void Pump() {
   }
   s.pumping = true;
   // A later start of the program handing over a file waits too.
-  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::ExcludeSocketNotifiers);
+  QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents | QEventLoop::ExcludeSocketNotifiers;
+  if (wait) flags |= QEventLoop::WaitForMoreEvents;
+  QCoreApplication::processEvents(flags);
   s.pumping = false;
   s.lastPumpMs = CoarseMilliseconds();
   if (s.drainWanted || !s.items.empty() || !s.withheldPaints.empty()) {
@@ -194,8 +198,22 @@ void Drain() {
 
 }  // namespace
 
+namespace {
+
+bool SameHeldTick(const HeldItem& item, const TMessage& msg) {
+  return item.kind == HeldItem::Message && item.msg.kind == TMessage::Timer && item.msg.window == msg.window &&
+         item.msg.code == msg.code;
+}
+
+}  // namespace
+
 bool HoldMessageForPolls(const TMessage& msg) {
   QueueState& s = State();
+  // Ticks coalesce: a timer that fires again while its tick is held adds
+  // nothing, so a slow handler never finds a backlog of them.
+  if (msg.kind == TMessage::Timer && (s.pumping || !s.items.empty()))
+    for (const HeldItem& item : s.items)
+      if (SameHeldTick(item, msg)) return true;
   if (s.pumping) {
     HeldItem item;
     item.msg = msg;
@@ -233,8 +251,16 @@ bool PeekWindowMessage(TWindow* window, unsigned kinds, TMessage* msg, bool remo
   return false;
 }
 
+namespace kvinputqueue {
+std::function<void()>& KeyPollHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+}  // namespace kvinputqueue
+
 bool TakeKeyMessage(TWindow* window, TMessage* key, int* command) {
   *command = 0;
+  if (kvinputqueue::KeyPollHook()) kvinputqueue::KeyPollHook()();
   if (!window || !window->GetHandle()) return false;
   PumpWhenDue();
   QueueState& s = State();
@@ -257,6 +283,42 @@ bool TakeKeyMessage(TWindow* window, TMessage* key, int* command) {
     return true;
   }
   return false;
+}
+
+void DropHeldTicks(THandle window, unsigned id) {
+  std::deque<HeldItem>& items = State().items;
+  TMessage tick;
+  tick.kind = TMessage::Timer;
+  tick.window = window;
+  tick.code = static_cast<int>(id);
+  for (auto it = items.begin(); it != items.end();) it = SameHeldTick(*it, tick) ? items.erase(it) : it + 1;
+}
+
+bool WindowEventWaiting(TWindow* window) {
+  if (!window || !window->GetHandle()) return false;
+  PumpWhenDue();
+  for (const HeldItem& item : State().items) {
+    if (item.kind != HeldItem::Message || !(kWindowEventMessageKinds & MessageKindBit(item.msg.kind))) continue;
+    // Only the loss of activation counts.
+    if (item.msg.kind == TMessage::Activate && item.msg.code != 0) continue;
+    if (AddressedTo(item.msg.window, window)) return true;
+  }
+  return false;
+}
+
+bool WaitForWindowMessage(TWindow* window, unsigned kinds, int timeoutMs) {
+  const QueueState& s = State();
+  const long long deadline = CoarseMilliseconds() + (timeoutMs > 0 ? timeoutMs : 0);
+  for (;;) {
+    if (PeekWindowMessage(window, kinds, nullptr, false)) return true;
+    const long long left = deadline - CoarseMilliseconds();
+    if (left <= 0 || !qApp || s.pumping || !window || !window->GetHandle()) return false;
+    // The timer bounds the sleep.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(static_cast<int>(left));
+    Pump(true);
+  }
 }
 
 bool InputQueueHoldsMessages() {

@@ -47,5 +47,15 @@ bool PeekWindowMessage(TWindow* window, unsigned kinds, TMessage* msg, bool remo
 // middle of the computation that polled.
 bool TakeKeyMessage(TWindow* window, TMessage* key, int* command);
 
+// Whether one of the window events above waits for window (or a window
+// inside it); only the loss of activation counts among the activations.
+// Nothing is removed.
+bool WindowEventWaiting(TWindow* window);
+
+// Sleeps, with every handler kept away as in a poll, until a message of the
+// kinds for window is held or timeoutMs have passed; whether one is. Drag
+// and pause loops wait here instead of polling an empty queue.
+bool WaitForWindowMessage(TWindow* window, unsigned kinds, int timeoutMs);
+
 // Whether messages or repaints are held.
 bool InputQueueHoldsMessages();

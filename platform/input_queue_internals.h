@@ -9,6 +9,9 @@
 // messages have not been delivered yet).
 bool HoldMessageForPolls(const TMessage& msg);
 
+// KillTimer: the held ticks of the timer go, so none reaches the handler.
+void DropHeldTicks(THandle window, unsigned id);
+
 // Marks a handler in progress; held messages wait until none is.
 class TDispatchScope {
  public:

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimerEvent>
 #include <QWidget>
 
 #include "platform/window.h"
@@ -11,6 +12,7 @@
 
 namespace kvinputqueue {
 void PumpAtNextPoll();
+std::function<void()>& KeyPollHook();
 }
 
 namespace testhooks {
@@ -50,5 +52,13 @@ void PostClose(TWindow* window) {
 }
 
 void PumpAtNextPoll() { kvinputqueue::PumpAtNextPoll(); }
+
+void FireTimer(TWindow* window, unsigned id) {
+  QWidget* top = TWindowAccess::TopWidget(window);
+  const int desktopId = TWindowAccess::DesktopTimerId(window, id);
+  if (top && desktopId) QCoreApplication::postEvent(top, new QTimerEvent(desktopId));
+}
+
+void SetKeyPollHook(std::function<void()> hook) { kvinputqueue::KeyPollHook() = std::move(hook); }
 
 }  // namespace testhooks

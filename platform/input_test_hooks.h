@@ -4,6 +4,8 @@
 // calls them.
 #pragma once
 
+#include <functional>
+
 #include "platform/message.h"
 
 class TWindow;
@@ -19,6 +21,12 @@ void PostKey(TWindow* window, int virtualKey, bool ctrl = false, bool shift = fa
 void PostMouse(TWindow* window, TMessage::Kind kind, int x, int y, unsigned buttons = 0);
 // The close box.
 void PostClose(TWindow* window);
+// A tick of the window's running timer id, as the desktop's timer gives it
+// (nothing when the timer is not running).
+void FireTimer(TWindow* window, unsigned id);
+// Runs hook at the start of every key poll (an empty hook: none). Tests of
+// loops act there, between the loop's steps.
+void SetKeyPollHook(std::function<void()> hook);
 // The next poll fetches the desktop's events whatever the time since the
 // last one.
 void PumpAtNextPoll();

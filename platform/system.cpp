@@ -74,3 +74,9 @@ void LongDateText(char* out, size_t cap) {
   std::memcpy(out, text.constData(), n);
   out[n] = 0;
 }
+
+unsigned long long PhysicalMemoryBytes() {
+  const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || pageSize <= 0) return 0;
+  return static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize);
+}

@@ -22,3 +22,6 @@ bool GetSettingsFolder(char* out, size_t cap);
 
 // Today's date in the locale's long form, UTF-8, cut to fit out.
 void LongDateText(char* out, size_t cap);
+
+// The machine's physical memory in bytes (0 when the system does not say).
+unsigned long long PhysicalMemoryBytes();

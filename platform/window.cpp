@@ -918,6 +918,7 @@ bool TWindow::SetTimer(unsigned id, unsigned milliseconds) {
 }
 
 bool TWindow::KillTimer(unsigned id) {
+  if (handle_) DropHeldTicks(handle_, id);
   for (auto it = impl_->timerIds.begin(); it != impl_->timerIds.end(); ++it)
     if (it->second == id) {
       if (impl_->top) impl_->top->killTimer(it->first);
@@ -1082,6 +1083,13 @@ void TWindowAccess::Adopt(TWindow* w, QWidget* top, QWidget* area) {
   if (top->isWindow()) top->setWindowTitle(Utf8(w->title_));
   w->handle_ = g_nextHandle++;
   Handles()[w->handle_] = w;
+}
+
+int TWindowAccess::DesktopTimerId(const TWindow* w, unsigned id) {
+  if (!w) return 0;
+  for (const auto& t : w->impl_->timerIds)
+    if (t.second == id) return t.first;
+  return 0;
 }
 
 void TWindowAccess::TimerFired(TWindow* w, int desktopTimerId) {

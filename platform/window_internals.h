@@ -33,6 +33,8 @@ struct TWindowAccess {
   static void Adopt(TWindow* w, QWidget* top, QWidget* area);
   // A desktop timer of such a widget fired: the window's timer message.
   static void TimerFired(TWindow* w, int desktopTimerId);
+  // The desktop's id of the window's timer id; 0 when it is not running.
+  static int DesktopTimerId(const TWindow* w, unsigned id);
   // The window whose messages the widget's events become (its area or
   // frame widget); null for any other widget, adopted ones included.
   static TWindow* MessageOwner(const QObject* widget);

@@ -77,6 +77,7 @@ TPlot0Win::TPlot0Win(TWindow* parent, const char* title)
   CopyBounded(EpsCreator, "Dravik 2D plotter");
   CopyBounded(SvgTitle, "Dravik 2D plotter");
   FramesAllowed = 1;
+  for (int32_t& n : SlideCounts) n = kDefaultSlideCount;
 }
 
 TPlot0Win::~TPlot0Win() { FreeShadesAndRegions(); }

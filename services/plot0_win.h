@@ -17,6 +17,10 @@
 
 inline constexpr int kLinkedParameterCount = 24;  // by parameter number; 1..23 used
 inline constexpr int kFrameParameterCount = 27;   // by parameter number; 1..23 used
+inline constexpr int kSlideCountEntries = 40;     // by parameter number; 0..23 animate
+inline constexpr int kDefaultSlideCount = 100;
+// The timer of the real-time animation.
+inline constexpr unsigned kAnimationTimerId = 476;
 
 class TPlot0Win : public TPlotWin {
  public:
@@ -36,8 +40,9 @@ class TPlot0Win : public TPlotWin {
   virtual bool ExportTurnFrames(TDC& dc) { return true; }
   virtual bool ExportTurnBitmaps() { return true; }
   virtual bool ExportTurnMetafiles() { return true; }
-  // The equation label of the item follows its text.
-  virtual void UpdateItemLabel(int itemIndex) {}
+  // The equation label of the item takes the item's text (its first 60
+  // characters); only the label that carries the item's index.
+  virtual void UpdateItemLabel(int itemIndex);
   // Black drawing on or off; the item layer is drawn again.
   virtual void ToggleMonochrome();
 
@@ -60,6 +65,30 @@ class TPlot0Win : public TPlotWin {
   bool ExportTeXFrames() override;
   bool ExportSVGFrames() override;
   bool ExportEMFFrames() override;
+
+  // Window-anchored labels of all three lists keep their place on the screen.
+  void RescaleLabels(LdVec2 newHalf, LdVec2 oldHalf) override;
+  // A point item's point; the view centre for any other index.
+  LdVec2 ItemAnchorPoint(int index) override;
+  // False only for an existing hidden item.
+  bool LinkedItemShown(int index) override;
+  // The mouse modes (mouse_modes.cpp).
+  void EvLButtonDown(unsigned modKeys, const TPoint& point) override;
+  void EvRButtonDown(unsigned modKeys, const TPoint& point) override;
+
+  // ---- parameter animation (parameter_animation.cpp) -----------------------------
+  // Parameter i is animated with p when i is p or both are linked; first
+  // and last are the lowest and highest animated index.
+  void SelectAnimatedParams(bool selected[kLinkedParameterCount], int& first, int p, int& last) const;
+  // Every animated parameter takes a step per frame until S; bounce turns
+  // at the ends, else it wraps. With RealTimeAnimation, @ follows the clock
+  // and stops at stopValue when stopAtValue.
+  void AutoAnimateParams(int p, bool bounce, bool stopAtValue, long double stopValue);
+  // Parameter p alone over L + 0 .. L + n in whole steps.
+  void AutoAnimateIntegerParam(int p, bool bounce, int n);
+  // Renders up to lastFrame + 1 frames into memory, then plays them until S;
+  // the parameters are back afterwards.
+  void AutoAnimateFrames(int p, bool bounce, int lastFrame);
 
   // ---- small services --------------------------------------------------------------
   // The lowest index whose kind is one of the seven and whose opt26 is not
@@ -120,6 +149,14 @@ class TPlot0Win : public TPlotWin {
   uint8_t cubeMode = 0;        // 700
   uint8_t hideParametric = 0;  // 788
   // 116 follows AxisNamesShown.
+  // The animation: the continuous step's factor, the frames' busy-wait
+  // units, the slides of each parameter, the real-time mode of @ (for one
+  // animation) and whether its step was measured.
+  long double SpeedFactor = 1.0L;
+  int32_t FrameDelay = 150;
+  int32_t SlideCounts[kSlideCountEntries];
+  uint8_t RealTimeAnimation = 0;
+  uint8_t Calibrated = 0;
 
  private:
   // The frame loop of every output: frame k through write, the marked
@@ -127,9 +164,23 @@ class TPlot0Win : public TPlotWin {
   template <class Write, class Turn>
   bool RunFrameExport(int32_t count, Write write, Turn turn);
   void FreeShadesAndRegions();
+  // One animation frame on dc; the drawing's result (83: stopped by S).
+  int DrawAnimationFrame(TDC& dc, int p, bool overlaysAfterStop, bool companions);
+  // The key that steers an animation; a window event counts as S.
+  int AnimationKey();
+  // P shows the overlays on the frame and waits for P again; false when a
+  // window event ended the pause (the animation ends too).
+  bool PauseAnimation(TDC& window, TDC& frame);
 
   DECLARE_RESPONSE_TABLE(TPlot0Win);
 };
+
+// The equation label of the inventory's last item, appended to the
+// equation labels; the label that was last before (null when none). Every
+// operation that appends an item calls it right after.
+TextLabel* AddItemLabel(TPlot0Win* w);
+// Drags the label, then the picture, under point (modes 123, 124, 129).
+void DragLabelOrPicture(TPlot0Win* w, TPoint* point);
 
 // The axis-group code of a letter list: for X, Y, Z, R, T, P the group (1
 // before the first "/", 2 up to the second, 3 after it) that last holds

@@ -324,7 +324,14 @@ LocalClock Now() {
 }
 }  // namespace
 
+namespace {
+int32_t g_testClock = -1;
+}  // namespace
+
+void testhooks::SetClockCentiseconds(int32_t centiseconds) { g_testClock = centiseconds; }
+
 int32_t ClockCentiseconds() {
+  if (g_testClock >= 0) return g_testClock;
   LocalClock c = Now();
   return c.cs + 100 * c.s + 6000 * c.m + 360000 * c.h;
 }

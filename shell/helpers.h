@@ -93,7 +93,12 @@ long double RandomBetween(long double a, long double b);
 
 // ---- clock -------------------------------------------------------------
 
+// The time of day in hundredths of a second; 0 again at midnight.
 int32_t ClockCentiseconds();
+namespace testhooks {
+// ClockCentiseconds then gives this value; a negative one: the real clock.
+void SetClockCentiseconds(int32_t centiseconds);
+}  // namespace testhooks
 int32_t ClockSeconds();
 void ClockText(char* out, size_t cap);
 void DurationText(int32_t seconds, char* out, size_t cap, bool minutesOnly);
