@@ -25,6 +25,7 @@
 #include "platform/types.h"
 
 struct SketchNode;
+struct OrbitRecord;
 struct ShadeRecord;
 struct RegionRecord;
 
@@ -139,8 +140,10 @@ class TPlotWin : public TFuncWin {
   virtual bool PointBehindParametricSurface(int index, const LdVec3& point) { return false; }
   virtual bool PointBehindPlane(int index, const LdVec3& point) { return false; }
   virtual bool RayHitsExplicitSurface(int index, const LdVec3& point) { return false; }
-  virtual void DrawSolutionsInCompanions() {}
-  virtual void PreviewInCompanions() {}
+  // One trajectory step as the engine passes it: two times, two states and
+  // the step's code.
+  virtual void DrawSolutionsInCompanions(long double t0, long double t1, const LdVec3& a, const LdVec3& b, int code) {}
+  virtual void PreviewInCompanions(const OrbitRecord* orbit, int arg) {}
   virtual void RepaintCompanions() {}
   virtual void RecomputeToolDialogs() {}
   virtual void RebuildDerivedItem(int index) {}
