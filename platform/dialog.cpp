@@ -775,6 +775,10 @@ QWidget* MakeControl(ControlSlot& slot, QWidget* parent, THandle dialog, TDialog
         kvdialog::PostScroll(dialog, id, code, pos);
         if (code != SB_THUMBTRACK) kvdialog::PostScroll(dialog, id, SB_ENDSCROLL, 0);
       });
+      // Without tracking the widget reports no move action while its thumb
+      // is dragged; the bar follows the drag all the same.
+      QObject::connect(b, &QAbstractSlider::sliderMoved, b,
+                       [dialog, id](int pos) { kvdialog::PostScroll(dialog, id, SB_THUMBTRACK, pos); });
       QObject::connect(b, &QAbstractSlider::sliderReleased, b, [b, dialog, id] {
         kvdialog::PostScroll(dialog, id, SB_THUMBPOSITION, b->sliderPosition());
         kvdialog::PostScroll(dialog, id, SB_ENDSCROLL, 0);

@@ -575,6 +575,18 @@ TEST_F(DialogTest, EveryScrollActionReachesTheBarsHandlers) {
   }
 }
 
+TEST_F(DialogTest, DraggingTheThumbReachesTheBarAtEveryMoveAndAtTheRelease) {
+  AllDlg dlg(nullptr);
+  RunAll(dlg, [&](DialogDriver& d) {
+    d.DragThumb(296, {25, 31, 40});
+    EXPECT_EQ(dlg.bar->GetPosition(), 40);
+    EXPECT_EQ(d.ScrollPosition(296), 40);
+    d.Click(2);
+  });
+  EXPECT_EQ(dlg.bar->calls, (std::vector<int>{25, 31, 40, 40}));
+  EXPECT_EQ(dlg.bar->ends, 1);
+}
+
 TEST_F(DialogTest, ControlsReadAndShowAndTheUnboundOnesStayInert) {
   AllDlg dlg(nullptr);
   RunAll(dlg, [&](DialogDriver& d) {

@@ -119,6 +119,19 @@ TEST_F(SlideDlgTest, SliderMovesSetTheParameterAndRepaintOnlyWhenItIsUsed) {
   }
 }
 
+TEST_F(SlideDlgTest, DraggingTheThumbRepaintsAtEveryStepOfTheDrag) {
+  RangeA(0, 0, 10);
+  auto d = Open(kA);
+  const size_t drawn = win->drawnA.size();
+  d.DragThumb(295, {12, 37, 64});
+  // Each move repaints with its value, and the release at the last place
+  // once more.
+  ASSERT_EQ(win->drawnA.size(), drawn + 4);
+  EXPECT_EQ(std::vector<long double>(win->drawnA.begin() + static_cast<ptrdiff_t>(drawn), win->drawnA.end()),
+            (std::vector<long double>{1.2L, 3.7L, 6.4L, 6.4L}));
+  EXPECT_EQ(d.Text(211), "6.40000");
+}
+
 TEST_F(SlideDlgTest, TypedValuesMoveTheEndsAndTheSliderOrGiveTheirErrorAndChangeNothing) {
   struct Case {
     const char* typed;
