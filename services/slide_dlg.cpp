@@ -64,6 +64,11 @@ void TParamBar::SetPosition(int position, bool redraw) {
   Window.Modified = 1;
 }
 
+void TParamBar::SetPage(int page) {
+  PageMagnitude = page;
+  SetPageSize(page);
+}
+
 void TParamBar::MoveQuietly(int position) {
   Programmatic = true;
   SetPosition(position);
@@ -139,7 +144,7 @@ void TSlideDlg::SetupSlider() {
   Slides = WindowSlides();
   Slider->SetRange(0, Slides);
   Slider->Slides = Slides;
-  Slider->PageMagnitude = WindowPage();
+  Slider->SetPage(WindowPage());
   Slider->MoveQuietly(PositionOf(Window.Interp.VariableTable[Letter].re));
 }
 
@@ -196,7 +201,7 @@ void TSlideDlg::CmOk() {
     high.re = low.re + n;
     Slider->SetRange(0, n);
     Slider->Slides = n;
-    Slider->PageMagnitude = std::max<int32_t>(1, n / WindowPage());
+    Slider->SetPage(std::max<int32_t>(1, n / WindowPage()));
     Slider->Decimals = 0;
     Slider->MoveQuietly(RoundToInt(value - low.re));
     ShowIntegerControls(false);
@@ -204,7 +209,7 @@ void TSlideDlg::CmOk() {
     Slides = WindowSlides();
     Slider->Slides = Slides;
     Slider->SetRange(0, Slides);
-    Slider->PageMagnitude = WindowPage();
+    Slider->SetPage(WindowPage());
     Slider->Decimals = Window.Decimals;
     FormatFixed(value, Window.Decimals + 2, Window.Decimals, text, sizeof text);
     ShowIntegerControls(true);

@@ -46,6 +46,8 @@ class TParamBar : public TScrollBar {
   TParamBar(TSlideDlg* dialog, int id, TPlotWin& window, TEdit* valueEdit, int letter);
 
   void SetPosition(int position, bool redraw = true) override;
+  // Page Up and Page Down move by page, and the thumb shows that much.
+  void SetPage(int page);
   // Moves to position without touching the parameter (the edit follows).
   void MoveQuietly(int position);
 
