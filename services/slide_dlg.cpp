@@ -280,6 +280,10 @@ void TSlideDlg::Animate(bool bounce) {
     FrameCount = static_cast<int16_t>(n - 1);
   }
   Show(SW_HIDE);
+  // The keys that steer and stop the animation go to the window, as they
+  // do when a hidden dialog hands the activation back to its owner.
+  Window.BringWindowToTop();
+  Window.SetFocus();
   const std::shared_ptr<bool> alive = alive_;
   if (frames) {
     Animator->AnimateFrames(Letter, bounce, FrameCount);
