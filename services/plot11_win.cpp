@@ -113,8 +113,6 @@ END_RESPONSE_TABLE;
 
 TPlot11Win::TPlot11Win(TWindow* parent, const char* title) : TPlot1Win(parent, title) {}
 
-TPlot11Win::~TPlot11Win() { ParamDialogs.DestroyAll(); }
-
 void TPlot11Win::SetupWindow() {
   TPlot1Win::SetupWindow();
   InventoryDialog = MakeInventoryDialog();
@@ -138,7 +136,6 @@ void TPlot11Win::Destroy(int retVal) {
     delete c;
     c = nullptr;
   }
-  ParamDialogs.DestroyAll();
   TPlot1Win::Destroy(retVal);
 }
 
@@ -162,6 +159,11 @@ void TPlot11Win::ShowInventoryDialog() {
   }
   InventoryDialog->DialogHidden = 0;
   InventoryDialog->BringWindowToTop();
+}
+
+void TPlot11Win::InventoryDialogRect(TRect& out) {
+  TPlot1Win::InventoryDialogRect(out);
+  if (Shown(InventoryDialog)) out = InventoryDialog->GetWindowRect();
 }
 
 void TPlot11Win::CmInventory() { ShowInventoryDialog(); }
@@ -404,9 +406,4 @@ void TPlot11Win::CeDistances(TCommandEnabler& ce) {
 void TPlot11Win::CmParameterDialog(int index) {
   OpenParameterDialog(index);
   Modified = 1;
-}
-
-void TPlot11Win::NumberFormatChanged() {
-  TPlot1Win::NumberFormatChanged();
-  ParamDialogs.SetDecimals(Decimals);
 }

@@ -48,7 +48,6 @@ InventoryPlace PlaceInventoryDialog(const TRect& window, int screenWidth);
 class TPlot11Win : public TPlot1Win {
  public:
   TPlot11Win(TWindow* parent, const char* title);
-  ~TPlot11Win() override;
 
   // ---- operations this layer introduces, in slot order ------------------------------
   virtual void AfterLoad() {}
@@ -96,6 +95,8 @@ class TPlot11Win : public TPlot1Win {
   void PreviewInCompanions(const OrbitRecord* orbit, int arg) override;
   void RefreshToolDialogs(bool closeAll) override;
   void LockInventoryDialog(bool release) override { InventoryIdle = release ? 1 : 0; }
+  // The inventory dialog's rectangle while it is shown.
+  void InventoryDialogRect(TRect& out) override;
 
   // ---- the inventory dialog -----------------------------------------------------------
   // True while the inventory dialog edits nothing; else error 111.
@@ -120,8 +121,7 @@ class TPlot11Win : public TPlot1Win {
   void CloseToolDialog(ToolDialog which);
 
   // ---- the parameter dialogs --------------------------------------------------------------
-  void OpenParameterDialog(int index) { ParamDialogs.OpenParameterDialog(index); }
-  void NumberFormatChanged() override;
+  void OpenParameterDialog(int index) { ::OpenParameterDialog(*this, ParameterDialogs, index, &animator_); }
 
   // ---- fields ------------------------------------------------------------------------------
   TDlg* InventoryDialog = nullptr;
@@ -144,7 +144,6 @@ class TPlot11Win : public TPlot1Win {
   // Set by a view move, cleared by the next paint: the companions are
   // left alone meanwhile.
   uint8_t ViewMoved = 0;
-  ParameterDialogs ParamDialogs{*this, &animator_};
 
  private:
   // The dialogs' animations run as this window's.

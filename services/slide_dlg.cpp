@@ -254,6 +254,10 @@ void TSlideDlg::DefineEnd(bool low) {
 void TSlideDlg::CmDefineLow() { DefineEnd(true); }
 void TSlideDlg::CmDefineHigh() { DefineEnd(false); }
 
+void TSlideDlg::SetSliderDecimals(int decimals) {
+  if (Slider) Slider->Decimals = decimals;
+}
+
 void TSlideDlg::LetterChanged() {
   if (!LetterList || !Slider) return;
   const int chosen = LetterList->GetSelIndex() + 1;
@@ -317,13 +321,14 @@ void TSlideDlg::Animate(bool bounce) {
   ShowValue();
 }
 
-// ---- ParameterDialogs ----------------------------------------------------------------
+// ---- opening ---------------------------------------------------------------------------
 
-TSlideDlg* ParameterDialogs::OpenParameterDialog(int index) {
+TSlideDlg* OpenParameterDialog(TPlotWin& window, TSlideDlg* (&dialogs)[kParameterDialogCount], int index,
+                               ParameterAnimator* animator) {
   if (index < 0 || index >= kParameterDialogCount) return nullptr;
   const char* name = index == kAllLettersDialog ? "PARAMS" : index == 0 ? "TPARAM" : "SPARAM";
-  TSlideDlg*& d = dialogs_[index];
-  if (!d) d = new TSlideDlg(window_, name, index, animator_);
+  TSlideDlg*& d = dialogs[index];
+  if (!d) d = new TSlideDlg(window, name, index, animator);
   if (!d->GetHandle() && !d->Create()) return nullptr;
   d->Show(SW_SHOW);
   d->ShowValue();
@@ -331,29 +336,10 @@ TSlideDlg* ParameterDialogs::OpenParameterDialog(int index) {
   d->DialogHidden = 0;
   if (index == kAllLettersDialog) {
     for (int i = 1; i < kAllLettersDialog; ++i)
-      if (dialogs_[i] && dialogs_[i]->GetHandle()) dialogs_[i]->HideDialog();
+      if (dialogs[i] && dialogs[i]->GetHandle()) dialogs[i]->HideDialog();
   } else if (index != 0) {
-    TSlideDlg* all = dialogs_[kAllLettersDialog];
+    TSlideDlg* all = dialogs[kAllLettersDialog];
     if (all && all->GetHandle()) all->HideDialog();
   }
   return d;
-}
-
-void ParameterDialogs::SetDecimals(int decimals) {
-  for (TSlideDlg* d : dialogs_)
-    if (d && d->Slider) d->Slider->Decimals = decimals;
-}
-
-void ParameterDialogs::HideAll() {
-  for (TSlideDlg* d : dialogs_)
-    if (d && d->GetHandle()) d->Show(SW_HIDE);
-}
-
-void ParameterDialogs::DestroyAll() {
-  for (TSlideDlg*& d : dialogs_) {
-    if (!d) continue;
-    if (d->GetHandle()) d->Destroy();
-    delete d;
-    d = nullptr;
-  }
 }

@@ -12,13 +12,13 @@
 #include <cstdint>
 #include <memory>
 
+#include "items/plot1_win.h"
 #include "platform/controls.h"
 #include "shell/generic_dialogs.h"
 
 class TPlotWin;
 class TSlideDlg;
 
-inline constexpr int kParameterDialogCount = 25;
 inline constexpr int kAllLettersDialog = 24;
 inline constexpr int kSlideDlgErrorUnreadable = 1;
 
@@ -85,6 +85,8 @@ class TSlideDlg : public TDlg {
   void CmAutoReverse() { Animate(true); }
   void CmAutoCycle() { Animate(false); }
   void LetterChanged();
+  // After the number format changed: the slider shows the window's decimals.
+  virtual void SetSliderDecimals(int decimals);
 
   TPlotWin& Window;
   ParameterAnimator* Animator;
@@ -121,32 +123,9 @@ class TSlideDlg : public TDlg {
   DECLARE_RESPONSE_TABLE(TSlideDlg);
 };
 
-// The window's 25 parameter dialogs: made on first use, hidden by "fechar",
-// destroyed with the window.
-class ParameterDialogs {
- public:
-  ParameterDialogs(TPlotWin& window, ParameterAnimator* animator) : window_(window), animator_(animator) {}
-  ~ParameterDialogs() { DestroyAll(); }
-  ParameterDialogs(const ParameterDialogs&) = delete;
-  ParameterDialogs& operator=(const ParameterDialogs&) = delete;
-
-  // Makes the dialog of index (0 .. 24) when there is none, shows it with
-  // the current value and raises it. The all-letters dialog and the
-  // single-letter ones hide each other; @ is apart. Null when index is out
-  // of range or the dialog could not be made.
-  TSlideDlg* OpenParameterDialog(int index);
-  TSlideDlg* Dialog(int index) const {
-    return index >= 0 && index < kParameterDialogCount ? dialogs_[index] : nullptr;
-  }
-  // After the number format changed: every slider takes the window's decimals.
-  void SetDecimals(int decimals);
-  // With the window: hidden, kept.
-  void HideAll();
-  // Closes and deletes every dialog.
-  void DestroyAll();
-
- private:
-  TPlotWin& window_;
-  ParameterAnimator* animator_;
-  TSlideDlg* dialogs_[kParameterDialogCount] = {};
-};
+// OpenParameterDialog: makes the dialog of index (0 .. 24) in dialogs when
+// there is none, shows it with the current value and raises it. The
+// all-letters dialog and the single-letter ones hide each other; @ is
+// apart. Null when index is out of range or the dialog could not be made.
+TSlideDlg* OpenParameterDialog(TPlotWin& window, TSlideDlg* (&dialogs)[kParameterDialogCount], int index,
+                               ParameterAnimator* animator);

@@ -402,7 +402,7 @@ TEST_F(Plot11Test, ParameterCommandsOpenTheirDialogAndMarkTheDocument) {
     SCOPED_TRACE(command);
     win->Modified = 0;
     ASSERT_TRUE(testhooks::SendCommand(win.get(), command));
-    TSlideDlg* d = win->ParamDialogs.Dialog(command - 600);
+    TSlideDlg* d = win->ParameterDialogs[command - 600];
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(d->IsWindowVisible());
     EXPECT_EQ(win->Modified, 1);
@@ -426,7 +426,7 @@ TEST_F(Plot11Test, DestroyWithEverythingOpenFreesIt) {
   for (TPlot1Win* c : win->TimeWindows) EXPECT_EQ(c, nullptr);
   for (TPlot1Win* c : win->PhaseWindows) EXPECT_EQ(c, nullptr);
   EXPECT_EQ(win->Tool(ToolDialog::PointList), nullptr);
-  EXPECT_EQ(win->ParamDialogs.Dialog(1), nullptr);
+  EXPECT_EQ(win->ParameterDialogs[1], nullptr);
   win.reset();
   EXPECT_TRUE(testhooks::OpenDialogs("SPARAM").empty());
 }

@@ -26,7 +26,16 @@ struct AnimationCall {
 class SlideTestWin : public Plot0TestWin, public ParameterAnimator {
  public:
   SlideTestWin() { InitFileData("KV2", "curva.kv2"); }
-  ~SlideTestWin() override { Dialogs.DestroyAll(); }
+  ~SlideTestWin() override { DestroyDialogs(); }
+
+  TSlideDlg* OpenDialog(int index) { return OpenParameterDialog(*this, Dialogs, index, this); }
+  void DestroyDialogs() {
+    for (TSlideDlg*& d : Dialogs) {
+      if (d && d->GetHandle()) d->Destroy();
+      delete d;
+      d = nullptr;
+    }
+  }
 
   void AnimateParams(int letter, bool bounce, bool stopAtValue, long double stopValue) override {
     calls.push_back({"params", letter, bounce, stopAtValue, stopValue, 0});
@@ -45,11 +54,11 @@ class SlideTestWin : public Plot0TestWin, public ParameterAnimator {
   // Whether the dialog that started the animation was hidden while it ran.
   void RecordHidden(int letter) {
     for (int i = 0; i < kParameterDialogCount; ++i)
-      if (TSlideDlg* d = Dialogs.Dialog(i); d && d->Letter == letter && d->GetHandle())
+      if (TSlideDlg* d = Dialogs[i]; d && d->Letter == letter && d->GetHandle())
         hiddenDuringAnimation.push_back(!d->IsWindowVisible());
   }
 
-  ParameterDialogs Dialogs{*this, this};
+  TSlideDlg* Dialogs[kParameterDialogCount] = {};
   std::vector<AnimationCall> calls;
   std::vector<bool> hiddenDuringAnimation;
   bool realTime = false;
@@ -65,7 +74,7 @@ class SlideDlgTest : public Plot0Fixture<SlideTestWin> {
   // The window is painted first, so that it has its layers.
   testhooks::DialogDriver Open(int index) {
     Paint();
-    TSlideDlg* d = win->Dialogs.OpenParameterDialog(index);
+    TSlideDlg* d = win->OpenDialog(index);
     EXPECT_NE(d, nullptr);
     return testhooks::DialogDriver(d);
   }
@@ -104,7 +113,7 @@ TEST_F(SlideDlgTest, SliderMovesSetTheParameterAndRepaintOnlyWhenItIsUsed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    win->Dialogs.DestroyAll();
+    win->DestroyDialogs();
     win->Tools.BarPositions[kA] = c.slides;
     win->Tools.BarPages[kA] = c.page;
     // In the middle, so that the arrows and pages have room either way.
@@ -148,7 +157,7 @@ TEST_F(SlideDlgTest, TypedValuesMoveTheEndsAndTheSliderOrGiveTheirErrorAndChange
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    win->Dialogs.DestroyAll();
+    win->DestroyDialogs();
     RangeA(0, 1, 10);
     boxes.clear();
     auto d = Open(kA);
@@ -236,7 +245,7 @@ TEST_F(SlideDlgTest, IntegerModeRoundingAndItsSpan) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<double>(c.typed));
-    win->Dialogs.DestroyAll();
+    win->DestroyDialogs();
     RangeA(c.low, c.low, c.high);
     auto d = Open(kA);
     char text[64];
@@ -272,7 +281,7 @@ TEST_F(SlideDlgTest, DefineLowAndHighSetAnEndWithoutRepaintingOrRefuse) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    win->Dialogs.DestroyAll();
+    win->DestroyDialogs();
     RangeA(0, 1, 10);
     boxes.clear();
     auto d = Open(kA);
@@ -302,10 +311,10 @@ TEST_F(SlideDlgTest, AllLettersAndSingleLetterDialogsHideEachOtherAndAtStays) {
   EXPECT_TRUE(b.Dialog()->IsWindowVisible());
   EXPECT_TRUE(at.Dialog()->IsWindowVisible());
   // Opened again, the same dialog comes back.
-  EXPECT_EQ(win->Dialogs.OpenParameterDialog(kA), a.Dialog());
+  EXPECT_EQ(win->OpenDialog(kA), a.Dialog());
   EXPECT_TRUE(a.Dialog()->IsWindowVisible());
-  EXPECT_EQ(win->Dialogs.OpenParameterDialog(25), nullptr);
-  EXPECT_EQ(win->Dialogs.OpenParameterDialog(-1), nullptr);
+  EXPECT_EQ(win->OpenDialog(25), nullptr);
+  EXPECT_EQ(win->OpenDialog(-1), nullptr);
 }
 
 TEST_F(SlideDlgTest, TheLetterChooserMovesTheDialogToAnotherParameter) {
@@ -352,7 +361,8 @@ TEST_F(SlideDlgTest, LooksOfAFreshDialog) {
   EXPECT_EQ(at.Text(212), "");
   EXPECT_FALSE(at.HasControl(295));
 
-  win->Dialogs.SetDecimals(1);
+  for (TSlideDlg* dialog : win->Dialogs)
+    if (dialog) dialog->SetSliderDecimals(1);
   d.Scroll(295, SB_LINEDOWN);
   EXPECT_EQ(d.Text(211), "3.8");
 }
@@ -369,7 +379,7 @@ TEST_F(SlideDlgTest, NoSpanOrNoUnitsStillGiveAFiniteSlider) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    win->Dialogs.DestroyAll();
+    win->DestroyDialogs();
     win->Tools.BarPositions[kA] = c.slides;
     win->Tools.BarPages[kA] = c.page;
     RangeA(c.low, c.low, c.high);
@@ -382,7 +392,7 @@ TEST_F(SlideDlgTest, NoSpanOrNoUnitsStillGiveAFiniteSlider) {
     d.Scroll(295, SB_PAGEDOWN);
     d.Scroll(295, SB_PAGEUP);
     EXPECT_TRUE(std::isfinite(static_cast<double>(Cur())));
-    win->Dialogs.OpenParameterDialog(kA);
+    win->OpenDialog(kA);
     EXPECT_TRUE(std::isfinite(std::stold(d.Text(211))));
   }
 }
@@ -413,7 +423,7 @@ TEST_F(SlideDlgTest, AnimationButtonsStartTheirAnimationWithTheDialogHidden) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    win->Dialogs.DestroyAll();
+    win->DestroyDialogs();
     RangeA(0, 1, 10);
     win->calls.clear();
     win->hiddenDuringAnimation.clear();
@@ -460,7 +470,7 @@ TEST_F(SlideDlgTest, FecharAndEscapeHideTheDialogAndKeepTheValue) {
   EXPECT_TRUE(static_cast<TSlideDlg*>(d.Dialog())->DialogHidden);
   EXPECT_EQ(win->Modified, 1);
   EXPECT_EQ(Cur(), 1);
-  win->Dialogs.OpenParameterDialog(kA);
+  win->OpenDialog(kA);
   EXPECT_TRUE(d.Dialog()->IsWindowVisible());
   EXPECT_FALSE(static_cast<TSlideDlg*>(d.Dialog())->DialogHidden);
   EXPECT_EQ(std::stold(d.Text(211)), 1);
