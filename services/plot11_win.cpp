@@ -257,9 +257,12 @@ void TPlot11Win::OpenCompanion(bool phase, int k) {
       return;
     }
     c->FormatVersion = FormatVersion;
+    // The companion reads the defaults file when this window does not.
+    c->UseDefault = UseDefault ? 0 : 1;
     *slot = c;
   }
   TPlot1Win& c = **slot;
+  c.LoopCloseTolerancePx = LoopCloseTolerancePx;
   c.Monochrome = Monochrome;
   c.InvalidateLayers(kItemLayer);
   c.Hidden = 0;

@@ -326,11 +326,21 @@ TEST_F(Plot11Test, CompanionMaskCountsOnlyShownWindows) {
 TEST_F(Plot11Test, CompanionsOpenOnceWithTheirCaptionAndFollowTheView) {
   Make();
   win->Monochrome = true;
+  win->UseDefault = 1;
+  win->LoopCloseTolerancePx = 2.5L;
   win->OpenTimeWindow(1);
   win->OpenTimeWindow(1);
   win->OpenPhaseWindow(0);
   EXPECT_EQ(win->companionsMade, (std::vector<std::string>{"time 1 janela de tempo", "phase 0 plano"}));
   EXPECT_TRUE(win->Time(1)->Monochrome);
+  EXPECT_EQ(win->Time(1)->UseDefault, 0);
+  EXPECT_EQ(win->Time(1)->LoopCloseTolerancePx, 2.5L);
+  // Copied again at every opening.
+  win->Monochrome = false;
+  win->LoopCloseTolerancePx = 1.5L;
+  win->OpenTimeWindow(1);
+  EXPECT_FALSE(win->Time(1)->Monochrome);
+  EXPECT_EQ(win->Time(1)->LoopCloseTolerancePx, 1.5L);
   EXPECT_EQ(win->Time(1)->FormatVersion, 55);
   EXPECT_EQ(win->Time(1)->Inv, win->Inv);
   win->OpenTimeWindow(7);  // no such window
