@@ -25,6 +25,7 @@
 #include "platform/types.h"
 
 struct SketchNode;
+struct OrbitRecord;
 struct ShadeRecord;
 struct RegionRecord;
 
@@ -139,8 +140,10 @@ class TPlotWin : public TFuncWin {
   virtual bool PointBehindParametricSurface(int index, const LdVec3& point) { return false; }
   virtual bool PointBehindPlane(int index, const LdVec3& point) { return false; }
   virtual bool RayHitsExplicitSurface(int index, const LdVec3& point) { return false; }
-  virtual void DrawSolutionsInCompanions() {}
-  virtual void PreviewInCompanions() {}
+  // One trajectory step as the engine passes it: two times, two states and
+  // the step's code.
+  virtual void DrawSolutionsInCompanions(long double t0, long double t1, const LdVec3& a, const LdVec3& b, int code) {}
+  virtual void PreviewInCompanions(const OrbitRecord* orbit, int arg) {}
   virtual void RepaintCompanions() {}
   virtual void RecomputeToolDialogs() {}
   virtual void RebuildDerivedItem(int index) {}
@@ -247,7 +250,7 @@ class TPlotWin : public TFuncWin {
   bool PointInViewBox(LdVec3 p) const;  // bounds included
   // 2D: strictly inside the view; 3D: in the box and not hidden.
   bool PointVisible(LdVec3 p);
-  void ComputeWorldTickSize();
+  virtual void ComputeWorldTickSize();
   // Clips a-b to the circle: 1 no crossing (a, b kept), -1 tangent (both
   // become the foot), 0 crossing; without replaceBoth only an end more than
   // 0.001 outside moves onto the circle.
@@ -332,6 +335,22 @@ class TPlotWin : public TFuncWin {
   int32_t FirstRiemannSum = 0;
   // The time and phase companions' lengths, following the view's scale.
   long double CompanionLengths[3] = {0.7L, 0.1L, 5.0L};
+  // Window kinds the settings dialog tells apart (the time companion is
+  // Trajectory.TimeWindow).
+  uint8_t LevelWindow = 0;
+  uint8_t StereogramWindow = 0;
+  uint8_t PhaseWindow = 0;
+  // Settings of the settings dialog that the document keeps.
+  int16_t SecondScreenThickness = 1;   // grid lines outside the plain 2D window; the 3D box
+  int16_t SecondPrinterThickness = 3;
+  int16_t PlanarityTolerance = 100;    // of 3D polygons, in thousandths
+  long double PlanarityWorld = 0.1L;   // PlanarityTolerance / 1000
+  long double LoopCloseTolerancePx = 0.7L;
+  long double NullVectorTolerancePx = 0.1L;
+  uint8_t AbruptAngles = 1;
+  uint8_t InfiniteSlope = 0;
+  uint8_t OverlayFlag = 0;
+  uint8_t DottedBox = 0;  // 3D
 
  private:
   void FreeOwnedState();

@@ -129,6 +129,9 @@ bool ChooseFontDialog(TWindow* owner, const char* title, bool effects, TFontChoi
   layout->addLayout(form);
   layout->addWidget(buttons);
 
+  // Only the window whose font it edits waits: its modeless dialogs (the
+  // settings dialog's page and target clicks) go on answering meanwhile.
+  dlg.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
   if (dlg.exec() != QDialog::Accepted) return false;
 
   LOGFONT lf = start;
