@@ -15,8 +15,6 @@ namespace {
 
 // Radians per tenth of a degree, as the hit test has always used.
 constexpr long double kHitRadiansPerTenth = 0.00174533L;
-// How long a drag waits for the mouse before it looks at the capture again.
-constexpr int kDragWaitMs = 50;
 
 // The edge vectors of a label's box on the screen (y grows downward): u
 // along the baseline, v down the text.

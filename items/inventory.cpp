@@ -69,3 +69,18 @@ void FreeInventoryArrays(PlotInventory* inv, uint32_t** labelColours) {
   delete[] inv->Items;
   inv->Items = nullptr;
 }
+
+void FreeEntryTrees(PlotInventory* inv, int k) {
+  for (ExprNode** a : {inv->RayTrees, inv->LowTrees, inv->HighTrees, inv->ArrowTrees, inv->TransformTrees}) {
+    FreeTree(a[k]);
+    a[k] = nullptr;
+  }
+}
+
+void CopyEntryTrees(const PlotInventory& from, int i, PlotInventory* to, int k) {
+  to->RayTrees[k] = CopyTree(from.RayTrees[i]);
+  to->LowTrees[k] = CopyTree(from.LowTrees[i]);
+  to->HighTrees[k] = CopyTree(from.HighTrees[i]);
+  to->ArrowTrees[k] = CopyTree(from.ArrowTrees[i]);
+  to->TransformTrees[k] = CopyTree(from.TransformTrees[i]);
+}

@@ -28,6 +28,11 @@ struct PlotInventory {
 // The arrays of capacity n + 1, every entry cleared and every record
 // array-constructed; false, with nothing allocated, when memory fails.
 bool AllocInventoryArrays(PlotInventory* inv, int n, uint32_t** labelColours);
+// The five per-item trees of entry k freed and cleared.
+void FreeEntryTrees(PlotInventory* inv, int k);
+// Entry k of to receives copies of the five per-item trees of entry i of
+// from (the two may be one inventory); what k held must have been freed.
+void CopyEntryTrees(const PlotInventory& from, int i, PlotInventory* to, int k);
 // Frees the per-item trees up to the last allowed index and every array
 // (the items' own contents must have been freed); the pointers cleared.
 void FreeInventoryArrays(PlotInventory* inv, uint32_t** labelColours);

@@ -20,21 +20,6 @@ constexpr int16_t kFrozenParameterOp = 180;
 constexpr int kFirstLetter = 1, kLastLetter = 23;  // A .. W
 constexpr int kFrozenValue = 16;                   // aux entry of the frozen value
 
-void CopyPerItemTrees(PlotInventory& inv, int from, int to) {
-  inv.RayTrees[to] = CopyTree(inv.RayTrees[from]);
-  inv.LowTrees[to] = CopyTree(inv.LowTrees[from]);
-  inv.HighTrees[to] = CopyTree(inv.HighTrees[from]);
-  inv.ArrowTrees[to] = CopyTree(inv.ArrowTrees[from]);
-  inv.TransformTrees[to] = CopyTree(inv.TransformTrees[from]);
-}
-
-void FreePerItemTrees(PlotInventory& inv, int k) {
-  for (ExprNode** a : {inv.RayTrees, inv.LowTrees, inv.HighTrees, inv.ArrowTrees, inv.TransformTrees}) {
-    FreeTree(a[k]);
-    a[k] = nullptr;
-  }
-}
-
 // The equation label that AddItemLabel appended after previous (null: the
 // list was empty) goes again.
 void DropAppendedLabel(TPlot1Win& w, TextLabel* previous) {
@@ -68,7 +53,7 @@ bool TPlot1Win::AddItem(uint16_t kind, long double lo, long double hi, const cha
   inv.Marks[n] = 0;
   it.pen.width = NewItem.PenWidth;
   // An entry freed by a deletion keeps nothing of the item it held.
-  FreePerItemTrees(inv, n);
+  FreeEntryTrees(&inv, n);
   return true;
 }
 
@@ -77,14 +62,14 @@ bool TPlot1Win::DuplicateItem(int16_t i) {
   PlotInventory& inv = *Inv;
   const int n = ++inv.LastUsedIndex;
   ClonePlotItem(&inv.Items[n], inv.Items[i], true);
-  CopyPerItemTrees(inv, i, n);
+  CopyEntryTrees(inv, i, &inv, n);
   inv.Marks[n] = 0;
   TextLabel* previous = AddItemLabel(this);
   std::memcpy(inv.Names[n], inv.Names[i], kItemNameSize);
   if (EditItem(static_cast<int16_t>(n), true)) return true;
   DropAppendedLabel(*this, previous);
   FreePlotItem(&inv.Items[n]);
-  FreePerItemTrees(inv, n);
+  FreeEntryTrees(&inv, n);
   inv.Names[n][0] = 0;
   --inv.LastUsedIndex;
   return false;
@@ -96,7 +81,7 @@ bool TPlot1Win::DuplicateWithFrozenParameter(int16_t i) {
   const int n = ++inv.LastUsedIndex;
   PlotItem& copy = inv.Items[n];
   ClonePlotItem(&copy, inv.Items[i], true);
-  CopyPerItemTrees(inv, i, n);
+  CopyEntryTrees(inv, i, &inv, n);
   inv.Marks[n] = 0;
   AddItemLabel(this);
   std::memcpy(inv.Names[n], inv.Names[i], kItemNameSize);

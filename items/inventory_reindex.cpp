@@ -4,6 +4,7 @@
 // item; both operations rewrite every one of them, so that afterwards each
 // names the item it named before.
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -26,14 +27,6 @@ ExprNode** PerItemTrees(PlotInventory& inv, int k, int which) {
 }
 constexpr int kPerItemTreeArrays = 5;
 
-void FreePerItemTrees(PlotInventory& inv, int k) {
-  for (int t = 0; t < kPerItemTreeArrays; ++t) {
-    ExprNode** tree = PerItemTrees(inv, k, t);
-    FreeTree(*tree);
-    *tree = nullptr;
-  }
-}
-
 // lo becomes hi and hi becomes lo; any other value stays.
 template <class T>
 void Exchanged(T& v, int lo, int hi) {
@@ -54,7 +47,7 @@ bool TPlot1Win::SwapItems(int16_t i, int16_t j) {
   if (i == j) return true;
   const int lo = i < j ? i : j, hi = i < j ? j : i;
   // An item may not come before its source: the higher item must not
-  // derive from lo .. hi - 1, nor an item between them from lo.
+  // derive from lo .. hi - 1, nor an item between them from lo or hi.
   const auto derivesFrom = [&](const PlotItem& it, int from, int to) {
     for (int which = 0; which < 2; ++which) {
       if (!SourceNamesItem(it, which)) continue;
@@ -65,13 +58,15 @@ bool TPlot1Win::SwapItems(int16_t i, int16_t j) {
   };
   if (derivesFrom(inv.Items[hi], lo, hi - 1)) return false;
   for (int k = lo + 1; k < hi; ++k)
-    if (derivesFrom(inv.Items[k], lo, lo)) return false;
+    if (derivesFrom(inv.Items[k], lo, lo) || derivesFrom(inv.Items[k], hi, hi)) return false;
 
   DetachColourWindowFromItems();
   std::swap(inv.Items[lo], inv.Items[hi]);
   std::swap(inv.Names[lo], inv.Names[hi]);
   std::swap(inv.Marks[lo], inv.Marks[hi]);
-  for (int k = hi + 1; k <= last; ++k) {
+  // Only the items after hi name lo or hi in a sound inventory; the others
+  // are rewritten too, so that a damaged order keeps its references.
+  for (int k = 0; k <= last; ++k) {
     PlotItem& it = inv.Items[k];
     if (SourceNamesItem(it, 0)) Exchanged(it.sourceA, lo, hi);
     if (SourceNamesItem(it, 1)) Exchanged(it.sourceB, lo, hi);
@@ -157,7 +152,7 @@ bool TPlot1Win::DeleteItems(const int16_t* indices, int count) {
       FreePlotItem(&inv.Items[k]);
       inv.Names[k][0] = 0;
       inv.Marks[k] = 0;
-      FreePerItemTrees(inv, k);
+      FreeEntryTrees(&inv, k);
       continue;
     }
     ++n;

@@ -266,7 +266,8 @@ TEditExmpDlg::TEditExmpDlg(TPlot0Win* window, const char* templateName, int16_t 
           case 0:
             if (v < kEditorEditCount && !Edits[v]) {
               const int id = kEditorEditBase + v;
-              const unsigned limit = pairedProfile && (id == 211 || id == 212) ? kEditorPairTextLimit : kEditorTextLimit;
+              const bool paired = pairedProfile && (id == 211 || id == 212);
+              const unsigned limit = paired ? kEditorPairTextLimit : kEditorTextLimit;
               Edits[v] = new TEdit(this, id, limit);
             }
             break;
@@ -470,10 +471,12 @@ void TEditExmpDlg::ReleaseColorWindow() {
   TColWin* cw = Window ? Window->ColorWindow : nullptr;
   if (!cw) return;
   const auto* first = reinterpret_cast<const char*>(&Work);
-  const auto* target = reinterpret_cast<const char*>(cw->CurrentIndex);
-  const bool onWork = target && target >= first && target < first + sizeof Work;
-  if (cw->Editor && cw->Editor->Index == cw->CurrentIndex && onWork) cw->Editor->Index = nullptr;
-  if (!onWork) return;
+  auto onWork = [first](const int16_t* p) {
+    const auto* c = reinterpret_cast<const char*>(p);
+    return c && c >= first && c < first + sizeof(PlotItem);
+  };
+  if (cw->Editor && onWork(cw->Editor->Index)) cw->Editor->Index = nullptr;
+  if (!onWork(cw->CurrentIndex)) return;
   Window->HideColorWindow();
   cw->CurrentIndex = nullptr;
 }

@@ -62,6 +62,9 @@ class TEditExmpDlg : public TDlg {
   // code; false keeps the dialog open.
   bool CanClose() override;
   void CmCancel() override;
+  // The working copy into the inventory item (texts, values, flags, pen);
+  // the item's trees, buffers, lists and source words stay.
+  void WriteBackItem();
 
   void SetupWindow() override;
   // Every close (OK, cancel, Escape, close box) lets go of a colour window

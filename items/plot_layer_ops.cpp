@@ -8,8 +8,6 @@
 
 namespace {
 
-// How long the drag waits for the mouse before it looks at the capture again.
-constexpr int kDragWaitMs = 50;
 
 }  // namespace
 

@@ -134,11 +134,7 @@ bool TPlotWin::ResizeInventory(int n, bool keep) {
       ClonePlotItem(&fresh.Items[i], old.Items[i], true);
       std::memcpy(fresh.Names[i], old.Names[i], kItemNameSize);
       fresh.Marks[i] = old.Marks[i];
-      fresh.RayTrees[i] = CopyTree(old.RayTrees[i]);
-      fresh.LowTrees[i] = CopyTree(old.LowTrees[i]);
-      fresh.HighTrees[i] = CopyTree(old.HighTrees[i]);
-      fresh.ArrowTrees[i] = CopyTree(old.ArrowTrees[i]);
-      fresh.TransformTrees[i] = CopyTree(old.TransformTrees[i]);
+      CopyEntryTrees(old, i, &fresh, i);
       colours[i] = ItemColours[i];
     }
     fresh.LastUsedIndex = old.LastUsedIndex;

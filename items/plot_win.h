@@ -25,6 +25,7 @@
 #include "platform/types.h"
 
 struct SketchNode;
+struct OrbitRecord;
 struct ShadeRecord;
 struct RegionRecord;
 
@@ -139,8 +140,10 @@ class TPlotWin : public TFuncWin {
   virtual bool PointBehindParametricSurface(int index, const LdVec3& point) { return false; }
   virtual bool PointBehindPlane(int index, const LdVec3& point) { return false; }
   virtual bool RayHitsExplicitSurface(int index, const LdVec3& point) { return false; }
-  virtual void DrawSolutionsInCompanions() {}
-  virtual void PreviewInCompanions() {}
+  // One trajectory step as the engine passes it: two times, two states and
+  // the step's code.
+  virtual void DrawSolutionsInCompanions(long double t0, long double t1, const LdVec3& a, const LdVec3& b, int code) {}
+  virtual void PreviewInCompanions(const OrbitRecord* orbit, int arg) {}
   virtual void RepaintCompanions() {}
   virtual void RecomputeToolDialogs() {}
   virtual void RebuildDerivedItem(int index) {}
@@ -199,6 +202,16 @@ class TPlotWin : public TFuncWin {
   // over the parameter, so that they are searched for again.
   void InvalidateImplicitTraces(int parameterIndex);
 
+  // ---- overlays and the zoom box (plot_layer_ops.cpp) --------------------------------
+  // Marks the top layer out of date and repaints without erasing: labels,
+  // sketch and tool overlays are drawn again over the cached items.
+  void InvalidatePlotLayer();
+  // Drags a rectangle from corner while the left button is held (the
+  // caller holds the capture) and zooms the view to it; corner becomes the
+  // rectangle's upper-left corner. A release at the start or on a line, a
+  // lost capture before any move, change nothing.
+  void RubberBandBox(TPoint& corner);
+
   // ---- segments on every output, the export polyline, the readout (segment_output.cpp)
   // a-b and/or a head at b on the active output. Odd mode draws the segment
   // (with clip cut one pixel inside the view), mode 2 or more a head of
@@ -228,16 +241,6 @@ class TPlotWin : public TFuncWin {
   // left, the text aligned to its bottom).
   void CoordinateReadoutText(unsigned keys, const TPoint& pixel, char* out);
   TPoint CoordinateReadoutOrigin(const TPoint& pixel, TSize extent) const;
-
-  // ---- overlays and the zoom box (plot_layer_ops.cpp) --------------------------------
-  // Marks the top layer out of date and repaints without erasing: labels,
-  // sketch and tool overlays are drawn again over the cached items.
-  void InvalidatePlotLayer();
-  // Drags a rectangle from corner while the left button is held (the
-  // caller holds the capture) and zooms the view to it; corner becomes the
-  // rectangle's upper-left corner. A release at the start or on a line, a
-  // lost capture before any move, change nothing.
-  void RubberBandBox(TPoint& corner);
 
   // ---- point visibility (point_visibility.cpp) ------------------------------------
   // True when a shown, not see-through surface lies between p and the
@@ -320,6 +323,9 @@ class TPlotWin : public TFuncWin {
   long double ProjectionScaleY = 1;   // |D| / r_xy
   LdVec3 ViewHorizontal{0, 1, 0};
   uint8_t HiddenPointTest = 0;  // set by the 3D windows
+  // The level-curve window's cutting plane: the axis code and its value.
+  int16_t LevelAxis = 0;
+  long double LevelValue = 0;
   long double RayStep = 0.1L;
   uint8_t LongRayStep = 0;  // while a parametric surface is shown
   long double WorldTickSize = 0.2L;

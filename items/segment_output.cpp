@@ -1,10 +1,8 @@
 // Segments on whichever output is active, the export polyline that turns a
 // curve's points into one path per unbroken run in EPS and SVG, and the
 // coordinate readout beside the mouse.
-#include <chrono>
 #include <cstddef>
 #include <new>
-#include <thread>
 
 #include "interp/fn_binom_minmax.h"
 #include "items/plot_win.h"
@@ -177,7 +175,7 @@ void TPlotWin::ShowCoordinatesAtMouse(unsigned keys, const TPoint& pixel) {
       TMessage msg;
       if (!PeekWindowMessage(this, kMouseMessageKinds, &msg, true)) {
         if (!HasCapture()) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        WaitForWindowMessage(this, kMouseMessageKinds, kDragWaitMs);
         continue;
       }
       if (msg.kind == TMessage::LButtonUp) break;

@@ -1,9 +1,7 @@
 #include "items/sketch.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 #include "graph/le_bytes.h"
 #include "interp/number_lists.h"
@@ -155,7 +153,7 @@ void DrawSketchWithMouse(TPlotWin& win, TPoint point) {
     if (!PeekWindowMessage(&win, kMouseMessageKinds, &msg, true)) {
       // A capture taken away means the release will never come.
       if (win.HasCapture()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        WaitForWindowMessage(&win, kMouseMessageKinds, kDragWaitMs);
         continue;
       }
       released = true;
@@ -232,12 +230,12 @@ bool ClearSketch(TPlotWin& win) {
   return had;
 }
 
-TPen MakeItemPen(TPlotWin& win, const SketchNode& node, RgbPenSpec& spec) {
+TPen MakeItemPen(TPlotWin& win, const SketchNode& node, RgbPenSpec& penSpec) {
   if (node.sketchCode == kSketchStart) {
-    spec = SketchNodePen(node);
-    return win.MakePenRgb(spec.color, spec.width, TDvkWing::DevicePenStyle(spec.style));
+    penSpec = SketchNodePen(node);
+    return win.MakePenRgb(penSpec.color, penSpec.width, TDvkWing::DevicePenStyle(penSpec.style));
   }
-  SetRgbPenSpec(&spec, 0, win.Tools.SketchPenWidth, 0);
+  SetRgbPenSpec(&penSpec, 0, win.Tools.SketchPenWidth, 0);
   return TPen(0, win.Tools.SketchPenWidth, PS_SOLID);
 }
 
@@ -247,15 +245,15 @@ void DrawSketch(TPlotWin& win, TDC& dc) {
   const bool onDc = !win.TeXMode && !win.EpsMode && !win.SvgMode;
   dc.SelectObject(TPen(0, 1, PS_SOLID));
   // Points before any start node, or after a stroke's end, keep this pen.
-  RgbPenSpec spec;
-  SetRgbPenSpec(&spec, 0, 1, 0);
+  RgbPenSpec penSpec;
+  SetRgbPenSpec(&penSpec, 0, 1, 0);
   bool stroke = false;
   bool broken = true;
   for (const SketchNode* n = win.SketchHead; n; n = n->next) {
     switch (n->sketchCode) {
       case kSketchStart:
-        if (stroke) win.ExportPathFlush(spec.color, spec.width);
-        dc.SelectObject(MakeItemPen(win, *n, spec));
+        if (stroke) win.ExportPathFlush(penSpec.color, penSpec.width);
+        dc.SelectObject(MakeItemPen(win, *n, penSpec));
         win.ExportPathBegin(kPathCapacity);
         stroke = true;
         broken = true;
@@ -280,21 +278,21 @@ void DrawSketch(TPlotWin& win, TDC& dc) {
           }
         }
         broken = false;
-        win.ExportPathAddWorld(p, spec.color, spec.width);
+        win.ExportPathAddWorld(p, penSpec.color, penSpec.width);
         break;
       }
       case kSketchLast:
         broken = true;
-        win.ExportPathFlush(spec.color, spec.width);
+        win.ExportPathFlush(penSpec.color, penSpec.width);
         // Points after a stroke's end belong to no stroke.
         dc.SelectObject(TPen(0, 1, PS_SOLID));
-        SetRgbPenSpec(&spec, 0, 1, 0);
+        SetRgbPenSpec(&penSpec, 0, 1, 0);
         stroke = false;
         break;
       default:
         break;  // not a node this list holds
     }
   }
-  win.ExportPathFlush(spec.color, spec.width);
+  win.ExportPathFlush(penSpec.color, penSpec.width);
   dc.RestorePen();
 }

@@ -38,6 +38,6 @@ void EraseSketchStrokeAt(TPlotWin& win, TPoint point);
 bool ClearSketch(TPlotWin& win);
 // The whole sketch on the active output.
 void DrawSketch(TPlotWin& win, TDC& dc);
-// The pen of a start node (into spec), widened while printing and scaled
+// The pen of a start node (into penSpec), widened while printing and scaled
 // while a metafile is recorded; any other node: the sketch width in black.
-TPen MakeItemPen(TPlotWin& win, const SketchNode& node, RgbPenSpec& spec);
+TPen MakeItemPen(TPlotWin& win, const SketchNode& node, RgbPenSpec& penSpec);

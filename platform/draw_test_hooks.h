@@ -18,9 +18,6 @@ TBitmap PaintToBitmap(TWindow* window);
 // for a window without an area or size.
 TBitmap SurfaceToBitmap(TWindow* window);
 
-// A copy of what the window's area shows now, without running a paint.
-TBitmap SurfaceToBitmap(TWindow* window);
-
 // MakeBitmap gives k more bitmaps, then null; a negative k: no limit.
 void FailBitmapsAfter(int k);
 

@@ -236,7 +236,15 @@ bool HoldMessageForPolls(const TMessage& msg) {
 TDispatchScope::TDispatchScope() { ++State().dispatchDepth; }
 TDispatchScope::~TDispatchScope() { --State().dispatchDepth; }
 
+namespace kvinputqueue {
+std::function<void()>& PollHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+}  // namespace kvinputqueue
+
 bool PeekWindowMessage(TWindow* window, unsigned kinds, TMessage* msg, bool remove) {
+  if (kvinputqueue::PollHook()) kvinputqueue::PollHook()();
   if (!window || !window->GetHandle()) return false;
   PumpWhenDue();
   QueueState& s = State();
@@ -251,16 +259,9 @@ bool PeekWindowMessage(TWindow* window, unsigned kinds, TMessage* msg, bool remo
   return false;
 }
 
-namespace kvinputqueue {
-std::function<void()>& KeyPollHook() {
-  static std::function<void()> hook;
-  return hook;
-}
-}  // namespace kvinputqueue
-
 bool TakeKeyMessage(TWindow* window, TMessage* key, int* command) {
   *command = 0;
-  if (kvinputqueue::KeyPollHook()) kvinputqueue::KeyPollHook()();
+  if (kvinputqueue::PollHook()) kvinputqueue::PollHook()();
   if (!window || !window->GetHandle()) return false;
   PumpWhenDue();
   QueueState& s = State();

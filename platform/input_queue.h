@@ -56,6 +56,8 @@ bool WindowEventWaiting(TWindow* window);
 // kinds for window is held or timeoutMs have passed; whether one is. Drag
 // and pause loops wait here instead of polling an empty queue.
 bool WaitForWindowMessage(TWindow* window, unsigned kinds, int timeoutMs);
+// How long a drag loop sleeps there before it looks at its capture again.
+inline constexpr int kDragWaitMs = 50;
 
 // Whether messages or repaints are held.
 bool InputQueueHoldsMessages();

@@ -12,7 +12,7 @@
 
 namespace kvinputqueue {
 void PumpAtNextPoll();
-std::function<void()>& KeyPollHook();
+std::function<void()>& PollHook();
 }
 
 namespace testhooks {
@@ -59,6 +59,6 @@ void FireTimer(TWindow* window, unsigned id) {
   if (top && desktopId) QCoreApplication::postEvent(top, new QTimerEvent(desktopId));
 }
 
-void SetKeyPollHook(std::function<void()> hook) { kvinputqueue::KeyPollHook() = std::move(hook); }
+void SetPollHook(std::function<void()> hook) { kvinputqueue::PollHook() = std::move(hook); }
 
 }  // namespace testhooks

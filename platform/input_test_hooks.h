@@ -24,9 +24,10 @@ void PostClose(TWindow* window);
 // A tick of the window's running timer id, as the desktop's timer gives it
 // (nothing when the timer is not running).
 void FireTimer(TWindow* window, unsigned id);
-// Runs hook at the start of every key poll (an empty hook: none). Tests of
-// loops act there, between the loop's steps.
-void SetKeyPollHook(std::function<void()> hook);
+// Runs hook at the start of every key poll and message poll of a busy
+// handler (an empty hook: none). Tests of loops act there, between the
+// loop's steps.
+void SetPollHook(std::function<void()> hook);
 // The next poll fetches the desktop's events whatever the time since the
 // last one.
 void PumpAtNextPoll();

@@ -25,6 +25,7 @@
 #include <QTimerEvent>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <map>
@@ -113,6 +114,7 @@ struct TWindow::Impl {
   bool hasBackground = false;
   TColor background = 0;
   bool acceptDrops = false;
+  bool usableUnderOwnerDialogs = false;
   const IconRes* icon = nullptr;
   std::map<int, unsigned> timerIds;  // desktop timer -> our id
   bool destroying = false;
@@ -905,6 +907,65 @@ void TWindow::UpdateWindow() {
 void TWindow::DragAcceptFiles(bool accept) {
   impl_->acceptDrops = accept;
   if (impl_->top) impl_->top->setAcceptDrops(accept);
+}
+
+void TWindow::SetUsableUnderOwnerDialogs(bool usable) { impl_->usableUnderOwnerDialogs = usable; }
+
+namespace {
+
+QWindow* DesktopWindowOf(TWindow::Impl* impl) {
+  QWidget* top = impl->top;
+  return top ? top->windowHandle() : nullptr;
+}
+
+}  // namespace
+
+TWindowAccess::FreedWindows TWindowAccess::FreeOwnedWindows(TWindow* owner, TWindow* dialog) {
+  FreedWindows freed;
+  QWidget* ownerTop = owner ? owner->impl_->top.data() : nullptr;
+  QWindow* dialogWindow = dialog ? DesktopWindowOf(dialog->impl_.get()) : nullptr;
+  if (!ownerTop || !dialogWindow) return freed;
+  TWindow* frame = owner;
+  while (frame && frame->impl_->top != ownerTop->window()) frame = frame->parent_;
+  QWindow* family = frame ? DesktopWindowOf(frame->impl_.get()) : nullptr;
+  if (!family) return freed;
+  freed.frame = frame->handle_;
+  for (TWindow* c : frame->children_) {
+    QWidget* top = c->impl_->top;
+    if (!c->impl_->usableUnderOwnerDialogs || !top || !top->isWindow()) continue;
+    top->winId();  // one never shown gets its desktop window now, to move it
+    QWindow* h = top->windowHandle();
+    if (!h) continue;
+    FreedWindows::Moved moved{c->handle_, 0};
+    if (h->transientParent() == family) {
+      h->setTransientParent(dialogWindow);
+    } else if (QWindow* host = h->transientParent()) {
+      TWindow* former = nullptr;
+      for (TWindow* w : AllWindows())
+        if (DesktopWindowOf(w->impl_.get()) == host) former = w;
+      if (!former) continue;
+      moved.formerHost = former->handle_;
+      h->setTransientParent(nullptr);
+    } else {
+      continue;
+    }
+    freed.windows.push_back(moved);
+  }
+  return freed;
+}
+
+void TWindowAccess::RestoreOwnedWindows(const FreedWindows& freed) {
+  TWindow* frame = TWindow::FromHandle(freed.frame);
+  QWindow* family = frame ? DesktopWindowOf(frame->impl_.get()) : nullptr;
+  if (!family) return;
+  for (const FreedWindows::Moved& m : freed.windows) {
+    TWindow* c = TWindow::FromHandle(m.window);
+    QWindow* w = c && c->parent_ == frame ? DesktopWindowOf(c->impl_.get()) : nullptr;
+    if (!w) continue;
+    TWindow* former = m.formerHost ? TWindow::FromHandle(m.formerHost) : nullptr;
+    QWindow* host = former ? DesktopWindowOf(former->impl_.get()) : nullptr;
+    w->setTransientParent(host ? host : family);
+  }
 }
 
 bool TWindow::SetTimer(unsigned id, unsigned milliseconds) {

@@ -134,6 +134,10 @@ class TWindow {
   void ReleaseCapture();
   bool HasCapture() const;
   void DragAcceptFiles(bool accept);
+  // An owned frame that stays usable while a modal dialog of its owner runs
+  // (the owner's colour and help windows, which its dialogs open); other
+  // windows of the owner's family are blocked then.
+  void SetUsableUnderOwnerDialogs(bool usable);
   bool SetTimer(unsigned id, unsigned milliseconds);
   bool KillTimer(unsigned id);
 

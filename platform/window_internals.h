@@ -38,6 +38,22 @@ struct TWindowAccess {
   // The window whose messages the widget's events become (its area or
   // frame widget); null for any other widget, adopted ones included.
   static TWindow* MessageOwner(const QObject* widget);
+  // The desktop blocks every window of a window-modal dialog's family, the
+  // owner's own frames with it. While a modal dialog of the owner runs, the
+  // frames marked usable under its dialogs go over to the dialog (they stay
+  // above it and usable; a box over the dialog blocks them), or, when an
+  // earlier dialog of the owner already holds them, to no family at all.
+  // Restore gives back to each the family it had, where both still exist.
+  struct FreedWindows {
+    struct Moved {
+      THandle window = 0;
+      THandle formerHost = 0;  // the earlier dialog; 0 for the owner's frame
+    };
+    THandle frame = 0;
+    std::vector<Moved> windows;
+  };
+  static FreedWindows FreeOwnedWindows(TWindow* owner, TWindow* dialog);
+  static void RestoreOwnedWindows(const FreedWindows& freed);
 };
 
 // Deletes the windows that were closed while a message was being handled.

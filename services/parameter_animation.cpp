@@ -38,10 +38,12 @@ constexpr unsigned kPauseWakeKinds = kKeyMessageKinds | MessageKindBit(TMessage:
                                      MessageKindBit(TMessage::Size) | MessageKindBit(TMessage::RButtonDown);
 
 // The end steps every exit runs: on S, on a window event, on an exception.
+// The mouse is not grabbed: the input queue already holds every click until
+// the animation has returned, and a grab would keep the window manager from
+// seeing a click on the close box.
 struct AnimationRun {
   explicit AnimationRun(TPlot0Win& w, bool quick) : w(w) {
     w.SetFocus();
-    w.SetCapture();
     if (quick) w.QuickRedraw = 1;
   }
   ~AnimationRun() {

@@ -73,7 +73,9 @@ bool ComputeWebIterates(TPlot0Win& w, long double* out, int capacity, int itemIn
   const int p = it.opt24;
   out[0] = p >= 1 && p <= 23 ? w.Interp.VariableTable[p].re : it.aux[kWebStartAux];
   count = 1;
-  const int steps = it.opt34 < 0 ? 0 : it.opt34;
+  // The mapper's domain window marks an item it excludes by adding 30000.
+  const int stored = it.opt34 >= 30000 ? it.opt34 - 30000 : it.opt34;
+  const int steps = stored < 0 ? 0 : stored;
   const bool fits = steps < capacity;
   const int n = fits ? steps : capacity - 1;
   for (int k = 0; k < n; ++k) {

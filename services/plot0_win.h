@@ -45,6 +45,10 @@ class TPlot0Win : public TPlotWin {
   virtual void UpdateItemLabel(int itemIndex);
   // Black drawing on or off; the item layer is drawn again.
   virtual void ToggleMonochrome();
+  // The anchor lines of a point item to the axes, drawn before its dot; the
+  // 2D and 3D windows draw them (with DrawSampledCurve2D/3D).
+  virtual void DrawGuideLines(TDC& dc, int16_t itemIndex, const TPen& solid, const TPen& dotted, const TPen& wide,
+                              PenSpec itemPen) {}
 
   // ---- overrides ------------------------------------------------------------------
   void Destroy(int retVal = 0) override;
@@ -193,7 +197,8 @@ uint16_t EncodeAxisGroups(char* text);
 // The letters back, groups apart by "/"; out holds at least 9 bytes.
 void DecodeAxisGroups(int code, char* out);
 // The web diagram's iterates of an explicit item: out[0] the start (the
-// parameter opt24 names, 1..23, or else aux[15]), then opt34 images under
+// parameter opt24 names, 1..23, or else aux[15]), then opt34 images (less
+// the 30000 the mapper's domain window adds to an item it excludes) under
 // tree[1]. False when an evaluation failed or the steps do not fit
 // capacity; out holds what was computed, *computed (when given) how many.
 bool ComputeWebIterates(TPlot0Win& w, long double* out, int capacity, int itemIndex, int* computed = nullptr);

@@ -54,8 +54,10 @@ void TDvkWin::SetupWindow() {
   TPreWin::SetupWindow();
   DefaultsRead = ReadDefaults();
 
-  // The companions are made hidden and live as long as the window.
+  // The companions are made hidden and live as long as the window; the
+  // window's dialogs open them (help, colours), so they stay usable then.
   auto make = [](TFileMsgWin* w) {
+    w->SetUsableUnderOwnerDialogs(true);
     w->Create();
     w->Show(SW_HIDE);
     w->Hidden = 1;

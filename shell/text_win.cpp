@@ -379,6 +379,7 @@ void TTextWin::SetupWindow() {
   char help[64] = "";
   LoadString(25, help);
   HelpWindow = new TPreTextWin(this, help, help, help, TextFontIndex);
+  HelpWindow->SetUsableUnderOwnerDialogs(true);  // the window's dialogs show help in it
   HelpWindow->Create();
   HelpWindow->Show(SW_HIDE);
   HelpWindow->Hidden = 1;

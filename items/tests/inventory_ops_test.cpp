@@ -95,6 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
         DerivedSwapRow{{{201}, {201}, {201}, {201}, {201, 1, 0}}, 0, 1, true, 4, 1},
         // 3 between them derives from 1: after the exchange 1 would be another item.
         DerivedSwapRow{{{201}, {201}, {201}, {201, 1, 1}, {201}, {201}}, 1, 5, false, 3, 1},
+        // A damaged order: 3 between them derives from 5.
+        DerivedSwapRow{{{201}, {201}, {201}, {201, 1, 5}, {201}, {201}}, 1, 5, false, 3, 5},
+        // A damaged order: 0 derives from 3, and follows it to 4.
+        DerivedSwapRow{{{201, 1, 3}, {201}, {201}, {201}, {201}}, 3, 4, true, 0, 4},
         // A negative derived code names no sources.
         DerivedSwapRow{{{201}, {201}, {201}, {201, -3, 1}, {201}, {201, -3, 3}}, 1, 5, true, 3, 1}));
 
@@ -279,18 +283,21 @@ TEST_F(Inventory, AFullInventoryRefusesTheItem) {
 TEST_F(Inventory, ADuplicateConfirmedInTheEditorOwnsCopiesOfEverything) {
   Build({{201}, {203}});
   std::snprintf(It(1).text[0], kItemTextSize, "cos(t)");
-  testhooks::AnswerDialog("EQUA203", [](DialogDriver& d) { d.Click(1); });
+  std::snprintf(It(1).text[1], kItemTextSize, "sin(t)");
+  // The editor opens on a copy that already owns copies of the per-item trees.
+  bool treesCopied = false;
+  testhooks::AnswerDialog("EQUA203", [&](DialogDriver& d) {
+    treesCopied = true;
+    for (ExprNode** a : TreeArrays()) treesCopied = treesCopied && a[2] && a[2] != a[1] && a[2]->value.re == 1;
+    d.Click(1);
+  });
   ASSERT_TRUE(win->DuplicateItem(1));
+  EXPECT_TRUE(treesCopied);
   ASSERT_EQ(Last(), 2);
   EXPECT_STREQ(It(2).text[0], "cos(t)");
   EXPECT_NE(It(2).text[0], It(1).text[0]);
   EXPECT_STREQ(Inv().Names[2], "t1");
   EXPECT_EQ(Inv().Marks[2], 0);
-  for (ExprNode** a : TreeArrays()) {
-    ASSERT_NE(a[2], nullptr);
-    EXPECT_NE(a[2], a[1]);
-    EXPECT_EQ(a[2]->value.re, 1);
-  }
   EXPECT_EQ(CountTextLabels(win->EquationLabelList), 3);
   EXPECT_EQ(win->addedDraws, (std::vector<int16_t>{2}));
 }
@@ -362,6 +369,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, FrozenRebuild,
 
 TEST_F(Inventory, AnOldItemConfirmedUnchangedIsNoChangeAndNoRepaint) {
   Build({{201}});
+  std::snprintf(It(0).text[1], kItemTextSize, "x");
   win->Modified = 0;
   testhooks::AnswerDialog("EQUA201", [](DialogDriver& d) { d.Click(1); });
   EXPECT_FALSE(win->EditItem(0, false));
@@ -374,6 +382,7 @@ TEST_F(Inventory, AnOldItemConfirmedUnchangedIsNoChangeAndNoRepaint) {
 
 TEST_F(Inventory, ANewItemConfirmedUnchangedIsAccepted) {
   Build({{201}});
+  std::snprintf(It(0).text[1], kItemTextSize, "x");
   testhooks::AnswerDialog("EQUA201", [](DialogDriver& d) { d.Click(1); });
   EXPECT_TRUE(win->EditItem(0, true));
   EXPECT_EQ(win->addedDraws, (std::vector<int16_t>{0}));
@@ -426,6 +435,7 @@ TEST_F(Inventory, APolynomialGoesToPointEditingInsteadOfTheEditor) {
 
 TEST_F(Inventory, WhileTheEditorIsOpenNothingMovesOrIsAdded) {
   BuildStandard();
+  std::snprintf(It(1).text[1], kItemTextSize, "x");
   const References before = Snapshot();
   const std::vector<int> tags = Tags();
   std::vector<bool> results;
@@ -439,9 +449,14 @@ TEST_F(Inventory, WhileTheEditorIsOpenNothingMovesOrIsAdded) {
     results.push_back(win->DuplicateWithFrozenParameter(1));
     results.push_back(win->ResizeInventory(50, true));
     boxesInside = static_cast<int>(boxes.size());
+    d.Type(212, "x^3");
     d.Click(1);
   });
-  EXPECT_FALSE(win->EditItem(1, false));
+  EXPECT_TRUE(win->EditItem(1, false));
+  // The editor wrote into the item it was opened on.
+  EXPECT_STREQ(It(1).text[1], "x^3");
+  EXPECT_EQ(It(1).aux[kTagAux], 1);
+  EXPECT_NE(It(1).tree[1], nullptr);
   EXPECT_EQ(results, std::vector<bool>(6, false));
   EXPECT_EQ(boxesInside, 6);
   EXPECT_EQ(boxes, std::vector<std::string>(6, kBusy));

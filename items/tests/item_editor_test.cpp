@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -15,87 +16,21 @@
 #include <string>
 #include <vector>
 
+#include "items/tests/item_editor_fixture.h"
 #include "platform/dialog_test_hooks.h"
 #include "platform/keys.h"
 #include "platform/resources.h"
 #include "platform/test_hooks.h"
+#include "platform/testing/desktop_input.h"
 #include "platform/text_edit.h"
 #include "services/plot0_win.h"
 #include "shell/col_win.h"
+#include "shell/edit_rgb_dlg.h"
 #include "shell/text_win.h"
 
 namespace {
 
 using testhooks::DialogDriver;
-
-class EditorTestWin : public TPlot0Win {
- public:
-  explicit EditorTestWin(int16_t dimension = 2) : TPlot0Win(nullptr, dimension == 3 ? "t.kv3" : "t.kv2") {
-    Dimension = dimension;
-    InitFileData(dimension == 3 ? "KV3" : "KV2", dimension == 3 ? "t.kv3" : "t.kv2");
-    FormatVersion = 55;
-  }
-};
-
-// The 3D window's colour pick: a request for the front colour only while
-// the editor asks for it, else slot 9; the request is cleared every pick.
-class EditorTest3DWin : public EditorTestWin {
- public:
-  EditorTest3DWin() : EditorTestWin(3) {}
-  void PickColor(int role) override {
-    if (role == 6 && !EditorColourRequest) role = 9;
-    EditorColourRequest = 0;
-    picks.push_back(role);
-    TPlot0Win::PickColor(role);
-  }
-  std::vector<int> picks;
-};
-
-template <class Win>
-class EditorFixture : public ::testing::Test {
- protected:
-  void SetUp() override {
-    testhooks::SetMessageBoxHook([this](const char* text, const char*, unsigned) {
-      boxes.push_back(text);
-      return 1;
-    });
-    win = std::make_unique<Win>();
-    ASSERT_TRUE(win->Create());
-  }
-  void TearDown() override {
-    testhooks::ClearDialogAnswers();
-    testhooks::RemoveDialogTemplates();
-    if (win && win->GetHandle()) win->Destroy();
-    win.reset();
-    testhooks::SetMessageBoxHook(nullptr);
-    testhooks::ProcessMessages();
-  }
-  // A new item of the kind at the next index, with the window's defaults.
-  int Add(int kind) {
-    const int i = ++win->Inv->LastUsedIndex;
-    InitPlotItem(&win->Inv->Items[i], static_cast<int16_t>(kind), 3, 50);
-    return i;
-  }
-  PlotItem& It(int i) { return win->Item(i); }
-  // Opens the editor on item i with templ and runs answer inside it.
-  int Open(int i, const std::string& templ, std::function<void(DialogDriver&, TEditExmpDlg&)> answer) {
-    TEditExmpDlg dlg(win.get(), templ.c_str(), static_cast<int16_t>(i), pos, &result);
-    testhooks::AnswerDialog(templ, [&](DialogDriver& d) {
-      answer(d, dlg);
-      if (d.IsOpen()) d.Click(2);
-    });
-    return dlg.Execute();
-  }
-  static std::string Trim(std::string s) {
-    s.erase(0, s.find_first_not_of(' '));
-    return s;
-  }
-
-  std::unique_ptr<Win> win;
-  std::vector<std::string> boxes;
-  int32_t pos[2] = {-1, -1};
-  uint32_t result = 99;
-};
 
 using ItemEditorTest = EditorFixture<EditorTestWin>;
 using ItemEditor3DTest = EditorFixture<EditorTest3DWin>;
@@ -212,7 +147,8 @@ TEST_F(ItemEditorTest, EachKindBindsItsRowAndItsTemplateHoldsEveryBoundId) {
 }
 
 TEST_F(ItemEditorTest, EveryTemplateOpensOnItsKindAndCancelsUntouched) {
-  for (int kind : {201, 202, 203, 204, 205, 206, 207, 208, 210, 211, 212, 213, 215, 218, 220, 225, 401, 402}) {
+  for (int kind : {201, 202, 203, 204, 205, 206, 207, 208, 210, 211, 212, 213, 215, 218, 220, 225, 301, 302, 303, 304,
+                   305, 306, 307, 308, 309, 310, 312, 315, 316, 325, 401, 402}) {
     SCOPED_TRACE(kind);
     const int i = Add(kind == 213 ? 213 : kind);
     bool opened = false;
@@ -402,7 +338,9 @@ TEST_F(ItemEditorTest, EndMarkersFromTheirStoredValues) {
     It(i).aux[3] = r.arrow;
     Open(i, "EQUA201", [&](DialogDriver& d, TEditExmpDlg&) {
       EXPECT_EQ(d.Text(216), r.size);
-      for (int id = 251; id <= 253; ++id) EXPECT_EQ(d.IsChecked(id), id == r.onRadio || (r.arrow < 0 && r.circle < -1 && id == 253)) << id;
+      // Both values set (only a damaged item has that): both radios on.
+      const bool both = r.arrow != 0 && r.circle != 0;
+      for (int id = 251; id <= 253; ++id) EXPECT_EQ(d.IsChecked(id), id == r.onRadio || (both && id == 253)) << id;
       EXPECT_EQ(d.IsChecked(273), r.solid);
       EXPECT_TRUE(d.IsChecked(254));
     });
@@ -616,6 +554,32 @@ TEST_F(ItemEditorTest, CancelAfterTheFrontColourHidesTheColourWindow) {
   EXPECT_EQ(It(i).pen.color, 9);
 }
 
+// The colour window takes the user's clicks while the editor is open over
+// its window, and the editor's pen colour is the one picked.
+TEST_F(ItemEditorTest, AClickInTheColourWindowWhileTheEditorIsOpenPicksItsColour) {
+  const int i = Add(201);
+  It(i).pen.color = 9;
+  std::snprintf(It(i).text[1], kItemTextSize, "%s", "x^2");
+  std::snprintf(It(i).text[6], kItemTextSize, "%s", "-1;1");
+  win->Show(SW_SHOWNORMAL);
+  const int closed = Open(i, "EQUA201", [&](DialogDriver& d, TEditExmpDlg& dlg) {
+    d.Click(208);
+    TColWin* cw = win->ColorWindow;
+    ASSERT_TRUE(win->ColorWindowShown());
+    testhooks::PaintNow(cw);
+    ASSERT_GT(cw->CellWidth, 0);
+    // Column 2 of row 3 (the grid starts two cell rows down): colour 14.
+    testhooks::ClickFromDesktop(cw, cw->CellWidth * 2 + cw->CellWidth / 2, cw->CellHeight * 5 + cw->CellHeight / 2);
+    EXPECT_EQ(win->ColourIndexTable[8], 14);
+    EXPECT_EQ(dlg.LastColourSlot, 8);
+    EXPECT_TRUE(d.IsOpen());
+    d.Click(1);
+  });
+  EXPECT_EQ(closed, IDOK);
+  EXPECT_EQ(win->ColourIndexTable[8], 14);
+  EXPECT_EQ(It(i).pen.color, 14);
+}
+
 TEST_F(ItemEditorTest, ThirdSurfaceColourIsLetGoWhenTheDialogCloses) {
   win->Dimension = 3;
   const int i = Add(301);
@@ -631,6 +595,7 @@ TEST_F(ItemEditorTest, ThirdSurfaceColourIsLetGoWhenTheDialogCloses) {
     });
     EXPECT_FALSE(win->ColorWindowShown());
     EXPECT_EQ(win->ColorWindow->CurrentIndex, nullptr);
+    if (win->ColorWindow->Editor) EXPECT_EQ(win->ColorWindow->Editor->Index, nullptr);
     // A pick once the dialog is gone writes nowhere.
     win->ColorWindow->PickCell(4, 4);
     EXPECT_EQ(It(i).opt34, 5);

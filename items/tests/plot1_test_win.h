@@ -86,7 +86,7 @@ class Plot1TestWin : public TPlot1Win {
 // slider is given.
 class StandInSlideDlg : public TSlideDlg {
  public:
-  explicit StandInSlideDlg(TWindow* parent) : TSlideDlg(parent, "ONEINPUT") {}
+  explicit StandInSlideDlg(TPlotWin* parent) : TSlideDlg(*parent, "ONEINPUT", 1, nullptr) {}
   void SetSliderDecimals(int decimals) override { decimals_.push_back(decimals); }
   std::vector<int> decimals_;
 };

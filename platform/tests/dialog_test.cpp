@@ -13,6 +13,7 @@
 #include "platform/keys.h"
 #include "platform/resources.h"
 #include "platform/test_hooks.h"
+#include "platform/testing/desktop_input.h"
 
 namespace {
 
@@ -575,6 +576,38 @@ TEST_F(DialogTest, EveryScrollActionReachesTheBarsHandlers) {
   }
 }
 
+TEST_F(DialogTest, DraggingTheThumbReachesTheBarAtEveryMoveAndAtTheRelease) {
+  AllDlg dlg(nullptr);
+  RunAll(dlg, [&](DialogDriver& d) {
+    d.DragThumb(296, {25, 31, 40});
+    EXPECT_EQ(dlg.bar->GetPosition(), 40);
+    EXPECT_EQ(d.ScrollPosition(296), 40);
+    d.Click(2);
+  });
+  EXPECT_EQ(dlg.bar->calls, (std::vector<int>{25, 31, 40, 40}));
+  EXPECT_EQ(dlg.bar->ends, 1);
+}
+
+TEST_F(DialogTest, ScrollBarKeysStepBackOnLeftAndUpAndOnOnRightAndDown) {
+  struct Row {
+    int key;
+    int want;
+  } rows[] = {
+      {VK_RIGHT, 22}, {VK_DOWN, 22}, {VK_LEFT, 18}, {VK_UP, 18},
+      {VK_NEXT, 30},  {VK_PRIOR, 10}, {VK_HOME, 0}, {VK_END, 50},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.key);
+    AllDlg dlg(nullptr);
+    RunAll(dlg, [&](DialogDriver& d) {
+      d.Focus(296);
+      d.PressKey(r.key);
+      EXPECT_EQ(dlg.bar->GetPosition(), r.want);
+      d.Click(2);
+    });
+  }
+}
+
 TEST_F(DialogTest, ControlsReadAndShowAndTheUnboundOnesStayInert) {
   AllDlg dlg(nullptr);
   RunAll(dlg, [&](DialogDriver& d) {
@@ -687,6 +720,74 @@ TEST_F(DialogTest, AModalDialogOpensOverItsOwnerAndMovesOnlyWhenAsked) {
   EXPECT_EQ(after.top, 200);
   EXPECT_EQ(after.Width(), before.Width());
   EXPECT_EQ(after.Height(), before.Height());
+  owner.Destroy();
+}
+
+// A frame that counts the left clicks its area gets.
+class ClickedFrame : public TFrameWindow {
+ public:
+  ClickedFrame(TWindow* parent, const char* title) : TFrameWindow(parent, title) {}
+  void EvLButtonDown(unsigned, const TPoint&) override { ++clicks; }
+  int clicks = 0;
+};
+
+// While a modal dialog of a window runs, the window and every other window
+// of its family ignore the desktop's clicks, except the owned windows marked
+// usable under its dialogs (its colour and help windows); a second dialog of
+// the same owner keeps them usable, a box over the dialog blocks them too,
+// and afterwards all take clicks again.
+TEST_F(DialogTest, AModalDialogBlocksItsOwnerButNotTheOwnersWindowsMarkedUsable) {
+  ClickedFrame owner(nullptr, "dono");
+  ClickedFrame usable(&owner, "cores");        // shown before the dialog
+  ClickedFrame shownLater(&owner, "ajuda");    // hidden until the dialog shows it
+  ClickedFrame blocked(&owner, "outra");       // an owned window not marked
+  usable.SetUsableUnderOwnerDialogs(true);
+  shownLater.SetUsableUnderOwnerDialogs(true);
+  ASSERT_TRUE(owner.Create());
+  for (ClickedFrame* w : {&owner, &usable, &blocked}) {
+    w->SetWindowPos(50, 50, 200, 150, SWP_NOZORDER);
+    w->Show(SW_SHOWNORMAL);
+  }
+  shownLater.SetWindowPos(50, 50, 200, 150, SWP_NOZORDER);
+  shownLater.Show(SW_HIDE);
+  struct Row {
+    ClickedFrame* window;
+    bool marked;
+  };
+  const std::vector<Row> rows = {{&owner, false}, {&usable, true}, {&shownLater, true}, {&blocked, false}};
+  auto clickAll = [&] {
+    for (const Row& r : rows) testhooks::ClickFromDesktop(r.window, 20, 20);
+  };
+  // The clicks the marked windows have taken so far; the others take none.
+  auto expectClicks = [&](int marked, const char* when) {
+    for (const Row& r : rows)
+      EXPECT_EQ(r.window->clicks, r.marked ? marked : 0) << r.window->GetCaption() << " " << when;
+  };
+
+  AllDlg dlg(&owner);
+  testhooks::AnswerDialog("TESTALL", [&](DialogDriver& d) {
+    shownLater.Show(SW_SHOW);
+    clickAll();
+    expectClicks(1, "under the dialog");
+    AllDlg overTheDialog(&dlg, "TESTALL16");
+    EXPECT_EQ(overTheDialog.Execute(), IDCANCEL);
+    expectClicks(1, "under a dialog over the dialog");
+    AllDlg sameOwner(&owner, "TESTALL16");
+    EXPECT_EQ(sameOwner.Execute(), IDCANCEL);
+    expectClicks(2, "under a second dialog of the owner");
+    clickAll();
+    expectClicks(3, "after the inner dialogs");
+    d.Click(1);
+  });
+  for (int inner = 0; inner < 2; ++inner)
+    testhooks::AnswerDialog("TESTALL16", [&](DialogDriver& d) {
+      clickAll();
+      d.Click(2);
+    });
+  EXPECT_EQ(dlg.Execute(), IDOK);
+  for (const Row& r : rows) r.window->clicks = 0;
+  clickAll();
+  for (const Row& r : rows) EXPECT_EQ(r.window->clicks, 1) << r.window->GetCaption() << " after the dialog";
   owner.Destroy();
 }
 

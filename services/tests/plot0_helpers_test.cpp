@@ -92,6 +92,14 @@ TEST_F(Plot0HelpersTest, WebIteratesStartAtTheNamedParameterOrTheStartValue) {
     for (size_t k = 0; k < c.values.size(); ++k) EXPECT_EQ(out[k], c.values[k]) << k;
     EXPECT_EQ(out[c.capacity], -99);  // nothing past the capacity
   }
+  // The 30000 the mapper's domain window adds to an item it excludes is
+  // not part of the step count.
+  it.opt24 = -1;
+  it.opt34 = 30003;
+  std::vector<long double> marked(6, -99);
+  EXPECT_TRUE(ComputeWebIterates(*win, marked.data(), 4, i));
+  EXPECT_EQ(marked, (std::vector<long double>{8, 4, 2, 1, -99, -99}));
+  it.opt34 = 3;
   // A failed evaluation ends with the good values.
   std::snprintf(it.text[1], kItemTextSize, "%s", "ln(x-3)");
   CompileItem(*win, i);

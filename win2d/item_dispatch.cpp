@@ -1,0 +1,32 @@
+#include "win2d/item_dispatch.h"
+
+#include "items/plot_item.h"
+#include "services/implicit_curves.h"
+#include "services/plot0_win.h"
+#include "services/point_items.h"
+#include "win2d/curve_renderers.h"
+#include "win2d/curve_sampling.h"
+
+int DrawItemByKind2D(TPlot0Win& win, TDC& dc, int index) {
+  if (!win.IsUsedItem(index)) return 0;
+  const PlotItem& item = win.Item(index);
+  if (item.kind == ItemKind::Point || item.kind == ItemKind::PointList) {
+    win.Interp.SaveVariables();
+    const int key = DrawPointItemAt(win, dc, index);
+    win.Interp.RestoreVariables();
+    return key;
+  }
+  if (!item.visible) return 0;
+  win.Interp.SaveVariables();
+  int key = 0;
+  switch (item.kind) {
+    case ItemKind::Explicit: key = DrawExplicitItem(win, dc, index); break;
+    case ItemKind::Polar: key = DrawPolarItem(win, dc, index); break;
+    case ItemKind::Parametric: key = DrawParametricItem(win, dc, index); break;
+    case ItemKind::Implicit: key = DrawImplicitCurve(win, dc, index); break;
+    default: break;
+  }
+  if (key == 0) key = PollUnlessSuspended(win);
+  win.Interp.RestoreVariables();
+  return key;
+}

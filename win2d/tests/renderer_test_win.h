@@ -1,0 +1,222 @@
+// A plot window of the layers below the 2D window that draws its items as
+// the 2D window will: the diagonal of the web diagrams, then every item by
+// its kind; no grid or axes, so the pixels show only the curves. The
+// fixture sets its size and view, adds compiled items and runs the picture
+// exports through their commands.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "items/item_compiler.h"
+#include "items/plot_item.h"
+#include "platform/dc.h"
+#include "platform/dialog_test_hooks.h"
+#include "platform/draw_test_hooks.h"
+#include "platform/file_dialog.h"
+#include "platform/test_hooks.h"
+#include "services/plot0_win.h"
+#include "win2d/item_dispatch.h"
+#include "win2d/web_diagrams.h"
+
+class CurveTestWin : public TPlot0Win {
+ public:
+  CurveTestWin() : TPlot0Win(nullptr, "t.kv2") {
+    InitFileData("KV2", "t.kv2");
+    AssignMenu("PLOT0MENU");
+  }
+  int DrawAllItems(TDC& dc) override {
+    keys.clear();
+    DrawWebDiagonal(*this, dc);
+    for (int i = 0; i <= Inv->LastUsedIndex; ++i) {
+      const int key = DrawItemByKind2D(*this, dc, i);
+      keys.push_back(key);
+      if (key == kStopKey) return key;
+    }
+    return 0;
+  }
+  // Every poll counted; the poll numbered stopAtPoll reads S as if typed.
+  int PollKey() override {
+    ++polls;
+    if (polls == stopAtPoll) return kStopKey;
+    return TPlot0Win::PollKey();
+  }
+  std::vector<int> keys;  // of the last drawing, item by item
+  int polls = 0;
+  int stopAtPoll = -1;
+};
+
+class CurveTest : public ::testing::Test {
+ protected:
+  static constexpr int16_t kBlue = 5;  // the items' colour index
+  static constexpr int16_t kWebColour = 7;
+
+  void SetUp() override {
+    testhooks::SetMessageBoxHook([this](const char* text, const char*, unsigned) {
+      boxes.push_back(text);
+      return 1;
+    });
+    const char* tmp = std::getenv("TMPDIR");
+    dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/kv_curves_" + std::to_string(getpid()) + "_" +
+          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    Make();
+  }
+  void TearDown() override {
+    testhooks::SetFileDialogHook(nullptr);
+    testhooks::ClearDialogAnswers();
+    if (win && win->GetHandle()) win->Destroy();
+    win.reset();
+    testhooks::SetMessageBoxHook(nullptr);
+    testhooks::ProcessMessages();
+    if (!HasFailure()) std::filesystem::remove_all(dir);
+  }
+  // A fresh window of w x h pixels showing the view box, with a white
+  // background and no grid or axes.
+  CurveTestWin& Make(int w = 501, int h = 501, LdBox view = {-5, 5, -5, 5}) {
+    if (win && win->GetHandle()) win->Destroy();
+    win = std::make_unique<CurveTestWin>();
+    EXPECT_TRUE(win->Create());
+    testhooks::SetClientSize(win.get(), w, h);
+    win->UpdateView();
+    win->SetViewExtents((view.xmin + view.xmax) / 2, (view.ymin + view.ymax) / 2, (view.xmax - view.xmin) / 2,
+                        (view.ymax - view.ymin) / 2, true);
+    win->ColourIndexTable[0] = 1;
+    win->AxesShown = 0;
+    win->GridFlags = 0;
+    win->GridDots = 0;
+    win->SuppressKeyPolling = false;
+    return *win;
+  }
+  // An item of the kind with its texts (by text index), compiled, shown in
+  // blue with a 1-pixel pen, interval lo..hi.
+  PlotItem& Add(uint16_t kind, std::vector<std::pair<int, std::string>> texts, long double lo, long double hi) {
+    const int i = ++win->Inv->LastUsedIndex;
+    PlotItem& it = win->Item(i);
+    InitPlotItem(&it, static_cast<int16_t>(kind), kBlue, 0);
+    for (const auto& [k, text] : texts) std::snprintf(it.text[k], kItemTextSize, "%s", text.c_str());
+    CompileItem(*win, i);
+    it.rangeLo[0] = lo;
+    it.rangeHi[0] = hi;
+    it.pen = {kBlue, 1, 0};
+    it.density = 1;
+    it.visible = 1;
+    return it;
+  }
+  PlotItem& Explicit(const std::string& f, long double lo = -5, long double hi = 5) {
+    return Add(ItemKind::Explicit, {{1, f}}, lo, hi);
+  }
+  // The item layer painted anew.
+  TBitmap& Paint() {
+    win->InvalidateLayers(kItemLayer);
+    TClientDC dc(*win);
+    TRect r{};
+    win->Paint(dc, false, r);
+    return *win->Layer(kItemLayer);
+  }
+  ColorRef Blue() const { return win->PaletteColor(kBlue); }
+  ColorRef Background() const { return win->BackgroundColor(); }
+
+  // The exports through their commands, at the window's size.
+  void ChooseFile(const std::string& name) {
+    const std::string typed = dir + "/" + name;
+    std::filesystem::remove(typed);  // no overwrite question
+    testhooks::SetFileDialogHook([typed](std::string& n) {
+      n = typed;
+      return true;
+    });
+  }
+  void ExportSvg(const std::string& name) {
+    ChooseFile(name);
+    const std::string w = std::to_string(win->ClientWidth), h = std::to_string(win->ClientHeight);
+    testhooks::AnswerDialog("SVG", [w, h](testhooks::DialogDriver& d) {
+      d.Type(211, w);
+      d.Type(212, h);
+      d.Click(1);
+      if (d.IsOpen()) d.Click(2);
+    });
+    ASSERT_TRUE(testhooks::SendCommand(win.get(), 87));
+  }
+  void ExportEps(const std::string& name) {
+    ChooseFile(name);
+    testhooks::AnswerDialog("ONEINPUT", [](testhooks::DialogDriver& d) {
+      d.Type(211, "1");
+      d.Click(1);
+    });
+    ASSERT_TRUE(testhooks::SendCommand(win.get(), 85));
+  }
+  // kind: 0 plain TeX box, 1 LaTeX.
+  void ExportTeX(const std::string& name, int kind = 1) {
+    ChooseFile(name);
+    testhooks::AnswerDialog("PICTEX", [kind](testhooks::DialogDriver& d) {
+      d.Click(251 + kind);
+      d.Click(1);
+    });
+    ASSERT_TRUE(testhooks::SendCommand(win.get(), 70));
+  }
+  std::string Read(const std::string& name) {
+    std::ifstream in(dir + "/" + name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  int Run(const std::string& command) {
+    const int status = std::system(("cd '" + dir + "' && " + command + " </dev/null >>run.log 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ public:
+  // The point lists of the SVG paths, in order.
+  static std::vector<std::vector<TPoint>> SvgPaths(const std::string& svg) {
+    std::vector<std::vector<TPoint>> out;
+    const std::string open = "<path d=\"";
+    for (size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, at + 1)) {
+      const size_t from = at + open.size(), to = svg.find('"', from);
+      std::istringstream d(svg.substr(from, to - from));
+      std::vector<TPoint> pts;
+      std::vector<int> nums;
+      for (std::string tok; d >> tok;)
+        if (tok != "M" && tok != "L") nums.push_back(std::stoi(tok));
+      for (size_t k = 0; k + 1 < nums.size(); k += 2) pts.push_back({nums[k], nums[k + 1]});
+      out.push_back(std::move(pts));
+    }
+    return out;
+  }
+  // Elements of a name ("circle", "line") with their attributes.
+  static std::vector<std::string> SvgElements(const std::string& svg, const std::string& name) {
+    std::vector<std::string> out;
+    const std::regex e("<" + name + "[^>]*>");
+    for (auto m = std::sregex_iterator(svg.begin(), svg.end(), e); m != std::sregex_iterator(); ++m)
+      out.push_back(m->str());
+    return out;
+  }
+  // The integers of a text, in order.
+  static std::vector<int> Numbers(const std::string& text) {
+    std::vector<int> out;
+    const std::regex n("-?[0-9]+");
+    for (auto m = std::sregex_iterator(text.begin(), text.end(), n); m != std::sregex_iterator(); ++m)
+      out.push_back(std::stoi(m->str()));
+    return out;
+  }
+  static int Attribute(const std::string& element, const std::string& name) {
+    std::smatch m;
+    if (!std::regex_search(element, m, std::regex(" " + name + "=\"(-?[0-9]+)"))) return -99999;
+    return std::stoi(m[1].str());
+  }
+
+
+ protected:
+  std::unique_ptr<CurveTestWin> win;
+  std::vector<std::string> boxes;
+  std::string dir;
+};
