@@ -136,7 +136,7 @@ std::string TPlot1Win::InventoryText() {
 void TPlot1Win::CmInventoryText() {
   if (!ResultWindow) return;
   const std::string text = InventoryText();
-  CopyBounded(ResultWindow->Text, text.c_str());
+  CopyBounded(ResultWindow->Text, ResultWindow->TextCapacity, text.c_str());
   ResultWindow->ShowText();
   char title[128] = "";
   LoadString(kInventoryString, title);
