@@ -6,6 +6,7 @@
 #include <string>
 
 #include "items/plot1_win.h"
+#include "platform/clipboard.h"
 #include "platform/resources.h"
 #include "services/plot0_win.h"
 #include "services/point_items.h"
@@ -196,7 +197,8 @@ void TManyPtDlg::UpdateCoordLabels() {
 }
 
 void TManyPtDlg::CePlot(TCommandEnabler& ce) {
-  ce.Enable(!Checked(*this, 257) || TFontWin::ClipboardHasText(this));
+  // An empty text holds no points either.
+  ce.Enable(!Checked(*this, 257) || (TFontWin::ClipboardHasText(this) && !TClipboard::GetText().empty()));
 }
 
 int TManyPtDlg::Plot() {
