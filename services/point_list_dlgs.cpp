@@ -8,6 +8,7 @@
 #include "items/plot1_win.h"
 #include "platform/clipboard.h"
 #include "platform/resources.h"
+#include "services/combine_dlg.h"
 #include "services/plot0_win.h"
 #include "services/point_items.h"
 #include "services/point_lists.h"
@@ -271,4 +272,13 @@ void ShowDistance(TDistDlg& d) {
   char text[64];
   d.Plot.FormatValue(DistanceVec3(a, b), text, sizeof text, false);
   d.Result->SetText(text);
+}
+
+TDlg* MakePointOrCombineDialog(TPlot1Win& window, const char* templateName) {
+  const std::string name = templateName ? templateName : "";
+  if (name == "PTLIST") return new TPtListDlg(window);
+  if (name == "MANYPTS") return new TManyPtDlg(window);
+  if (name == "DIST") return new TDistDlg(window);
+  if (name == "COMBOS") return new TCombineDlg(window);
+  return nullptr;
 }

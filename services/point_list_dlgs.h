@@ -68,3 +68,7 @@ class TDistDlg : public T2ComboDlg {
 // The distance of the two chosen points into the dialog's static 231; "?"
 // unless both are chosen and evaluate.
 void ShowDistance(TDistDlg& dialog);
+
+// The window's tool dialog of the template ("PTLIST", "MANYPTS", "DIST" or
+// "COMBOS"), not yet created; null for other templates.
+TDlg* MakePointOrCombineDialog(TPlot1Win& window, const char* templateName);

@@ -224,3 +224,13 @@ TEST_F(PointDialogFixture, SpaceCombinationDialog) {
   ASSERT_EQ(win->Inv->LastUsedIndex, 2);
   EXPECT_NEAR(Value(win->Item(2).tree[2], {}), 1, 1e-15L);
 }
+
+TEST_F(PointDialogFixture, DialogsByTemplate) {
+  Open();
+  for (const char* name : {"PTLIST", "MANYPTS", "DIST", "COMBOS"}) {
+    std::unique_ptr<TDlg> d(MakePointOrCombineDialog(*win, name));
+    ASSERT_NE(d, nullptr) << name;
+    EXPECT_EQ(d->GetTemplateName(), name);
+  }
+  EXPECT_EQ(MakePointOrCombineDialog(*win, "ARCLEN"), nullptr);
+}
