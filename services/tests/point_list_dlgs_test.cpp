@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/dialog_test_hooks.h"
+#include "platform/keys.h"
 #include "services/combine_dlg.h"
 #include "services/point_list_dlgs.h"
 #include "services/tests/combine_test_win.h"
@@ -233,4 +234,21 @@ TEST_F(PointDialogFixture, DialogsByTemplate) {
     EXPECT_EQ(d->GetTemplateName(), name);
   }
   EXPECT_EQ(MakePointOrCombineDialog(*win, "ARCLEN"), nullptr);
+}
+
+TEST_F(PointDialogFixture, EscapeAndCloseBoxKeepThePoints) {
+  Open();
+  auto d = Make(many);
+  d.Click(256);
+  d.Type(212, "N");
+  d.Type(213, "1");
+  d.Type(216, "2");
+  d.PressKey(VK_ESCAPE);
+  EXPECT_FALSE(many->IsWindowVisible());
+  many->Show(SW_SHOW);
+  d.Click(91);
+  EXPECT_EQ(win->Inv->LastUsedIndex, 1);
+  d.Close();
+  EXPECT_EQ(win->Inv->LastUsedIndex, 1);
+  EXPECT_EQ(std::string(win->Item(1).text[0]), "(2)");
 }
