@@ -146,14 +146,14 @@ bool IsCombinationOp(int op) {
 
 bool CombinationFits(int op, int kindA, int kindB, int kind) {
   switch (op) {
+    // A document may hold any arithmetic the slot table rebuilds, also
+    // one the buttons no longer offer.
     case CombineOp::Plus:
     case CombineOp::Minus:
     case CombineOp::Times:
-      return kindA == kindB && kindA == kind && HasArithmeticSlot(kind);
     case CombineOp::Divide:
     case CombineOp::Power:
-      return kindA == kindB && kindA == kind && HasArithmeticSlot(kind) && kind != K::Parametric &&
-             kind != K::Sequence && (kind < 300 || kind == K::SpaceFlow) && !IsFlowKind(kind);
+      return kindA == kindB && kindA == kind && HasArithmeticSlot(kind);
     case CombineOp::Composition:
       if (IsMapKind(kindA) && kindB == K::Parametric) return kind == K::Parametric;
       return kindA == kindB && kindA == kind && (kind == K::Explicit || IsMapKind(kind));
