@@ -1,11 +1,14 @@
 // The point-list, numbered-points, distance and combination dialogs driven
 // as a user would: their texts, refusals and the items they make.
+#include <cmath>
 #include <memory>
 
 #include "platform/dialog_test_hooks.h"
 #include "platform/keys.h"
 #include "services/combine_dlg.h"
 #include "services/point_list_dlgs.h"
+#include "services/point_items.h"
+#include "shell/vectors.h"
 #include "services/tests/combine_test_win.h"
 #include "shell/font_win.h"
 
@@ -251,4 +254,31 @@ TEST_F(PointDialogFixture, EscapeAndCloseBoxKeepThePoints) {
   d.Close();
   EXPECT_EQ(win->Inv->LastUsedIndex, 1);
   EXPECT_EQ(std::string(win->Item(1).text[0]), "(2)");
+}
+
+// Distances take each point where it is drawn, not its raw coordinates.
+TEST_F(PointDialogFixture, DistanceOfPointsInOtherCoordinates) {
+  struct Row {
+    int16_t dimension;
+    int16_t system;  // 0 Cartesian, 1 polar or cylindrical, 2 spherical
+    const char *a[3], *b[3];
+    long double distance;
+  } rows[] = {
+      {2, 1, {"2", "0", ""}, {"2", "pi", ""}, 4},
+      {3, 1, {"1", "0", "5"}, {"1", "pi/2", "5"}, std::sqrt(2.0L)},
+      {3, 2, {"3", "0", "0"}, {"3", "0", "pi"}, 6},
+      {3, 0, {"1", "2", "3"}, {"1", "2", "5"}, 2},
+  };
+  for (const Row& r : rows) {
+    Open(r.dimension);
+    const uint16_t kind = r.dimension == 3 ? K::SpacePoint : K::Point;
+    for (int n : {Add(kind, 0, 1, r.a[0], r.a[1], r.a[2]), Add(kind, 0, 1, r.b[0], r.b[1], r.b[2])}) {
+      win->Item(n).opt32 = r.system;
+      win->Item(n).polarFlag = r.dimension == 2 && r.system > 0;
+    }
+    LdVec3 p, q;
+    ASSERT_TRUE(PointItemPosition(*win, 0, p));
+    ASSERT_TRUE(PointItemPosition(*win, 1, q));
+    EXPECT_NEAR(DistanceVec3(p, q), r.distance, 1e-15L) << r.dimension << " " << r.system;
+  }
 }
