@@ -282,3 +282,14 @@ TEST_F(PointDialogFixture, DistanceOfPointsInOtherCoordinates) {
     EXPECT_NEAR(DistanceVec3(p, q), r.distance, 1e-15L) << r.dimension << " " << r.system;
   }
 }
+
+TEST_F(PointDialogFixture, PointListColourWindowGoesWithTheDialog) {
+  Open();
+  Add(K::Explicit, -5, 5, "", "x^2");
+  auto d = Make(ptList);
+  d.Click(208);
+  EXPECT_TRUE(win->ColorWindowShown());
+  EXPECT_EQ(win->CaptionIds[8], 110);
+  ptList->Destroy();
+  EXPECT_FALSE(win->ColorWindowShown());
+}
