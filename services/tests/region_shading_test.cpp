@@ -339,4 +339,56 @@ TEST_F(RegionShadingTest, VShadeBlocks) {
   EXPECT_EQ(outside, 0);
 }
 
+TEST_F(RegionShadingTest, BandsAndDotsInSvgAndEps) {
+  win->ColourIndexTable[0] = 1;  // a white page
+  win->AxesShown = 0;
+  win->GridDots = 0;
+  win->GridFlags = 0;
+  // Between y = 1 and y = 2 over [1, 2].
+  ShadeRecord& s = AddShade(AddGraph("1"), static_cast<uint16_t>(AddGraph("2")), kRed);
+  s.restricted = 1;
+  s.leftEnd = 1;
+  s.rightEnd = 2;
+  TPoint a, b;
+  win->WorldToScreen({1, 2}, &a);
+  win->WorldToScreen({2, 1}, &b);
+  for (uint8_t filled : {1, 0}) {
+    win->FilledShading = filled;
+    const std::string tag = filled ? "band" : "dots";
+    ChooseFile(tag + ".svg");
+    testhooks::AnswerDialog("SVG", [](testhooks::DialogDriver& d) {
+      d.Type(211, "501");
+      d.Type(212, "501");
+      d.Click(1);
+      if (d.IsOpen()) d.Click(2);
+    });
+    ASSERT_TRUE(testhooks::SendCommand(win.get(), 87));
+    ASSERT_EQ(Run("xmllint --noout --nonet " + tag + ".svg"), 0) << Read("run.log");
+    ASSERT_EQ(Run("rsvg-convert -o " + tag + ".png " + tag + ".svg"), 0) << Read("run.log");
+    const TBitmap svg = Png(tag + ".png");
+    int inked = 0;
+    for (int y = 0; y < svg.Height(); ++y)
+      for (int x = 0; x < svg.Width(); ++x) {
+        if ((svg.GetPixel(x, y) & 0xFFFFFF) == 0xFFFFFF) continue;
+        ++inked;
+        ASSERT_TRUE(x >= a.x - 2 && x <= b.x + 2 && y >= a.y - 2 && y <= b.y + 2) << tag << " " << x << " " << y;
+      }
+    EXPECT_GT(inked, filled ? 2000 : 200) << tag;
+
+    ChooseFile(tag + ".eps");
+    Answer("1");
+    ASSERT_TRUE(testhooks::SendCommand(win.get(), 85));
+    ASSERT_EQ(Run("{ gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox " + tag + ".eps 2> " + tag + ".box; }"), 0);
+    int l = 0, bt = 0, r = 0, t = 0;
+    ASSERT_EQ(std::sscanf(Read(tag + ".box").c_str(), "%%%%BoundingBox: %d %d %d %d", &l, &bt, &r, &t), 4)
+        << Read(tag + ".box");
+    const double k = win->EpsPointsPerPixel;
+    EXPECT_GE(l, a.x * k - 3) << tag;
+    EXPECT_LE(r, b.x * k + 3) << tag;
+    EXPECT_GE(bt, (win->ClientHeight - b.y) * k - 3) << tag;
+    EXPECT_LE(t, (win->ClientHeight - a.y) * k + 3) << tag;
+    EXPECT_GT(r - l, 30) << tag;
+  }
+}
+
 }  // namespace
