@@ -6,6 +6,7 @@
 
 #include "platform/draw_test_hooks.h"
 #include "platform/input_test_hooks.h"
+#include "platform/resources.h"
 #include "services/darts.h"
 #include "services/region_records.h"
 #include "services/tests/plot0_test_win.h"
@@ -152,6 +153,17 @@ TEST_F(DartsTest, DartsLieOnTheSurfaceOnlyAndAKeyEndsTheThrow) {
   c = {9, 9, 9};
   EXPECT_FALSE(ThrowDartsOnWindow(*win, &c, disc, true));
   EXPECT_LT(polls, 200);
+}
+
+// The texts of the regions list, and the centroid paragraph of the
+// equations help found by its string.
+TEST(ImplicitRegionTexts, RowMarksAndTheHelpParagraph) {
+  EXPECT_EQ(StringResource(166), "escondido: ");
+  EXPECT_EQ(StringResource(183), "interseção");
+  const std::string* help = FindDataResource("KV2EQUAH");
+  ASSERT_NE(help, nullptr);
+  EXPECT_NE(help->find(StringResource(149)), std::string::npos);
+  EXPECT_EQ(StringResource(149), "centróide");
 }
 
 }  // namespace
