@@ -126,9 +126,6 @@ class TPlot0Win : public TPlotWin {
   void CmStrobeInterval();
   void CmPointSize();
   void CmFieldOfView();
-  // 891 opaque, 892 not-XOR, 893 XOR bands; a change marks the document
-  // modified and repaints filled shades (region_shading.cpp).
-  void SetShadeMode(uint16_t mode);
 
   // ---- fields --------------------------------------------------------------------------
   // A set flag puts the parameter into the group the animation moves together.

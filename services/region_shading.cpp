@@ -534,14 +534,3 @@ int DrawShadeIntersection(TPlot0Win& win, TDC& dc) {
   dc.RestoreBrush();
   return 0;
 }
-
-void TPlot0Win::SetShadeMode(uint16_t mode) {
-  if (mode == ShadeMode) return;
-  ShadeMode = mode;
-  UpdateMenuChecks(false);
-  Modified = 1;
-  if (FilledShading && Shades) {
-    InvalidateLayers(kItemLayer);
-    Invalidate(false);
-  }
-}
