@@ -100,6 +100,11 @@ struct TrajectorySettings {
   long double StrobeInterval = 6.283185307179586476925286766559L;
   // Slow drawing: each step also goes to the echo context.
   uint8_t LiveDrawing = 0;
+  // Level-curve drawing and the 3D overlay: a trace gets a tenth of a second.
+  uint8_t TimeLimited = 0;
+  uint8_t LevelCurvesWindow = 0;
+  // Where the last trace ended.
+  LdVec3 LastPoint;
 };
 
 class TPlotWin : public TFuncWin {
@@ -323,6 +328,8 @@ class TPlotWin : public TFuncWin {
   // The level-curve window's cutting plane: the axis code and its value.
   int16_t LevelAxis = 0;
   long double LevelValue = 0;
+  long double LevelTolerance = 0;
+  uint8_t ShowingIntersections = 0;
   long double RayStep = 0.1L;
   uint8_t LongRayStep = 0;  // while a parametric surface is shown
   long double WorldTickSize = 0.2L;

@@ -28,6 +28,14 @@ class TrajectTestWin : public TPlotWin {
   // The 3D window's view test through its projection, stood in for.
   bool IsPointInView(LdVec3 p) override { return ProjectedView ? ProjectedView(p) : TPlotWin::IsPointInView(p); }
   std::function<bool(LdVec3)> ProjectedView;
+  // Every poll counted; the poll numbered stopAtPoll reads S as if typed.
+  int PollKey() override {
+    ++polls;
+    if (polls == stopAtPoll) return 83;
+    return TPlotWin::PollKey();
+  }
+  int polls = 0;
+  int stopAtPoll = -1;
 };
 
 class TrajectTest : public ::testing::Test {
