@@ -34,8 +34,13 @@ class TrajectTestWin : public TPlotWin {
     if (polls == stopAtPoll) return 83;
     return TPlotWin::PollKey();
   }
+  int DrawAllItems(TDC&) override {
+    ++fullDrawings;
+    return 0;
+  }
   int polls = 0;
   int stopAtPoll = -1;
+  int fullDrawings = 0;
 };
 
 class TrajectTest : public ::testing::Test {
