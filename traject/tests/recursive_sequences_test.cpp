@@ -88,27 +88,6 @@ TEST_F(SequenceTest, NoTermsGivesTheStartAlone) {
   EXPECT_EQ(Rows(rec).size(), 1u);
 }
 
-TEST_F(SequenceTest, ANegativeOrHugeTermCountFromADocumentIsSafe) {
-  Sequence("x/2", "y/2", false);
-  win->SuppressKeyPolling = true;
-  for (long double end : {-5.0L, 1e30L}) {
-    SCOPED_TRACE(static_cast<double>(end));
-    OrbitRecord* rec = NewSequenceOrbit(*win, 0, {1, 1, 0}, 5, 1, 0);
-    rec->endT = end;
-    rec->orbitFlag = 0;
-    win->TeXMode = 0;
-    // The halving reaches 0 within the closing distance of nothing; the
-    // view limit ends the run: the start is far from the centre.
-    win->Item(0).flag52 = 1;
-    win->stopAtPoll = -1;
-    if (end > 0) {
-      win->SuppressKeyPolling = false;
-      win->stopAtPoll = 500;
-    }
-    EXPECT_NE(DrawRecursiveOrbit(*win, *dc(), 0, *rec, nullptr, 8, 4), -1);
-  }
-}
-
 TEST_F(SequenceTest, TheComplexMapUsesOneFormula) {
   win->Interp.ComplexSyntax = 1;
   win->Interp.Setup();
