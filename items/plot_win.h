@@ -24,6 +24,7 @@
 #include "platform/gdi_objects.h"
 #include "platform/types.h"
 
+struct OrbitRecord;
 struct SketchNode;
 struct ShadeRecord;
 struct RegionRecord;
@@ -144,8 +145,11 @@ class TPlotWin : public TFuncWin {
   virtual bool PointBehindParametricSurface(int index, const LdVec3& point) { return false; }
   virtual bool PointBehindPlane(int index, const LdVec3& point) { return false; }
   virtual bool RayHitsExplicitSurface(int index, const LdVec3& point) { return false; }
-  virtual void DrawSolutionsInCompanions() {}
-  virtual void PreviewInCompanions() {}
+  // A traced step from (previousT, previous) to (t, p), echoed into the
+  // companion time and phase windows; and a traced record shown there.
+  virtual void DrawSolutionsInCompanions(long double previousT, long double t, LdVec3 previous, LdVec3 p,
+                                         PenSpec pen) {}
+  virtual void PreviewInCompanions(int index, OrbitRecord* record) {}
   virtual void RepaintCompanions() {}
   virtual void RecomputeToolDialogs() {}
   virtual void RebuildDerivedItem(int index) {}

@@ -297,7 +297,8 @@ int DrawOdeTrajectory(TPlotWin& win, TDC& dc, int itemIndex, OrbitRecord& rec, b
       drawn = true;
       if (showsMapped && !win.IsInView(S)) visible = false;
       previousS = S;
-      if (win.Trajectory.LiveDrawing && IsFlow(item) && !strobe) win.DrawSolutionsInCompanions();
+      if (win.Trajectory.LiveDrawing && IsFlow(item) && !strobe) 
+        win.DrawSolutionsInCompanions(previousT, TimeOf(win), previous, P, pen);
     }
 
     if (!win.SuppressKeyPolling) {
@@ -342,7 +343,7 @@ int DrawOdeTrajectory(TPlotWin& win, TDC& dc, int itemIndex, OrbitRecord& rec, b
   dc.RestoreBrush();
   echo.RestoreBrush();
   win.Trajectory.LastPoint = P;
-  if (IsFlow(item)) win.PreviewInCompanions();
+  if (IsFlow(item)) win.PreviewInCompanions(itemIndex, &rec);
   return key;
 }
 

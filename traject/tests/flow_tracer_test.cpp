@@ -4,6 +4,7 @@
 // a time, new records and the stored ones drawn again.
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "interp/expr_node.h"
 #include "items/orbit_record.h"
@@ -11,6 +12,7 @@
 #include "platform/dialog_test_hooks.h"
 #include "traject/orbit_records.h"
 #include "traject/orbit_tracer.h"
+#include "traject/table_rows.h"
 #include "traject/tests/traject_test_win.h"
 
 namespace {
@@ -198,6 +200,36 @@ TEST_F(FlowTracerTest, ACloseRequestStopsATraceAndStaysQueued) {
   testhooks::ProcessMessages(20);
   EXPECT_EQ(asked, 1);
   EXPECT_FALSE(win->GetHandle());
+}
+
+TEST_F(FlowTracerTest, TheCompanionsGetEachDrawnStepOnlyWhileDrawingLive) {
+  Flow("1", "0");
+  win->Tools.IvpDelay = 0;
+  for (bool live : {true, false}) {
+    SCOPED_TRACE(live);
+    win->Trajectory.LiveDrawing = live;
+    win->companionSteps.clear();
+    OrbitRecord* rec = Record({-4.5L, 1, 0}, 0.1L);
+    Draw(rec);
+    if (live) {
+      ASSERT_EQ(win->companionSteps.size(), 5u);
+      EXPECT_NEAR(static_cast<double>(win->companionSteps.back()), 0.1, 1e-12);
+    } else {
+      EXPECT_TRUE(win->companionSteps.empty());
+    }
+  }
+}
+
+TEST_F(FlowTracerTest, ATableTakesTheRowsInsteadOfTheLayer) {
+  Flow("1", "0");
+  const TColor background = Pixel(0, 0);
+  char buffer[4096];
+  TableText table(buffer, sizeof buffer);
+  OrbitRecord* rec = Record({0, 0, 0}, 0.04L);
+  EXPECT_EQ(DrawOdeTrajectory(*win, *dc, 0, *rec, nullptr, nullptr, &table, 10, 5), 0);
+  EXPECT_EQ(std::string(table.View()),
+            "   0.00000   0.00000   0.00000\r\n   0.02000   0.02000   0.00000\r\n   0.04000   0.04000   0.00000\r\n");
+  EXPECT_EQ(Pixel(250, 250), background);
 }
 
 TEST_F(FlowTracerTest, TheParameterLetterKeepsTheUsersValue) {

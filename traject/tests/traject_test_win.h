@@ -38,9 +38,14 @@ class TrajectTestWin : public TPlotWin {
     ++fullDrawings;
     return 0;
   }
+  // The companions' echo of each drawn step: its time.
+  void DrawSolutionsInCompanions(long double, long double t, LdVec3, LdVec3, PenSpec) override {
+    companionSteps.push_back(t);
+  }
   int polls = 0;
   int stopAtPoll = -1;
   int fullDrawings = 0;
+  std::vector<long double> companionSteps;
 };
 
 class TrajectTest : public ::testing::Test {
