@@ -200,7 +200,7 @@ int DrawOdeTrajectory(TPlotWin& win, TDC& dc, int itemIndex, OrbitRecord& rec, b
   if (timeLimited) {
     LdVec3 f;
     EvalVectorField3D(win, P, t.trees, &f);
-    if (std::fabs(f.x) + std::fabs(f.y) + std::fabs(f.z) < 0.1L) closing *= 6;
+    if (std::sqrt(f.x * f.x + f.y * f.y + f.z * f.z) < 0.1L) closing *= 6;
   }
   const long double minimumLength = win.CompanionLengths[2];
 
