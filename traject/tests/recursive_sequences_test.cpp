@@ -150,4 +150,29 @@ TEST_F(SequenceTest, LiveRoutinesDrawIntoTheLayersWithoutAFullDrawing) {
   EXPECT_EQ(win->fullDrawings, drawings);
 }
 
+TEST_F(SequenceTest, SDuringALiveTraceInBothDirectionsSkipsTheBackwardOne) {
+  {
+    TClientDC client(*win);
+    win->RecreateLayers(kItemLayer, client);
+  }
+  AddItem(210, {"1", "0"});
+  win->stopAtPoll = 5;
+  win->Modified = 0;
+  EXPECT_EQ(AddFlowOrbitLive(*win, 0, {-4.5L, 1, 0}, 0, 0, -1, 1), 83);
+  EXPECT_EQ(CountOrbitRecords(win->Item(0).orbits), 1);
+  EXPECT_EQ(win->Modified, 1);
+}
+
+TEST_F(SequenceTest, ASpaceOrbitEndsWhereItLeavesItsBox) {
+  Make(501, 501, {-5, 5, -5, 5}, 3);
+  PlotItem& it = AddItem(312, {"x+1", "y", "z"});
+  it.boxMin = {-10, -10, -10};
+  it.boxMax = {2.5L, 10, 10};
+  win->SuppressKeyPolling = true;
+  OrbitRecord* rec = NewSequenceOrbit(*win, 0, {0, 0, 0}, 5, 1, 100);
+  DrawRecursiveOrbit(*win, *dc(), 0, *rec, nullptr, 8, 4);
+  // Terms 0, 1, 2 lie inside; 3 is outside x < 2.5.
+  EXPECT_EQ(rec->endT, 2);
+}
+
 }  // namespace
