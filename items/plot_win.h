@@ -24,8 +24,8 @@
 #include "platform/gdi_objects.h"
 #include "platform/types.h"
 
-struct SketchNode;
 struct OrbitRecord;
+struct SketchNode;
 struct ShadeRecord;
 struct RegionRecord;
 
@@ -101,6 +101,11 @@ struct TrajectorySettings {
   long double StrobeInterval = 6.283185307179586476925286766559L;
   // Slow drawing: each step also goes to the echo context.
   uint8_t LiveDrawing = 0;
+  // Level-curve drawing and the 3D overlay: a trace gets a tenth of a second.
+  uint8_t TimeLimited = 0;
+  uint8_t LevelCurvesWindow = 0;
+  // Where the last trace ended.
+  LdVec3 LastPoint;
 };
 
 class TPlotWin : public TFuncWin {
@@ -140,10 +145,11 @@ class TPlotWin : public TFuncWin {
   virtual bool PointBehindParametricSurface(int index, const LdVec3& point) { return false; }
   virtual bool PointBehindPlane(int index, const LdVec3& point) { return false; }
   virtual bool RayHitsExplicitSurface(int index, const LdVec3& point) { return false; }
-  // One trajectory step as the engine passes it: two times, two states and
-  // the step's code.
-  virtual void DrawSolutionsInCompanions(long double t0, long double t1, const LdVec3& a, const LdVec3& b, int code) {}
-  virtual void PreviewInCompanions(const OrbitRecord* orbit, int arg) {}
+  // A traced step from (previousT, previous) to (t, p), echoed into the
+  // companion time and phase windows; and a traced record shown there.
+  virtual void DrawSolutionsInCompanions(long double previousT, long double t, LdVec3 previous, LdVec3 p,
+                                         PenSpec pen) {}
+  virtual void PreviewInCompanions(int index, OrbitRecord* record) {}
   virtual void RepaintCompanions() {}
   virtual void RecomputeToolDialogs() {}
   virtual void RebuildDerivedItem(int index) {}
@@ -326,6 +332,8 @@ class TPlotWin : public TFuncWin {
   // The level-curve window's cutting plane: the axis code and its value.
   int16_t LevelAxis = 0;
   long double LevelValue = 0;
+  long double LevelTolerance = 0;
+  uint8_t ShowingIntersections = 0;
   long double RayStep = 0.1L;
   uint8_t LongRayStep = 0;  // while a parametric surface is shown
   long double WorldTickSize = 0.2L;

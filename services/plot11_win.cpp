@@ -292,15 +292,14 @@ void TPlot11Win::RepaintCompanions() {
   });
 }
 
-void TPlot11Win::DrawSolutionsInCompanions(long double t0, long double t1, const LdVec3& a, const LdVec3& b,
-                                           int code) {
+void TPlot11Win::DrawSolutionsInCompanions(long double t0, long double t1, LdVec3 a, LdVec3 b, PenSpec pen) {
   if (ViewMoved) return;
-  ForEachShownCompanion([&](TPlot1Win& c, bool phase) { DrawCompanionStep(c, phase, t0, t1, a, b, code); });
+  ForEachShownCompanion([&](TPlot1Win& c, bool phase) { DrawCompanionStep(c, phase, t0, t1, a, b, pen); });
 }
 
-void TPlot11Win::PreviewInCompanions(const OrbitRecord* orbit, int arg) {
+void TPlot11Win::PreviewInCompanions(int index, OrbitRecord* orbit) {
   if (ViewMoved) return;
-  ForEachShownCompanion([&](TPlot1Win& c, bool phase) { DrawCompanionOrbit(c, phase, orbit, arg); });
+  ForEachShownCompanion([&](TPlot1Win& c, bool phase) { DrawCompanionOrbit(c, phase, index, orbit); });
 }
 
 // ---- documents and functions ------------------------------------------------------------------

@@ -78,8 +78,8 @@ class TPlot11Win : public TPlot1Win {
   virtual TPlot1Win* MakeCompanionWindow(bool phase, int k, const char* caption) { return nullptr; }
   // One trajectory step or a live orbit in one companion.
   virtual void DrawCompanionStep(TPlot1Win& companion, bool phase, long double t0, long double t1, const LdVec3& a,
-                                 const LdVec3& b, int code) {}
-  virtual void DrawCompanionOrbit(TPlot1Win& companion, bool phase, const OrbitRecord* orbit, int arg) {}
+                                 const LdVec3& b, const PenSpec& pen) {}
+  virtual void DrawCompanionOrbit(TPlot1Win& companion, bool phase, int index, OrbitRecord* orbit) {}
 
   // ---- overrides ---------------------------------------------------------------------
   void SetupWindow() override;
@@ -90,9 +90,8 @@ class TPlot11Win : public TPlot1Win {
   void ClearModified() override;
   void MarkedPointsChanged() override {}
   void RepaintCompanions() override;
-  void DrawSolutionsInCompanions(long double t0, long double t1, const LdVec3& a, const LdVec3& b,
-                                 int code) override;
-  void PreviewInCompanions(const OrbitRecord* orbit, int arg) override;
+  void DrawSolutionsInCompanions(long double t0, long double t1, LdVec3 a, LdVec3 b, PenSpec pen) override;
+  void PreviewInCompanions(int index, OrbitRecord* orbit) override;
   void RefreshToolDialogs(bool closeAll) override;
   void LockInventoryDialog(bool release) override { InventoryIdle = release ? 1 : 0; }
   // The inventory dialog's rectangle while it is shown.

@@ -56,10 +56,10 @@ class Plot11TestWin : public TPlot11Win {
     return new CompanionStandIn(*this, caption);
   }
   void DrawCompanionStep(TPlot1Win& c, bool phase, long double t0, long double t1, const LdVec3& a, const LdVec3& b,
-                         int code) override {
+                         const PenSpec& pen) override {
     static_cast<CompanionStandIn&>(c).steps.push_back(t1);
   }
-  void DrawCompanionOrbit(TPlot1Win& c, bool phase, const OrbitRecord* orbit, int arg) override {
+  void DrawCompanionOrbit(TPlot1Win& c, bool phase, int index, OrbitRecord* orbit) override {
     ++static_cast<CompanionStandIn&>(c).orbits;
   }
   // The 2D window's IVP11 dialog adds its bit.
@@ -364,8 +364,8 @@ TEST_F(Plot11Test, EachStepReachesEachShownCompanionOnceAndNoneWhileTheViewMoves
   win->OpenPhaseWindow(1);
   win->Time(3)->Show(SW_HIDE);
   const LdVec3 a{0, 0, 0}, b{1, 1, 0};
-  win->DrawSolutionsInCompanions(0, 0.5L, a, b, 1);
-  win->PreviewInCompanions(nullptr, 0);
+  win->DrawSolutionsInCompanions(0, 0.5L, a, b, PenSpec{});
+  win->PreviewInCompanions(0, nullptr);
   EXPECT_EQ(win->Time(0)->steps, std::vector<long double>{0.5L});
   EXPECT_EQ(win->Phase(1)->steps, std::vector<long double>{0.5L});
   EXPECT_TRUE(win->Time(3)->steps.empty());
@@ -373,8 +373,8 @@ TEST_F(Plot11Test, EachStepReachesEachShownCompanionOnceAndNoneWhileTheViewMoves
   EXPECT_EQ(win->Time(3)->orbits, 0);
 
   win->ViewMoved = 1;
-  win->DrawSolutionsInCompanions(0, 0.75L, a, b, 1);
-  win->PreviewInCompanions(nullptr, 0);
+  win->DrawSolutionsInCompanions(0, 0.75L, a, b, PenSpec{});
+  win->PreviewInCompanions(0, nullptr);
   win->RepaintCompanions();
   EXPECT_EQ(win->Time(0)->steps.size(), 1u);
   EXPECT_EQ(win->Time(0)->orbits, 1);
