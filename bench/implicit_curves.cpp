@@ -104,7 +104,7 @@ void Report(benchmark::State& state, const Scene& s, double seconds) {
   state.counters["branches"] = CountOrbitRecords(s.win->Item(s.item).orbits);
   state.counters["ratio"] = seconds / static_cast<double>(state.iterations()) / s.baseline;
   state.counters["pixels_ms"] = s.baseline * 1e3;
-  state.SetLabel(std::string(kCurves[state.range(0)].name) + ", test tracer");
+  state.SetLabel(kCurves[state.range(0)].name);
 }
 
 void BM_ImplicitFirstDrawing(benchmark::State& state) {

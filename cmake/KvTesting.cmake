@@ -1,6 +1,7 @@
 # kv_add_test(<name> SOURCES ... LIBS ...)
 # One GoogleTest executable per library. The shared main (platform/testing)
 # gives every test process a fresh settings folder and the offscreen platform.
+find_library(KV_PRINTING_RUNTIME NAMES libcups.so.2 cups)
 function(kv_add_test name)
   if(NOT KURVATA_TESTS)
     return()
@@ -8,6 +9,13 @@ function(kv_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} kv_test_main GTest::gtest GTest::gmock)
+  # The print plugin loads the printing system's library at run time, which
+  # puts its thread-local data in dynamic storage that this toolchain's leak
+  # checker misreads at exit (it crashes). Loaded from the start, the data is
+  # static.
+  if(KURVATA_SANITIZE AND KV_PRINTING_RUNTIME)
+    target_link_libraries(${name} PRIVATE "-Wl,--no-as-needed" ${KV_PRINTING_RUNTIME} "-Wl,--as-needed")
+  endif()
   set(env
     "QT_QPA_PLATFORM=offscreen"
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1"

@@ -3,16 +3,26 @@
 // the window keeps naming the item it named, and the family and web
 // dialogs of one item. The operations through which these reach the 2D and
 // 3D windows are its virtuals; here they do the common part or nothing.
+// It also owns the window's settings dialog and parameter dialogs, and
+// lists the inventory as text.
 //
 // Files: plot1_win.cpp (construction, the virtuals' base behaviour, the
-// busy refusal), inventory_exchange.cpp (SwapItems), inventory_delete.cpp
+// busy refusal), plot1_commands.cpp (the settings dialog, the parameter
+// dialogs' life, the window's own commands), inventory_exchange.cpp (SwapItems), inventory_delete.cpp
 // (DeleteItems), inventory_ops.cpp (AddItem, the duplicates, EditItem),
 // family_web_dlg.* (the two dialogs and their launchers).
 #pragma once
 
 #include <cstdint>
 
+#include <string>
+
 #include "services/plot01_win.h"
+
+class TSettDlg;
+class TSlideDlg;
+
+inline constexpr int kParameterDialogCount = 25;
 
 // One entry for each KindToIndex of the kinds 201 .. 499.
 inline constexpr int kEditorPositionCount = 150;
@@ -32,8 +42,14 @@ class TPlot1Win : public TPlot01Win {
   TPlot1Win(TWindow* parent, const char* title);
 
   // ---- operations this layer introduces, in slot order ------------------------------
+  // The 2D windows append the derivative item of an explicit curve.
+  virtual void AddDerivativeItem(int16_t item) {}
   // Draws one item by its kind; non-zero when cut short. Here nothing.
   virtual int DrawItem(TDC& dc, int16_t item) { return 0; }
+  // The 3D window's box dialog, level curves and surface intersection.
+  virtual void ItemBoxDialog(int16_t item, int mode) {}
+  virtual void OpenLevelCurves(int16_t item) {}
+  virtual void OpenSurfaceIntersection(int16_t item) {}
   // The 2D window's point editing of a Lagrange polynomial.
   virtual void EnterLagrangeMode(int16_t item) {}
   // The open tool dialogs follow the changed inventory.
@@ -51,11 +67,57 @@ class TPlot1Win : public TPlot01Win {
   // The refresh after a deletion or a change of several items.
   virtual void InventoryEdited();
   virtual void ItemsVisibilityChanged();
+  // The planets window's orbit-system editor.
+  virtual void EditOrbitSystem(int16_t item) {}
+  // The 2D window recomputes a Lagrange polynomial from its points.
+  virtual void FitLagrangePolynomial(int16_t item) {}
+  // Command 821: every equation label shown or hidden as the first one is
+  // not; the top layer is drawn again.
+  virtual void ToggleEquationLabels();
+  // The open trajectory-trace dialog lists the trajectories again.
+  virtual void NotifyTrajectoryChanged() {}
   // Exchanges two items and every index naming them. False, with nothing
   // changed, when an index is not an item's, when an item would come before
   // its source, or (with error 111 shown) while an item dialog is open. The
   // caller marks the document modified.
   virtual bool SwapItems(int16_t i, int16_t j);
+  // The inventory dialog's screen rectangle while it is shown; else empty.
+  virtual void InventoryDialogRect(TRect& out) { out = TRect(0, 0, 0, 0); }
+  // Command 896: placed on its first show, then shown and refilled.
+  virtual void ShowSettingsDialog();
+  // The 3D window fits its box and view to the items.
+  virtual void AutoFitView() {}
+
+  // ---- overrides of the layers below ---------------------------------------------------
+  // The hidden settings dialog after the lower layers' set-up.
+  void SetupWindow() override;
+  // The parameter dialogs and the settings dialog are closed and deleted
+  // first.
+  void Destroy(int retVal = 0) override;
+  void HideWindow() override;
+  // The parameter dialogs' sliders take the new decimals.
+  void NumberFormatChanged() override;
+
+  // ---- the settings dialog and the window's own commands -------------------------------
+  // Right of the window below the inventory dialog; left of it when that
+  // does not fit the screen, or at x = 50; at y = 50 when it passes the
+  // bottom.
+  TPoint PlaceSettingsDialog();
+  // After a document was read.
+  void RefreshSettingsDialog();
+  // Command 762: the items' texts and the user functions in the result
+  // window, cut after the last whole line that fits its 64000 bytes.
+  void CmInventoryText();
+  // The text of command 762 (at most kMaxTextLength bytes).
+  std::string InventoryText();
+  // Command 820: every point item shown or hidden as the first one is not.
+  void CmTogglePoints();
+  void CmToggleEquationLabels() { ToggleEquationLabels(); }
+  void CmClearSketch() { ClearSketch(); }
+  void CeClearSketch(TCommandEnabler& ce) { ce.Enable(SketchHead != nullptr); }
+  void CeShowTables(TCommandEnabler& ce) { ce.Enable(Inv->LastUsedIndex >= 0); }
+  void CmEvaluateParameters();
+  void CmShowSettingsDialog() { ShowSettingsDialog(); }
 
   // ---- the inventory operations --------------------------------------------------------
   // Appends an item of the kind with the window's new-item defaults and the
@@ -105,6 +167,13 @@ class TPlot1Win : public TPlot01Win {
   virtual void RebuildPointList(int16_t item) {}
 
   // ---- fields ----------------------------------------------------------------------------
+  // One per parameter (0 @, 1..23 A..W) and one for all of them; null until
+  // opened.
+  TSlideDlg* ParameterDialogs[kParameterDialogCount] = {};
+  TSettDlg* SettingsDialog = nullptr;
+  int32_t SettingsDialogPos[2] = {-1, -1};  // screen point the dialog remembers
+  bool SettingsFirstShow = true;
+  int16_t PolynomialCounter = 0;  // numbers the 2D window's Lagrange polynomials
   int16_t OpenItemDialogs = 0;
   // The item editor's screen position, per kind (KindToIndex); -1 until the
   // editor was first closed.
@@ -114,20 +183,12 @@ class TPlot1Win : public TPlot01Win {
   int16_t FrozenLetter = 1;
 
   // ---- operations of the inventory dialog's buttons; the 2D and 3D windows fill them in
-  // The derivative item of an explicit curve (2D).
-  virtual void AddDerivativeItem(int16_t item) {}
-  // The level curves of a surface (3D).
-  virtual void OpenLevelCurves(int16_t item) {}
-  // The box dialog of an item (3D).
-  virtual void ItemBoxDialog(int16_t item, int mode) {}
-  // The planets window's system of an orbit-system item.
-  virtual void EditOrbitSystem(int16_t item) {}
-  virtual void OpenSurfaceIntersection(int16_t item) {}
-  // The view fitted to the items, after the indicatrices were added.
-  virtual void AutoFitView() {}
   // The table window on an item.
   virtual void ShowTables(int16_t item) {}
   // The parameter (1..23) the open all-parameters dialog shows; 0 while
   // that dialog is not shown.
   virtual int ShownParameterLetter() { return 0; }
+
+ private:
+  DECLARE_RESPONSE_TABLE(TPlot1Win);
 };

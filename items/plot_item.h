@@ -129,6 +129,8 @@ struct PlotItem {
   // its compiled gridU is derived from it at each compile. 0: unset, gridU
   // is the user's count.
   int16_t userGridU = 0;
+  // Not stored: the step length of the item's last trajectory drawing.
+  long double lastStepLength = 0;
 
   // Owned; null where the kind has none.
   char* text[kItemTextCount] = {};

@@ -24,6 +24,7 @@
 #include "platform/gdi_objects.h"
 #include "platform/types.h"
 
+struct OrbitRecord;
 struct SketchNode;
 struct ShadeRecord;
 struct RegionRecord;
@@ -100,6 +101,11 @@ struct TrajectorySettings {
   long double StrobeInterval = 6.283185307179586476925286766559L;
   // Slow drawing: each step also goes to the echo context.
   uint8_t LiveDrawing = 0;
+  // Level-curve drawing and the 3D overlay: a trace gets a tenth of a second.
+  uint8_t TimeLimited = 0;
+  uint8_t LevelCurvesWindow = 0;
+  // Where the last trace ended.
+  LdVec3 LastPoint;
 };
 
 class TPlotWin : public TFuncWin {
@@ -139,8 +145,11 @@ class TPlotWin : public TFuncWin {
   virtual bool PointBehindParametricSurface(int index, const LdVec3& point) { return false; }
   virtual bool PointBehindPlane(int index, const LdVec3& point) { return false; }
   virtual bool RayHitsExplicitSurface(int index, const LdVec3& point) { return false; }
-  virtual void DrawSolutionsInCompanions() {}
-  virtual void PreviewInCompanions() {}
+  // A traced step from (previousT, previous) to (t, p), echoed into the
+  // companion time and phase windows; and a traced record shown there.
+  virtual void DrawSolutionsInCompanions(long double previousT, long double t, LdVec3 previous, LdVec3 p,
+                                         PenSpec pen) {}
+  virtual void PreviewInCompanions(int index, OrbitRecord* record) {}
   virtual void RepaintCompanions() {}
   virtual void RecomputeToolDialogs() {}
   virtual void RebuildDerivedItem(int index) {}
@@ -247,7 +256,7 @@ class TPlotWin : public TFuncWin {
   bool PointInViewBox(LdVec3 p) const;  // bounds included
   // 2D: strictly inside the view; 3D: in the box and not hidden.
   bool PointVisible(LdVec3 p);
-  void ComputeWorldTickSize();
+  virtual void ComputeWorldTickSize();
   // Clips a-b to the circle: 1 no crossing (a, b kept), -1 tangent (both
   // become the foot), 0 crossing; without replaceBoth only an end more than
   // 0.001 outside moves onto the circle.
@@ -323,6 +332,8 @@ class TPlotWin : public TFuncWin {
   // The level-curve window's cutting plane: the axis code and its value.
   int16_t LevelAxis = 0;
   long double LevelValue = 0;
+  long double LevelTolerance = 0;
+  uint8_t ShowingIntersections = 0;
   long double RayStep = 0.1L;
   uint8_t LongRayStep = 0;  // while a parametric surface is shown
   long double WorldTickSize = 0.2L;
@@ -332,6 +343,22 @@ class TPlotWin : public TFuncWin {
   int32_t FirstRiemannSum = 0;
   // The time and phase companions' lengths, following the view's scale.
   long double CompanionLengths[3] = {0.7L, 0.1L, 5.0L};
+  // Window kinds the settings dialog tells apart (the time companion is
+  // Trajectory.TimeWindow).
+  uint8_t LevelWindow = 0;
+  uint8_t StereogramWindow = 0;
+  uint8_t PhaseWindow = 0;
+  // Settings of the settings dialog that the document keeps.
+  int16_t SecondScreenThickness = 1;   // grid lines outside the plain 2D window; the 3D box
+  int16_t SecondPrinterThickness = 3;
+  int16_t PlanarityTolerance = 100;    // of 3D polygons, in thousandths
+  long double PlanarityWorld = 0.1L;   // PlanarityTolerance / 1000
+  long double LoopCloseTolerancePx = 0.7L;
+  long double NullVectorTolerancePx = 0.1L;
+  uint8_t AbruptAngles = 1;
+  uint8_t InfiniteSlope = 0;
+  uint8_t OverlayFlag = 0;
+  uint8_t DottedBox = 0;  // 3D
 
  private:
   void FreeOwnedState();

@@ -574,6 +574,30 @@ void SetWidgetText(QWidget* w, const std::string& text) {
 
 namespace {
 
+// The keys of a scroll bar control: left and up a line back, right and down
+// a line on, Page Up and Page Down a page, Home and End to the ends, on
+// either orientation (the widget's own mapping turns left and right round).
+class ControlScrollBar : public QScrollBar {
+ public:
+  using QScrollBar::QScrollBar;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    switch (e->key()) {
+      case Qt::Key_Left:
+      case Qt::Key_Up: triggerAction(SliderSingleStepSub); break;
+      case Qt::Key_Right:
+      case Qt::Key_Down: triggerAction(SliderSingleStepAdd); break;
+      case Qt::Key_PageUp: triggerAction(SliderPageStepSub); break;
+      case Qt::Key_PageDown: triggerAction(SliderPageStepAdd); break;
+      case Qt::Key_Home: triggerAction(SliderToMinimum); break;
+      case Qt::Key_End: triggerAction(SliderToMaximum); break;
+      default: QScrollBar::keyPressEvent(e); return;
+    }
+    e->accept();
+  }
+};
+
 // A multi-line edit keeps within its byte limit the way a single-line one
 // does: what was just typed is cut.
 void LimitTextEdit(QTextEdit* t, int position, int added) {
@@ -753,7 +777,7 @@ QWidget* MakeControl(ControlSlot& slot, QWidget* parent, THandle dialog, TDialog
       break;
     }
     case ControlKind::ScrollBar: {
-      auto* b = new QScrollBar(st.Has("SBS_VERT") ? Qt::Vertical : Qt::Horizontal, parent);
+      auto* b = new ControlScrollBar(st.Has("SBS_VERT") ? Qt::Vertical : Qt::Horizontal, parent);
       b->setRange(0, 100);
       b->setTracking(false);
       QObject::connect(b, &QAbstractSlider::actionTriggered, b, [b, dialog, id](int action) {
@@ -775,6 +799,10 @@ QWidget* MakeControl(ControlSlot& slot, QWidget* parent, THandle dialog, TDialog
         kvdialog::PostScroll(dialog, id, code, pos);
         if (code != SB_THUMBTRACK) kvdialog::PostScroll(dialog, id, SB_ENDSCROLL, 0);
       });
+      // Without tracking the widget reports no move action while its thumb
+      // is dragged; the bar follows the drag all the same.
+      QObject::connect(b, &QAbstractSlider::sliderMoved, b,
+                       [dialog, id](int pos) { kvdialog::PostScroll(dialog, id, SB_THUMBTRACK, pos); });
       QObject::connect(b, &QAbstractSlider::sliderReleased, b, [b, dialog, id] {
         kvdialog::PostScroll(dialog, id, SB_THUMBPOSITION, b->sliderPosition());
         kvdialog::PostScroll(dialog, id, SB_ENDSCROLL, 0);

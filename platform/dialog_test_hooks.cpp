@@ -302,6 +302,18 @@ void DialogDriver::Scroll(int id, int code, int thumbPos) {
   kvdialog::FlushNotifications();
 }
 
+void DialogDriver::DragThumb(int id, const std::vector<int>& positions) {
+  auto* b = qobject_cast<QScrollBar*>(ControlWidget(*this, id));
+  if (!b || !b->isEnabled()) return;
+  b->setSliderDown(true);
+  for (int p : positions) {
+    b->setSliderPosition(p);
+    kvdialog::FlushNotifications();
+  }
+  b->setSliderDown(false);
+  kvdialog::FlushNotifications();
+}
+
 void DialogDriver::Focus(int id) {
   QWidget* w = ControlWidget(*this, id);
   if (!w) return;

@@ -75,6 +75,9 @@ class DialogDriver {
   void DoubleClick(int id, int index);
   // One scroll action (SB_* code) on a scroll bar; thumbPos for the thumb.
   void Scroll(int id, int code, int thumbPos = 0);
+  // Drags a scroll bar's thumb through the positions and lets it go there,
+  // as the mouse does.
+  void DragThumb(int id, const std::vector<int>& positions);
   // Moves the keyboard focus to the control.
   void Focus(int id);
   // A key (a virtual-key code of platform/keys.h) pressed in the control

@@ -6,10 +6,13 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
+#include <QEventLoop>
 #include <QFontComboBox>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QGuiApplication>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -36,6 +39,40 @@ QColor QtColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c
 void ShowColor(QPushButton* button, TColor c) {
   button->setStyleSheet(QStringLiteral("background-color: %1").arg(QtColor(c).name()));
 }
+
+// While the chooser is open its owner's window takes no input and cannot be
+// closed; every other window, the owner's own dialogs among them, goes on.
+class OwnerInputBlock : public QObject {
+ public:
+  explicit OwnerInputBlock(QWidget* owner) : owner_(owner) { qApp->installEventFilter(this); }
+  ~OwnerInputBlock() override { qApp->removeEventFilter(this); }
+
+  bool eventFilter(QObject* target, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::Close: {
+        auto* w = qobject_cast<QWidget*>(target);
+        if (w && owner_ && w->window() == owner_) {
+          event->ignore();
+          return true;
+        }
+        return false;
+      }
+      default:
+        return false;
+    }
+  }
+
+ private:
+  QWidget* owner_;
+};
 
 }  // namespace
 
@@ -129,7 +166,22 @@ bool ChooseFontDialog(TWindow* owner, const char* title, bool effects, TFontChoi
   layout->addLayout(form);
   layout->addWidget(buttons);
 
-  if (dlg.exec() != QDialog::Accepted) return false;
+  // Only the window whose font it edits waits: its modeless dialogs (the
+  // settings dialog's page and target clicks) go on answering meanwhile.
+  // The desktop's window modality would block them with their owner.
+  QWidget* ownerWidget = owner ? TWindowAccess::TopWidget(owner) : nullptr;
+  if (!ownerWidget) {
+    if (dlg.exec() != QDialog::Accepted) return false;
+  } else {
+    OwnerInputBlock block(ownerWidget->window());
+    QEventLoop loop;
+    QObject::connect(&dlg, &QDialog::finished, &loop, &QEventLoop::quit);
+    dlg.show();
+    dlg.raise();
+    dlg.activateWindow();
+    loop.exec();
+    if (dlg.result() != QDialog::Accepted) return false;
+  }
 
   LOGFONT lf = start;
   QByteArray faceBytes = face->currentText().toUtf8();

@@ -17,9 +17,11 @@ struct TFontChoice {
   int maxSizeTenths = 9999;
 };
 
-// Modal; starts from choice and, when the user confirms, replaces it: the
-// LOGFONT's height becomes -(points x vertical dots per inch of the screen /
-// 72). False when cancelled (choice untouched).
+// Modal to the owner's window only (to the application without an owner),
+// so that the owner's modeless dialogs still answer; starts from choice
+// and, when the user confirms, replaces it: the LOGFONT's height becomes
+// -(points x vertical dots per inch of the screen / 72). False when
+// cancelled (choice untouched).
 bool ChooseFontDialog(TWindow* owner, const char* title, bool effects, TFontChoice& choice);
 
 namespace testhooks {

@@ -121,6 +121,17 @@ void TPlot0Win::ToggleMonochrome() {
   Invalidate(false);
 }
 
+void TPlot0Win::SetShadeMode(uint16_t mode) {
+  if (mode == ShadeMode) return;
+  ShadeMode = mode;
+  UpdateMenuChecks(false);
+  Modified = 1;
+  if (FilledShading && Shades) {
+    InvalidateLayers(kItemLayer);
+    Invalidate(false);
+  }
+}
+
 // ---- commands -----------------------------------------------------------------------
 
 void TPlot0Win::CmParameterHelp() { ShowHelp(Interp.ComplexSyntax ? "KVTCPARS" : "KVTPARS", ""); }

@@ -95,6 +95,9 @@ class TPlot0Win : public TPlotWin {
   void AutoAnimateFrames(int p, bool bounce, int lastFrame);
 
   // ---- small services --------------------------------------------------------------
+  // A new shading mode (891 opaque, 892 not-XOR, 893 XOR) marks the
+  // document modified; filled shades are drawn again.
+  void SetShadeMode(uint16_t mode);
   // The lowest index whose kind is one of the seven and whose opt26 is not
   // negative; -1 when none.
   int FindItemOfTypes(uint16_t k1, uint16_t k2, uint16_t k3, uint16_t k4, uint16_t k5, uint16_t k6,

@@ -189,6 +189,41 @@ int DrawPointItemAt(TPlot0Win& win, TDC& dc, int itemIndex) {
   return DrawPointItem(win, dc, win.Item(itemIndex));
 }
 
+bool PointItemPosition(TPlot0Win& win, int itemIndex, LdVec3& out) {
+  if (!win.IsUsedItem(itemIndex)) return false;
+  PlotItem& item = win.Item(itemIndex);
+  if (item.kind != ItemKind::Point && item.kind != ItemKind::SpacePoint) return false;
+  Interpreter& in = win.Interp;
+  const bool marked = item.derivedOp == kMarkedPointOp;
+  int markedLetter = kT;
+  Complex savedMarked;
+  if (marked) {
+    if (win.IsUsedItem(item.sourceA) && win.Item(item.sourceA).kind == ItemKind::Explicit) markedLetter = kX;
+    long double v = 0;
+    if (win.EvaluateText(item.text[3], &v) != 0) return false;
+    savedMarked = in.VariableTable[markedLetter];
+    in.VariableTable[markedLetter] = Complex(v, 0);
+  }
+  const bool complexPoint = item.flag55 && in.ComplexSyntax;
+  if (complexPoint) in.ComplexArithmetic = 1;
+  LdVec2 p;
+  bool ok = complexPoint ? ComplexValue(win, item.tree[0], p)
+                         : Value(win, item.tree[0], p.x) && Value(win, item.tree[1], p.y);
+  out = {p.x, p.y, 0};
+  if (ok && item.kind == ItemKind::Point && item.polarFlag) {
+    ok = PolarToCartesianVec2(p);
+    out = {p.x, p.y, 0};
+  }
+  if (ok && item.kind == ItemKind::SpacePoint) {
+    ok = Value(win, item.tree[2], out.z);
+    if (ok && item.opt32 == 1) ok = CylindricalToCartesianVec3(out);
+    if (ok && item.opt32 == 2) ok = SphericalToCartesianVec3(out);
+  }
+  if (complexPoint) in.ComplexArithmetic = 0;
+  if (marked) in.VariableTable[markedLetter] = savedMarked;
+  return ok;
+}
+
 bool SurfacePoint(TPlotWin& win, int itemIndex, LdVec3& out, long double s, long double t) {
   if (!win.IsUsedItem(itemIndex)) return false;
   PlotItem& item = win.Item(itemIndex);

@@ -18,6 +18,11 @@ class TPlotWin;
 // else the final key poll (83 for S; 0 in a quick redraw).
 int DrawPointItem(TPlot0Win& win, TDC& dc, PlotItem& item);
 int DrawPointItemAt(TPlot0Win& win, TDC& dc, int itemIndex);
+// Where a point item (209, 309 or a marked point) is drawn, in Cartesian
+// world coordinates before any mapping: polar, cylindrical and spherical
+// points converted, a complex point as (Re, Im), a marked point at its
+// parameter. False when it cannot be evaluated.
+bool PointItemPosition(TPlot0Win& win, int itemIndex, LdVec3& out);
 
 // (x, y, z) of a 301, 302 or 303 surface at (s, t); false when a tree
 // failed (out then holds what the trees gave).

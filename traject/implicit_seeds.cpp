@@ -46,10 +46,11 @@ bool FindImplicitSeed(TPlotWin& win, ExprNode* F, const LdVec3& origin, const Ld
     if (positiveA == (fb > 0)) continue;
     bool failed = false;
     LdVec3 mid = a;
-    // Halving ends within a few hundred steps; the bound keeps a tolerance
-    // below the type's resolution from looping.
+    // Halving ends within a few hundred steps; below the type's resolution
+    // (a deep zoom) the midpoint becomes an end, and that ends it too.
     for (int step = 0; step < 400 && Distance1(a, b) > tolerance; ++step) {
       mid = {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
+      if ((mid.x == a.x && mid.y == a.y && mid.z == a.z) || (mid.x == b.x && mid.y == b.y && mid.z == b.z)) break;
       long double fm = 0;
       if (!ValueAt(win, F, mid, fm)) {
         failed = true;

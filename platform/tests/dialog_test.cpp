@@ -576,6 +576,38 @@ TEST_F(DialogTest, EveryScrollActionReachesTheBarsHandlers) {
   }
 }
 
+TEST_F(DialogTest, DraggingTheThumbReachesTheBarAtEveryMoveAndAtTheRelease) {
+  AllDlg dlg(nullptr);
+  RunAll(dlg, [&](DialogDriver& d) {
+    d.DragThumb(296, {25, 31, 40});
+    EXPECT_EQ(dlg.bar->GetPosition(), 40);
+    EXPECT_EQ(d.ScrollPosition(296), 40);
+    d.Click(2);
+  });
+  EXPECT_EQ(dlg.bar->calls, (std::vector<int>{25, 31, 40, 40}));
+  EXPECT_EQ(dlg.bar->ends, 1);
+}
+
+TEST_F(DialogTest, ScrollBarKeysStepBackOnLeftAndUpAndOnOnRightAndDown) {
+  struct Row {
+    int key;
+    int want;
+  } rows[] = {
+      {VK_RIGHT, 22}, {VK_DOWN, 22}, {VK_LEFT, 18}, {VK_UP, 18},
+      {VK_NEXT, 30},  {VK_PRIOR, 10}, {VK_HOME, 0}, {VK_END, 50},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.key);
+    AllDlg dlg(nullptr);
+    RunAll(dlg, [&](DialogDriver& d) {
+      d.Focus(296);
+      d.PressKey(r.key);
+      EXPECT_EQ(dlg.bar->GetPosition(), r.want);
+      d.Click(2);
+    });
+  }
+}
+
 TEST_F(DialogTest, ControlsReadAndShowAndTheUnboundOnesStayInert) {
   AllDlg dlg(nullptr);
   RunAll(dlg, [&](DialogDriver& d) {

@@ -7,8 +7,10 @@
 #include <string>
 
 #include "platform/bmp_file.h"
+#include "services/point_lists.h"
 #include "services/tests/curve_test_win.h"
 #include "services/tests/plot0_test_win.h"
+#include "shell/helpers.h"
 
 namespace {
 
@@ -340,3 +342,28 @@ TEST_F(PointItemTest, APointInEveryPictureFile) {
 }
 
 }  // namespace
+
+TEST_F(PointItemTest, ListOnAGraphDrawsAtTheCurveAndFollowsIt) {
+  win->SetViewExtents(0, 0, 30, 30, true);
+  Add(ItemKind::Explicit, {"", "X^2"});
+  win->Item(0).rangeLo[0] = -5;
+  win->Item(0).rangeHi[0] = 5;
+  PlotItem& list = Add(ItemKind::PointList, {}, 4);
+  list.derivedOp = kPointListOp;
+  list.sourceA = 0;
+  CopyBounded(list.text[3], kItemTextSize, "1, 2, 3");
+  ASSERT_TRUE(RebuildPointList(*win, 1));
+  TBitmap b = DrawnLayer();
+  for (long double x : {1.0L, 2.0L, 3.0L}) EXPECT_TRUE(Dot(b, {x, x * x})) << static_cast<double>(x);
+  FreeTree(win->Item(0).tree[1]);
+  win->Item(0).tree[1] = Compile("X^3");
+  ASSERT_TRUE(RebuildPointList(*win, 1));
+  b = DrawnLayer();
+  for (long double x : {2.0L, 3.0L}) EXPECT_TRUE(Dot(b, {x, x * x * x})) << static_cast<double>(x);
+  EXPECT_FALSE(Dot(b, {2, 4}));
+  // A list from a document that names no item draws nothing.
+  win->Item(1).sourceA = -1;
+  EXPECT_FALSE(RebuildPointList(*win, 1));
+  Add(ItemKind::Point, {});  // nor does a point without trees
+  EXPECT_EQ(Ink(DrawnLayer()), 0);
+}

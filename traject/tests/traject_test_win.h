@@ -28,6 +28,24 @@ class TrajectTestWin : public TPlotWin {
   // The 3D window's view test through its projection, stood in for.
   bool IsPointInView(LdVec3 p) override { return ProjectedView ? ProjectedView(p) : TPlotWin::IsPointInView(p); }
   std::function<bool(LdVec3)> ProjectedView;
+  // Every poll counted; the poll numbered stopAtPoll reads S as if typed.
+  int PollKey() override {
+    ++polls;
+    if (polls == stopAtPoll) return 83;
+    return TPlotWin::PollKey();
+  }
+  int DrawAllItems(TDC&) override {
+    ++fullDrawings;
+    return 0;
+  }
+  // The companions' echo of each drawn step: its time.
+  void DrawSolutionsInCompanions(long double, long double t, LdVec3, LdVec3, PenSpec) override {
+    companionSteps.push_back(t);
+  }
+  int polls = 0;
+  int stopAtPoll = -1;
+  int fullDrawings = 0;
+  std::vector<long double> companionSteps;
 };
 
 class TrajectTest : public ::testing::Test {

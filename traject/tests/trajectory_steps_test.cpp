@@ -14,6 +14,8 @@
 #include "interp/evaluator.h"
 #include "platform/bmp_file.h"
 #include "traject/tests/traject_test_win.h"
+#include "traject/orbit_records.h"
+#include "traject/recursive_sequences.h"
 #include "traject/trajectory_steps.h"
 
 namespace {
@@ -440,6 +442,45 @@ TEST_F(StepTest, FormulasRewrittenForLogAxes) {
   }
   EXPECT_EQ(RewriteTreeForLogAxes(*win, nullptr, 'X'), nullptr);
   win->LogAxesMode = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The five terms of a period-4 sequence orbit as one multiput block that
+// latex reads; term counts from a document that are out of range export
+// without fault.
+TEST_F(StepTest, ASequenceOrbitInPicTeXCompiles) {
+  Make();
+  PlotItem& it = AddItem(212, {"y", "-x"});
+  it.flag60 = 1;
+  OrbitRecord* rec = NewSequenceOrbit(*win, 0, {1, 0, 0}, kDotColour, 1, 100);
+  const std::string tex = Body("seq.tex", &OutputMode::TeXMode, [&] {
+    TBitmap bmp = Blank();
+    TMemoryDC dc(bmp);
+    DrawRecursiveOrbit(*win, dc, 0, *rec, nullptr, 8, 4);
+  });
+  EXPECT_EQ(Count(tex, "\\multiput"), 1) << tex;
+  std::ofstream(dir + "/doc.tex") << "\\documentclass{article}\n\\usepackage{pictex}\n\\begin{document}\n"
+                                     "\\beginpicture\n\\setcoordinatesystem units <1pt,1pt>\n"
+                                  << tex << "\n\\endpicture\n\\end{document}\n";
+  EXPECT_EQ(Run("latex -interaction=nonstopmode -halt-on-error doc.tex"), 0) << Read("run.log") << tex;
+
+  for (long double end : {1e30L, -5.0L}) {
+    SCOPED_TRACE(static_cast<double>(end));
+    OrbitRecord* r = NewSequenceOrbit(*win, 0, {4, 4, 0}, kDotColour, 1, 0);
+    r->endT = end;
+    it.flag52 = 1;
+    win->SuppressKeyPolling = true;
+    Body("far.tex", &OutputMode::TeXMode, [&] {
+      TBitmap bmp = Blank();
+      TMemoryDC dc(bmp);
+      // y, -x from (4, 4) has period 4 as well.
+      EXPECT_EQ(DrawRecursiveOrbit(*win, dc, 0, *r, nullptr, 8, 4), 0);
+    });
+    EXPECT_EQ(r->endT, end > 0 ? 4 : 0);
+  }
 }
 
 }  // namespace

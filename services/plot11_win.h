@@ -1,0 +1,199 @@
+// The plot-window layer that every 2D and 3D window inherits: the inventory
+// dialog and its placement beside the window, the modeless tool dialogs of
+// the point, combination, arc-length and distance commands, the companion
+// time and phase windows that follow the trajectories, new point items, and
+// the parameter dialogs with their commands.
+//
+// The inventory dialog, the tool dialogs and the companions are made
+// through the Make* operations, which the windows that own those classes
+// fill in; here they make nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "items/plot1_win.h"
+#include "services/slide_dlg.h"
+
+class TDlg;
+struct OrbitRecord;
+
+inline constexpr int kTimeWindowCount = 4;
+inline constexpr int kPhaseWindowCount = 3;
+inline constexpr int kIvpDialogCount = 4;  // kinds x10, x11, x12, x20
+
+// The modeless tool dialogs, made on first use.
+enum class ToolDialog : int {
+  PointList,             // "PTLIST"
+  ManyPoints,            // "MANYPTS"
+  Combinations,          // "COMBOS"
+  Distance,              // "DIST"
+  ArcLength,             // "ARCLEN"
+  ImplicitInequalities,  // the 2D window's
+  Ivp10,
+  Ivp12,
+  Ivp20,
+  LineIntegral,
+  SurfaceIntegral,
+  Count
+};
+
+// Where the inventory dialog of width (right - left) * 15 / 26 goes beside
+// a window: right of it, else left of it when that would leave the screen,
+// and at x = 50 when that is off the screen too.
+struct InventoryPlace {
+  int x, y, width;
+};
+InventoryPlace PlaceInventoryDialog(const TRect& window, int screenWidth);
+
+class TPlot11Win : public TPlot1Win {
+ public:
+  TPlot11Win(TWindow* parent, const char* title);
+
+  // ---- operations this layer introduces, in slot order ------------------------------
+  virtual void AfterLoad() {}
+  virtual void RestoreItemPoints(int16_t index) {}
+  virtual void DrawGuideLines(TDC& dc, int16_t item, const TPen& solid, const TPen& dotted, const TPen& wide,
+                              const TPen& itemPen) {}
+  virtual void PrepareOrbitSystem(int16_t index) {}
+  virtual void OpenLineIntegral() {}
+  virtual void OpenIvp10() {}
+  virtual void OpenIvp11() {}
+  virtual void OpenIvp12() {}
+  virtual void OpenIvp20() {}
+  // The open (and shown) companions and initial-value dialogs as the
+  // document keeps them: 1, 2, 4, 8 the time windows, 16 IVP10, 64 IVP12,
+  // 128, 256, 512 the phase windows, 1024 IVP20. 32 (IVP11) is the 2D
+  // window's to add.
+  virtual int CompanionWindowMask();
+  virtual void RestoreToolDialog(int16_t w54, int16_t w55, int16_t w56) {}
+  virtual void SaveToolDialogState(int16_t& w54, int16_t& w55, int16_t& w56) {}
+
+  // ---- what the owning classes make ---------------------------------------------------
+  // The inventory dialog, hidden; null until its class exists.
+  virtual TDlg* MakeInventoryDialog() { return nullptr; }
+  // A tool dialog on its template for the item kinds (the list ends in -1).
+  virtual TDlg* MakeToolDialog(ToolDialog which, const char* templateName, const int16_t* kinds) { return nullptr; }
+  // Time window k (phase false) or phase window k, with this window as
+  // parent and the caption; the window is created by the caller.
+  virtual TPlot1Win* MakeCompanionWindow(bool phase, int k, const char* caption) { return nullptr; }
+  // One trajectory step or a live orbit in one companion.
+  virtual void DrawCompanionStep(TPlot1Win& companion, bool phase, long double t0, long double t1, const LdVec3& a,
+                                 const LdVec3& b, const PenSpec& pen) {}
+  virtual void DrawCompanionOrbit(TPlot1Win& companion, bool phase, int index, OrbitRecord* orbit) {}
+
+  // ---- overrides ---------------------------------------------------------------------
+  void SetupWindow() override;
+  void Destroy(int retVal = 0) override;
+  void UpdateView() override;
+  void UserFunctionsChanged() override;
+  void NewDocument() override;
+  void ClearModified() override;
+  void MarkedPointsChanged() override {}
+  void RepaintCompanions() override;
+  void DrawSolutionsInCompanions(long double t0, long double t1, LdVec3 a, LdVec3 b, PenSpec pen) override;
+  void PreviewInCompanions(int index, OrbitRecord* orbit) override;
+  void RefreshToolDialogs(bool closeAll) override;
+  void LockInventoryDialog(bool release) override { InventoryIdle = release ? 1 : 0; }
+  // The inventory dialog's rectangle while it is shown.
+  void InventoryDialogRect(TRect& out) override;
+
+  // ---- the inventory dialog -----------------------------------------------------------
+  // True while the inventory dialog edits nothing; else error 111.
+  bool CheckInventoryIdle();
+  // With the password of mask 2: beside the window, shown and raised.
+  void ShowInventoryDialog();
+
+  // ---- items and companions -------------------------------------------------------------
+  // A point item (0 Cartesian, 1 polar or cylindrical, 2 spherical, 4
+  // complex) through its editor; dropped again when cancelled. False when
+  // nothing was added.
+  bool NewPoint(int mode);
+  void OpenTimeWindow(int k);
+  void OpenPhaseWindow(int k);
+
+  // ---- tool dialogs ------------------------------------------------------------------------
+  // Made when missing (kinds end in -1), then shown and raised; null when
+  // it cannot be made.
+  TDlg* OpenToolDialog(ToolDialog which, const char* templateName, const int16_t* kinds);
+  TDlg* Tool(ToolDialog which) const { return ToolDialogs[static_cast<int>(which)]; }
+  // Closes, deletes and forgets one.
+  void CloseToolDialog(ToolDialog which);
+
+  // ---- the parameter dialogs --------------------------------------------------------------
+  void OpenParameterDialog(int index) { ::OpenParameterDialog(*this, ParameterDialogs, index, &animator_); }
+
+  // ---- fields ------------------------------------------------------------------------------
+  TDlg* InventoryDialog = nullptr;
+  // Cleared while the inventory dialog edits an item.
+  uint8_t InventoryIdle = 1;
+  // The next showing puts the dialog beside the window (at creation and
+  // after a new document).
+  uint8_t PlaceInventory = 1;
+  TDlg* ToolDialogs[static_cast<int>(ToolDialog::Count)] = {};
+  int16_t IvpItems[kIvpDialogCount] = {-1, -1, -1, -1};
+  int16_t MapperViewFlag = 0;
+  int16_t LevelBackground = 1;
+  int16_t LevelSecondColour = 0;
+  uint8_t LoadingDocument = 0;
+  uint8_t ThickLines = 0;
+  LdVec3 RangeView{0, 0, 5};  // the mapper range window's centre x, y and half-width
+  TPlot1Win* TimeWindows[kTimeWindowCount] = {};
+  TPlot1Win* PhaseWindows[kPhaseWindowCount] = {};
+  TWindow* DataWindow = nullptr;
+  // Set by a view move, cleared by the next paint: the companions are
+  // left alone meanwhile.
+  uint8_t ViewMoved = 0;
+
+ private:
+  // The dialogs' animations run as this window's.
+  class Animator : public ParameterAnimator {
+   public:
+    explicit Animator(TPlot11Win& w) : w_(w) {}
+    void AnimateParams(int letter, bool bounce, bool stopAtValue, long double stopValue) override {
+      w_.AutoAnimateParams(letter, bounce, stopAtValue, stopValue);
+    }
+    void AnimateIntegerParam(int letter, bool bounce, int n) override { w_.AutoAnimateIntegerParam(letter, bounce, n); }
+    void AnimateFrames(int letter, bool bounce, int lastFrame) override { w_.AutoAnimateFrames(letter, bounce, lastFrame); }
+    void SetRealTimeAnimation() override { w_.RealTimeAnimation = 1; }
+
+   private:
+    TPlot11Win& w_;
+  };
+  // The shown companions, each with whether it is a phase window.
+  template <class Fn>
+  void ForEachShownCompanion(Fn fn);
+  void OpenCompanion(bool phase, int k);
+  template <int K>
+  void OpenTimeWindowCommand() {
+    OpenTimeWindow(K);
+  }
+  template <int K>
+  void OpenPhaseWindowCommand() {
+    OpenPhaseWindow(K);
+  }
+  void CmParameterDialog(int index);
+  template <int Index>
+  void CmParameter() {
+    CmParameterDialog(Index);
+  }
+  void CmInventory();
+  void CeInventory(TCommandEnabler& ce);
+  void CmPointList();
+  void CmManyPoints();
+  void CmArcLength();
+  void CmCombinations();
+  void CmDistances();
+  void CmDataWindow() {}
+  void CeHasCurve(TCommandEnabler& ce);
+  void CeCombinations(TCommandEnabler& ce);
+  void CeLineIntegral(TCommandEnabler& ce);
+  void CeDistances(TCommandEnabler& ce);
+
+  Animator animator_{*this};
+
+  DECLARE_RESPONSE_TABLE(TPlot11Win);
+};
+
+// Whether a tool dialog may stay open for this window's items; closeAll
+// aside, RefreshToolDialogs closes the others.
+bool ToolDialogStillServed(TPlot11Win& w, ToolDialog which);

@@ -1,0 +1,16 @@
+// New trajectories drawn straight into the cached item layer and shown at
+// once, without a full repaint.
+#pragma once
+
+#include "shell/ldvec.h"
+
+class TPlotWin;
+struct OrbitRecord;
+
+// An existing record traced again into the item layer.
+int DrawOrbitLive(TPlotWin& win, int itemIndex, OrbitRecord& rec);
+// A new flow record of the item's first three formulas from start.
+int AddFlowOrbitLive(TPlotWin& win, int itemIndex, LdVec3 start, long double t0, int direction,
+                     long double duration, int width);
+// A new sequence orbit of the given number of terms.
+int AddSequenceOrbitLive(TPlotWin& win, int itemIndex, LdVec3 start, int width, int terms);
