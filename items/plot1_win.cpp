@@ -1,15 +1,10 @@
 #include "items/plot1_win.h"
 
+#include "items/derived_items.h"
 #include "items/usage_table.h"
 #include "platform/dc.h"
 #include "shell/col_win.h"
 #include "shell/edit_rgb_dlg.h"
-
-namespace {
-
-constexpr int16_t kEndPointOp = 125;
-
-}  // namespace
 
 int KindToIndex(int kind) { return (kind / 100 - 2) * 25 + kind % 100; }
 

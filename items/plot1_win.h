@@ -24,8 +24,8 @@ class TSlideDlg;
 
 inline constexpr int kParameterDialogCount = 25;
 
-// kinds 2xx, 3xx and 4xx, 25 entries each.
-inline constexpr int kEditorPositionCount = 75;
+// One entry for each KindToIndex of the kinds 201 .. 499.
+inline constexpr int kEditorPositionCount = 150;
 inline constexpr int kEditInProgress = 111;
 
 // The entry of a kind in the table of remembered editor positions: 201 -> 1,
@@ -161,8 +161,9 @@ class TPlot1Win : public TPlot01Win {
   void DetachColourWindowFromItems();
 
   // ---- hooks of the derived-item and point-list code -------------------------------------
-  // The two end points of a segment as point items.
-  virtual void AddSegmentEndPoints(int16_t segment) {}
+  // The two end points of a segment as point items, when the segment asks
+  // for them and both fit (derived_items.cpp).
+  virtual void AddSegmentEndPoints(int16_t segment);
   virtual void RebuildPointList(int16_t item) {}
 
   // ---- fields ----------------------------------------------------------------------------
@@ -180,6 +181,13 @@ class TPlot1Win : public TPlot01Win {
   // The parameter (1..23) that DuplicateWithFrozenParameter freezes: the one
   // the all-parameters dialog shows.
   int16_t FrozenLetter = 1;
+
+  // ---- operations of the inventory dialog's buttons; the 2D and 3D windows fill them in
+  // The table window on an item.
+  virtual void ShowTables(int16_t item) {}
+  // The parameter (1..23) the open all-parameters dialog shows; 0 while
+  // that dialog is not shown.
+  virtual int ShownParameterLetter() { return 0; }
 
  private:
   DECLARE_RESPONSE_TABLE(TPlot1Win);

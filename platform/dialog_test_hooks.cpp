@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QItemSelection>
 #include <QListWidget>
 #include <QPointer>
 #include <QScrollBar>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 
@@ -264,6 +266,23 @@ void DialogDriver::Select(int id, int index) {
     c->setCurrentIndex(index);
     emit c->activated(index);
   }
+  kvdialog::FlushNotifications();
+}
+
+void DialogDriver::CtrlClick(int id, int index) {
+  auto* l = qobject_cast<QListWidget*>(ControlWidget(*this, id));
+  if (!l || !l->isEnabled() || index < 0 || index >= l->count()) return;
+  l->setCurrentRow(index, QItemSelectionModel::Toggle);
+  kvdialog::FlushNotifications();
+}
+
+void DialogDriver::ShiftClick(int id, int index) {
+  auto* l = qobject_cast<QListWidget*>(ControlWidget(*this, id));
+  if (!l || !l->isEnabled() || index < 0 || index >= l->count()) return;
+  const int anchor = l->currentRow() < 0 ? 0 : l->currentRow();
+  const QModelIndex from = l->model()->index(std::min(anchor, index), 0);
+  const QModelIndex to = l->model()->index(std::max(anchor, index), 0);
+  l->selectionModel()->select(QItemSelection(from, to), QItemSelectionModel::ClearAndSelect);
   kvdialog::FlushNotifications();
 }
 

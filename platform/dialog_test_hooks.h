@@ -67,6 +67,10 @@ class DialogDriver {
   void Type(int id, const std::string& text);
   // Chooses an entry of a list or combo box (-1: none).
   void Select(int id, int index);
+  // On an extended-selection list box: a Ctrl-click toggles the entry; a
+  // Shift-click selects the entries from the current one to it, alone.
+  void CtrlClick(int id, int index);
+  void ShiftClick(int id, int index);
   // A list box's double click on an entry.
   void DoubleClick(int id, int index);
   // One scroll action (SB_* code) on a scroll bar; thumbPos for the thumb.
