@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/application.h"
+#include "bench/desktop_bench_main.h"
 #include "platform/dc.h"
 #include "platform/gdi_objects.h"
 
@@ -106,11 +106,4 @@ BENCHMARK(GetPixelScan);
 
 }  // namespace
 
-// The desktop connection that fonts need.
-int main(int argc, char** argv) {
-  TApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunDesktopBenchmarks(argc, argv); }

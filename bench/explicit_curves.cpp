@@ -12,11 +12,11 @@
 #include "interp/expr_node.h"
 #include "items/item_compiler.h"
 #include "items/plot_item.h"
-#include "platform/application.h"
+#include "bench/desktop_bench_main.h"
 #include "platform/dc.h"
 #include "platform/draw_test_hooks.h"
 #include "platform/test_hooks.h"
-#include "services/plot0_win.h"
+#include "bench/bench_plot_win.h"
 #include "win2d/curve_renderers.h"
 
 namespace {
@@ -31,12 +31,6 @@ constexpr Curve kCurves[] = {
     {"sine", "SIN(3X)*2"},
     {"parabola", "X^2/4-3"},
     {"pole", "1/X"},
-};
-
-class BenchWin : public TPlot0Win {
- public:
-  BenchWin() : TPlot0Win(nullptr, "bench.kv2") { InitFileData("KV2", "bench.kv2"); }
-  int DrawAllItems(TDC&) override { return 0; }
 };
 
 using Clock = std::chrono::steady_clock;
@@ -106,12 +100,4 @@ BENCHMARK(BM_ExplicitRenderer)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TApplication app(argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunDesktopBenchmarks(argc, argv); }

@@ -15,12 +15,12 @@
 #include "items/item_compiler.h"
 #include "items/orbit_record.h"
 #include "items/plot_item.h"
-#include "platform/application.h"
+#include "bench/desktop_bench_main.h"
 #include "platform/dc.h"
 #include "platform/draw_test_hooks.h"
 #include "platform/test_hooks.h"
 #include "services/implicit_curves.h"
-#include "services/plot0_win.h"
+#include "bench/bench_plot_win.h"
 
 namespace {
 
@@ -34,12 +34,6 @@ constexpr Curve kCurves[] = {
     {"circle", "X^2+Y^2-9"},
     {"lemniscate", "(X^2+Y^2)^2-4*(X^2-Y^2)"},
     {"ovals", "SIN(2*X)*SIN(2*Y)-0.5"},
-};
-
-class BenchWin : public TPlot0Win {
- public:
-  BenchWin() : TPlot0Win(nullptr, "bench.kv2") { InitFileData("KV2", "bench.kv2"); }
-  int DrawAllItems(TDC&) override { return 0; }
 };
 
 using Clock = std::chrono::steady_clock;
@@ -141,12 +135,4 @@ BENCHMARK(BM_ImplicitRedraw)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark:
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TApplication app(argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunDesktopBenchmarks(argc, argv); }

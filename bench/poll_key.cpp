@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "platform/application.h"
+#include "bench/desktop_bench_main.h"
 #include "platform/input_queue.h"
 #include "platform/input_test_hooks.h"
 #include "platform/test_hooks.h"
@@ -48,12 +48,4 @@ BENCHMARK(BM_MousePollEmptyQueue);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TApplication app(argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunDesktopBenchmarks(argc, argv); }
