@@ -10,6 +10,7 @@
 #include "platform/resources.h"
 #include "shell/generic_dialogs.h"
 #include "shell/helpers.h"
+#include "traject/live_drawing.h"
 
 namespace {
 
@@ -279,6 +280,9 @@ void TPlot11Win::UpdateView() {
     if (!c) return;
     for (int i = 0; i < 3; ++i) c->CompanionLengths[i] = CompanionLengths[i];
     c->UnitsPerPixel = UnitsPerPixel;
+    // A companion retraces the shared items' records with this window's
+    // step, so that it stores the same last step length in them.
+    c->Tools.TrajectoryStep = Tools.TrajectoryStep;
   };
   for (TPlot1Win* c : TimeWindows) copy(c);
   for (TPlot1Win* c : PhaseWindows) copy(c);
@@ -295,6 +299,10 @@ void TPlot11Win::RepaintCompanions() {
 void TPlot11Win::DrawSolutionsInCompanions(long double t0, long double t1, LdVec3 a, LdVec3 b, PenSpec pen) {
   if (ViewMoved) return;
   ForEachShownCompanion([&](TPlot1Win& c, bool phase) { DrawCompanionStep(c, phase, t0, t1, a, b, pen); });
+}
+
+void TPlot11Win::DrawCompanionOrbit(TPlot1Win& companion, bool, int index, OrbitRecord* orbit) {
+  if (orbit) DrawOrbitLive(companion, index, *orbit);
 }
 
 void TPlot11Win::PreviewInCompanions(int index, OrbitRecord* orbit) {

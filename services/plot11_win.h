@@ -76,10 +76,11 @@ class TPlot11Win : public TPlot1Win {
   // Time window k (phase false) or phase window k, with this window as
   // parent and the caption; the window is created by the caller.
   virtual TPlot1Win* MakeCompanionWindow(bool phase, int k, const char* caption) { return nullptr; }
-  // One trajectory step or a live orbit in one companion.
+  // One trajectory step in one companion (its class draws it), and a
+  // finished orbit traced again live there.
   virtual void DrawCompanionStep(TPlot1Win& companion, bool phase, long double t0, long double t1, const LdVec3& a,
                                  const LdVec3& b, const PenSpec& pen) {}
-  virtual void DrawCompanionOrbit(TPlot1Win& companion, bool phase, int index, OrbitRecord* orbit) {}
+  virtual void DrawCompanionOrbit(TPlot1Win& companion, bool phase, int index, OrbitRecord* orbit);
 
   // ---- overrides ---------------------------------------------------------------------
   void SetupWindow() override;
