@@ -5,6 +5,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "interp/expr_node.h"
 #include "items/orbit_record.h"
@@ -130,6 +132,57 @@ TEST_F(FlowTracerTest, OnLogAxesTheStepLengthIsNotStored) {
   OrbitRecord* rec = Record({0.1L, 0.1L, 0}, 1);
   Draw(rec);
   EXPECT_EQ(win->Item(0).lastStepLength, 0.5L);
+}
+
+struct RangeRow {
+  const char* name;
+  const char* mapX;
+  const char* mapY;
+  const char* f1;
+  const char* f2;
+  LdVec3 start;
+  long double end;
+  int polls;
+  std::vector<std::pair<int, int>> ink, blank;
+};
+
+TEST_F(FlowTracerTest, AMapperRangeWindowRetracesWithTheStoredStepAndHidesForGood) {
+  const RangeRow rows[] = {
+      // x = t; (6 sin x, y) leaves the view at x = 0.985 and comes back at
+      // x = 2.156: the way back, at x = 2.5 and 2.8, is not drawn.
+      {"the image leaves the view", "6sin(x)", "y", "1", "-1", {0, 1, 0}, 3, 85, {{394, 225}, {310, 210}},
+       {{430, 325}, {350, 340}}},
+      // The mapping fails for x in (0.5, 1.5) and works again after it.
+      {"the mapping fails", "x", "sqrt(abs(x-1)-0.5)", "1", "0", {-4, 0, 0}, 8, 160, {{150, 171}, {100, 156}},
+       {{400, 189}, {450, 171}}},
+  };
+  for (const RangeRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    Make();
+    NewLayer();
+    PlotItem& flow = Flow(row.f1, row.f2);
+    AddItem(201, {row.mapX, row.mapY});
+    win->RangeWindow = 1;
+    win->MappingItemIndex = 1;
+    // What the domain window traced with.
+    flow.lastStepLength = 0.05L;
+    const TColor background = Pixel(0, 0);
+    OrbitRecord* rec = Record(row.start, row.end);
+    EXPECT_EQ(Draw(rec).key, 0);
+    // One more when the sum of the steps falls short of the end by a hair.
+    EXPECT_LE(std::abs(win->polls - row.polls), 1) << win->polls;
+    EXPECT_EQ(flow.lastStepLength, 0.05L);
+    // The domain's view does not end the trace.
+    EXPECT_NEAR(static_cast<double>(rec->endT), static_cast<double>(row.end), 1e-12);
+    auto near = [&](int x, int y) {
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+          if (Pixel(x + dx, y + dy) != background) return true;
+      return false;
+    };
+    for (auto [x, y] : row.ink) EXPECT_TRUE(near(x, y)) << x << "," << y;
+    for (auto [x, y] : row.blank) EXPECT_FALSE(near(x, y)) << x << "," << y;
+  }
 }
 
 struct StrobeRow {

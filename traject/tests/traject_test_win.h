@@ -38,6 +38,10 @@ class TrajectTestWin : public TPlotWin {
     ++fullDrawings;
     return 0;
   }
+  int PaintOverlays(TDC&) override {
+    ++overlayPaints;
+    return 0;
+  }
   // The companions' echo of each drawn step: its time.
   void DrawSolutionsInCompanions(long double, long double t, LdVec3, LdVec3, PenSpec) override {
     companionSteps.push_back(t);
@@ -45,6 +49,7 @@ class TrajectTestWin : public TPlotWin {
   int polls = 0;
   int stopAtPoll = -1;
   int fullDrawings = 0;
+  int overlayPaints = 0;
   std::vector<long double> companionSteps;
 };
 
