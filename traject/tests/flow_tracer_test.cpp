@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "interp/expr_node.h"
+#include "shell/helpers.h"
 #include "items/orbit_record.h"
 #include "platform/input_test_hooks.h"
 #include "platform/dialog_test_hooks.h"
@@ -132,6 +133,75 @@ TEST_F(FlowTracerTest, OnLogAxesTheStepLengthIsNotStored) {
   OrbitRecord* rec = Record({0.1L, 0.1L, 0}, 1);
   Draw(rec);
   EXPECT_EQ(win->Item(0).lastStepLength, 0.5L);
+}
+
+struct ConditionRow {
+  const char* name;
+  uint16_t kind;
+  std::vector<std::string> trees;
+  bool restriction;
+  LdVec3 start;
+  long double endLo, endHi;  // the end value the first drawing keeps
+};
+
+TEST_F(FlowTracerTest, TheRestrictionAndTheImplicitCurveKeepTheTraceWhereTheyHold) {
+  const ConditionRow rows[] = {
+      {"restriction 0 < x", 210, {"-1", "0", "", "x"}, true, {4.5L, 1, 0}, 4.46L, 4.54L},
+      {"restriction off", 210, {"-1", "0", "", "x"}, false, {4.5L, 1, 0}, 9.46L, 9.53L},
+      // Within a pixel (0.02) of y = 1.
+      {"on the implicit curve", 204, {"1", "0", "y-1"}, false, {-4.5L, 1, 0}, 9.46L, 9.53L},
+      {"starting off the curve", 204, {"1", "0", "y-1"}, false, {-4.5L, 1.05L, 0}, 0, 0},
+      {"drifting off the curve", 204, {"1", "0.5", "y-1"}, false, {-4.5L, 1, 0}, 0.03L, 0.07L},
+      // Only implicit items keep to |F| below a pixel: to the top edge,
+      // sqrt(80) along at the speed |F| = sqrt(1.25).
+      {"a flow drifting", 210, {"1", "0.5", "y-1"}, false, {-4.5L, 1, 0}, 7.97L, 8.03L},
+  };
+  for (const ConditionRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    Make();
+    NewLayer();
+    AddItem(row.kind, row.trees).flag50 = row.restriction;
+    OrbitRecord* rec = Record(row.start, -1);
+    EXPECT_EQ(Draw(rec).key, 0);
+    EXPECT_GE(rec->endT, row.endLo);
+    EXPECT_LE(rec->endT, row.endHi);
+  }
+}
+
+struct TimeLimitRow {
+  const char* name;
+  const char* f1;
+  const char* f2;
+  bool timeLimited;
+  int clockStep;  // centiseconds per poll
+  int key, polls;
+};
+
+TEST_F(FlowTracerTest, ATimeLimitedTraceStopsAfterATenthOfASecondAndClosesWiderOnASlowField) {
+  const TimeLimitRow rows[] = {
+      {"fixed clock", "-y", "x", true, 0, 0, 314},
+      // |F| = 0.05 at the start: closing within 6 x 0.7 pixels.
+      {"slow field", "-0.05y", "0.05x", true, 0, 0, 311},
+      {"slow field, no time limit", "-0.05y", "0.05x", false, 0, 0, 314},
+      {"the clock runs", "-y", "x", true, 1, 83, 11},
+  };
+  for (const TimeLimitRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    Make();
+    NewLayer();
+    Flow(row.f1, row.f2);
+    win->Trajectory.TimeLimited = row.timeLimited;
+    int32_t clock = 0;
+    testhooks::SetClockCentiseconds(clock);
+    win->onPoll = [&](int) { testhooks::SetClockCentiseconds(clock += row.clockStep); };
+    const long double closing = win->CompanionLengths[0];
+    const Trace t = Draw(Record({1, 0, 0}, -1));
+    testhooks::SetClockCentiseconds(-1);
+    EXPECT_EQ(t.key, row.key);
+    EXPECT_EQ(win->polls, row.polls);
+    EXPECT_EQ(t.closed, row.key == 0);
+    EXPECT_EQ(win->CompanionLengths[0], closing);
+  }
 }
 
 struct RangeRow {
