@@ -3,6 +3,7 @@
 // and by window event, the parameter letter, the end point and the point at
 // a time, new records and the stored ones drawn again.
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -305,6 +306,31 @@ TEST_F(FlowTracerTest, STypedDuringAForwardTraceSkipsTheBackwardOne) {
   win->stopAtPoll = 5;
   EXPECT_EQ(TraceNewOrbit(*win, *dc, 0, {-4.5L, 1, 0}, 0, 0, 0, 1, 2, 0, 0, 1, -1), 83);
   EXPECT_EQ(CountOrbitRecords(win->Item(0).orbits), 1);
+}
+
+TEST_F(FlowTracerTest, AQueuedSOrRightClickStopsBothDirectionsAtTheForwardTrace) {
+  struct Row {
+    const char* name;
+    std::function<void(TWindow*)> post;
+  };
+  const Row rows[] = {
+      {"S typed", [](TWindow* w) { testhooks::PostKey(w, 'S'); }},
+      {"right click", [](TWindow* w) { testhooks::PostMouse(w, TMessage::RButtonDown, 100, 100, MK_RBUTTON); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Make();
+    NewLayer();
+    Flow("1", "0");
+    testhooks::ProcessMessages();
+    row.post(win.get());
+    testhooks::PumpAtNextPoll();
+    EXPECT_EQ(TraceNewOrbit(*win, *dc, 0, {-4.5L, 1, 0}, 0, 0, 0, 1, 2, 0, 0, 1, -1), 83);
+    EXPECT_EQ(CountOrbitRecords(win->Item(0).orbits), 1);
+    // Stopped at its first step.
+    EXPECT_NEAR(static_cast<double>(win->Item(0).orbits->endT), 0.02, 1e-12);
+    testhooks::ProcessMessages();
+  }
 }
 
 TEST_F(FlowTracerTest, ACloseRequestStopsATraceAndStaysQueued) {

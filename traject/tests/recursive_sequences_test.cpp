@@ -149,6 +149,10 @@ TEST_F(SequenceTest, LiveRoutinesDrawIntoTheLayersWithoutAFullDrawing) {
   EXPECT_NE(items->GetPixel(125, 300), background);
   EXPECT_EQ(items->GetPixel(200, 200), background);
   EXPECT_EQ(win->fullDrawings, drawings);
+  // Both on the screen too.
+  const TBitmap screen = testhooks::SurfaceToBitmap(win.get());
+  EXPECT_EQ(screen.GetPixel(75, 200), items->GetPixel(75, 200));
+  EXPECT_EQ(screen.GetPixel(125, 300), items->GetPixel(125, 300));
 }
 
 TEST_F(SequenceTest, SDuringALiveTraceInBothDirectionsSkipsTheBackwardOne) {
