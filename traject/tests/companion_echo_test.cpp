@@ -192,3 +192,21 @@ TEST_F(CompanionEchoTest, OnlyFlowsDrawnLiveWithoutTheStroboscopeSendTheirSteps)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CompanionEchoTest, ARepaintWithACompanionShownDrawsEveryTrajectory) {
+  AddItem(210, {"1", "0"});
+  win->SetFocus();
+  testhooks::ProcessMessages();
+  OrbitRecord* first = NewFlowOrbit(*win, 0, {-4.5L, 1, 0}, 0, 1, 0, 1, 2, 0, 0, 1, 2);
+  OrbitRecord* second = NewFlowOrbit(*win, 0, {-4.5L, -1, 0}, 0, 1, 0, 1, 2, 0, 0, 1, 2);
+  TMemoryDC dc(*win->Layer(kItemLayer));
+  EXPECT_EQ(DrawOrbitList(*win, dc, 0), 0);
+  EXPECT_EQ(first->orbitFlag, 0);
+  EXPECT_EQ(second->orbitFlag, 0);
+  // Both in the companion: x(t) at rows 425 from t = 0 .. 2.
+  EXPECT_TRUE(InkNear(Companion(0), 100, 425));
+}
+
+}  // namespace
