@@ -26,6 +26,7 @@
 #include "platform/draw_test_hooks.h"
 #include "platform/test_hooks.h"
 #include "services/region_records.h"
+#include "shell/protection.h"
 #include "services/shade_records.h"
 #include "services/tests/doc_test_win.h"
 #include "shell/binary_io.h"
@@ -141,6 +142,17 @@ class PlotDocumentTest : public ::testing::Test {
     w->SpeedFactor = 2.5L;
     w->FrameDelay = 321;
     w->tool[0] = 3, w->tool[1] = 4, w->tool[2] = 5;
+    // An evaluated label on record 0, and an author block.
+    auto* eval = new TextLabel;
+    CopyBounded(eval->text, sizeof eval->text, "A = ~A~");
+    eval->evalLink = 1000;
+    w->EvalTextList = eval;
+    w->EvalTextCurrent = 0;
+    CopyBounded(w->EvalTexts[0].texts[0], kEvalTextSize, "A");
+    w->EvalTexts[0].count = CountEvalFlags(w->EvalTexts[0]);
+    w->ProtectionFlags = kProtectShowAuthor;
+    CopyBounded(w->Password, sizeof w->Password, "$argon2id$v=19$m=8,t=1,p=1$c2FsdHNhbHQ$aGFzaGhhc2g");
+    CopyBounded(w->Author, sizeof w->Author, "Ana");
   }
 
   std::string dir;
@@ -217,6 +229,11 @@ TEST_F(PlotDocumentTest, ADocumentReadAndWrittenAgainGivesTheSameBytes) {
   ASSERT_NE(b->MouseTextList, nullptr);
   EXPECT_STREQ(b->MouseTextList->text, "nota");
   EXPECT_EQ(b->Modified, 0);
+  ASSERT_NE(b->EvalTextList, nullptr);
+  EXPECT_EQ(b->EvalTextList->evalLink, 1000);
+  EXPECT_STREQ(b->EvalTexts[0].texts[0], "A");
+  EXPECT_STREQ(b->Author, "Ana");
+  EXPECT_EQ(b->ProtectionFlags, kProtectShowAuthor);
   std::vector<std::string> expected = {"rebuild -1", "after load", "tool 3 4 5"};
   EXPECT_EQ(b->calls, expected);
   CopyBounded(b->FileData->FileName, Path("a2.kv2").c_str());
@@ -268,6 +285,12 @@ TEST_F(PlotDocumentTest, DamagedDocumentsAreRefusedAndTheWindowKeepsItsOwn) {
       {"negative protection", [](Bytes& b) { Put16(b, Word(42), -3); }, 6},
       {"own index as source", [&](Bytes& b) { Put16(b, item2 + 4, 2); }, 6},
       {"unknown kind", [&](Bytes& b) { Put16(b, item2, 299); }, 6},
+      {"orbit system of five with one record",
+       [&](Bytes& b) {
+         Put16(b, item2, ItemKind::OrbitSystem);
+         Put16(b, item2 + 8, 5);
+       },
+       6},
       {"cut in the items", [&](Bytes& b) { b.resize(item2 + 100); }, 6},
       {"cut at the end", [](Bytes& b) { b.resize(b.size() - 1); }, 6},
       {"version 56", [](Bytes& b) { Put16(b, 4, 56); }, 8},
@@ -284,6 +307,91 @@ TEST_F(PlotDocumentTest, DamagedDocumentsAreRefusedAndTheWindowKeepsItsOwn) {
     EXPECT_EQ(Load(holder, "bad.kv2"), c.code) << c.what;
     CopyBounded(holder->FileData->FileName, Path("h.kv2").c_str());
     EXPECT_EQ(FirstDifference(Save(holder), before), -1) << c.what;
+  }
+}
+
+// The last blocks of an empty real document: shades, regions, sketch.
+Bytes WithTail(Bytes doc, const Bytes& tail) {
+  doc.resize(doc.size() - 8);
+  doc.insert(doc.end(), tail.begin(), tail.end());
+  return doc;
+}
+
+TEST_F(PlotDocumentTest, DamagedListsAtTheEndAreRefused) {
+  const Bytes empty = Save(Make("e.kv2"));
+  Bytes manyShades = {0x40, 0x9C};  // 40000, each record there
+  manyShades.resize(2 + 40000 * 37);
+  manyShades.insert(manyShades.end(), {0, 0, 0, 0, 0, 0});
+  struct Case {
+    const char* what;
+    Bytes tail;
+  } cases[] = {
+      {"40000 shades", manyShades},
+      {"a region of no items", {0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"a sketch of 2^32 - 1 nodes", {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
+      {"a sketch cut short", {0, 0, 0, 0, 1, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    WriteAll(Path("bad.kv2"), WithTail(empty, c.tail));
+    DocTestWin* holder = Make("h.kv2");
+    ASSERT_TRUE(holder->AddItem(ItemKind::Explicit, 0, 1, "", "x"));
+    const Bytes before = Save(holder);
+    EXPECT_EQ(Load(holder, "bad.kv2"), 6) << c.what;
+    CopyBounded(holder->FileData->FileName, Path("h.kv2").c_str());
+    EXPECT_EQ(FirstDifference(Save(holder), before), -1) << c.what;
+  }
+  // The same tail, sound, reads.
+  WriteAll(Path("good.kv2"), WithTail(empty, {0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(Load(Make("g.kv2"), "good.kv2"), 0);
+}
+
+// An empty document as a writer of version v stored it: the blocks of
+// later versions left out.
+Bytes AsVersion(const Bytes& doc55, int v) {
+  constexpr size_t kSliders = kBody + 1010, kMapper = 3313, kShades = 3402;
+  Bytes head(doc55.begin(), doc55.begin() + kSliders);
+  Put16(head, 4, v);
+  Bytes out = head;
+  if (v > 31) out.insert(out.end(), doc55.begin() + kSliders, doc55.begin() + kSliders + 320);
+  out.insert(out.end(), doc55.begin() + kSliders + 320, doc55.begin() + kMapper);
+  if (v > 53) out.insert(out.end(), doc55.begin() + kMapper, doc55.begin() + kShades);
+  out.insert(out.end(), {0, 0});        // shades
+  if (v > 46) out.insert(out.end(), {0, 0});  // regions
+  if (v > 23) out.insert(out.end(), {0, 0, 0, 0});
+  return out;
+}
+
+TEST_F(PlotDocumentTest, OldVersionsReadAcrossEveryGate) {
+  DocTestWin* a = Make("a.kv2");
+  Bytes b = Save(a);
+  ASSERT_EQ(b.size(), 3410u);
+  Put16(b, Word(3), 7);
+  Put16(b, Word(23), 9);
+  Put16(b, Word(48), 200);
+  Put16(b, Word(24), 15);
+  Put16(b, Word(51), 2);
+  Put16(b, Word(53), 16);
+  Put16(b, Word(56), 4);
+  Put16(b, Word(57), 33);
+  b[kBody + 160 + 6] = 1;
+  PutValue(b, Value(59), 3);
+  for (int i = 0; i < 40; ++i) Put16(b, kBody + 1010 + 4 * i, 77);
+  for (int v : {8, 10, 12, 13, 15, 16, 17, 18, 19, 23, 24, 25, 30, 31, 32, 33, 40, 41, 42, 46, 47, 50, 51, 53, 54, 55}) {
+    WriteAll(Path("old.kv2"), AsVersion(b, v));
+    DocTestWin* w = Make("w.kv2");
+    ASSERT_EQ(Load(w, "old.kv2"), 0) << v;
+    EXPECT_EQ(w->LevelBackground, v > 12 ? 7 : 1) << v;
+    EXPECT_EQ(w->LevelSecondColour, v > 12 ? 9 : 0) << v;
+    EXPECT_EQ(w->Carry.markSizeMark, v > 15 ? 1 : 0) << v;
+    EXPECT_EQ(w->UnitChar, v > 17 ? 200 : 176) << v;
+    EXPECT_EQ(w->RangeView.x, v > 18 ? 3 : 0) << v;
+    EXPECT_EQ(w->ArrowSizePx, v > 40 ? 15 : 7) << v;
+    EXPECT_EQ(w->LogAxesMode, v > 32 ? 2 : 0) << v;
+    EXPECT_EQ(w->NewItem.FieldLength, v > 41 ? 33 : 15) << v;
+    EXPECT_EQ(w->Tools.BarPositions[0], v > 31 ? 77 : 100) << v;
+    const std::vector<std::string> ivp = {"ivp10"};
+    EXPECT_EQ(std::count(w->calls.begin(), w->calls.end(), "ivp10"), v >= 25 ? 1 : 0) << v;
+    EXPECT_EQ(w->tool[2], v >= 25 ? 4 : 0) << v;
   }
 }
 
