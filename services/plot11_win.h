@@ -182,6 +182,7 @@ class TPlot11Win : public TPlot1Win {
 
  private:
   bool WriteDocumentBody();
+  void ClearDocumentBody();
   int ReadDocumentBody(int32_t version);
   int ReadDocumentItems(int32_t version, int16_t last, int16_t nameLength);
   int ReadEvalTextLabels();

@@ -688,9 +688,24 @@ int TPlot11Win::ReadEvalTextLabels() {
   return 0;
 }
 
+// What a document brings is not added to what the window held before: the
+// layers below clear only their shading lists.
+void TPlot11Win::ClearDocumentBody() {
+  ::ClearSketch(*this);
+  FreeMouseTexts();
+  FreeEquationLabels();
+  PictureList.reset();
+  ClearProtection();
+  if (Notebook) Notebook->ClearText();
+  PictureFileName[0] = 0;
+  MappingItemIndex = -1;
+  for (int16_t& item : IvpItems) item = -1;
+}
+
 int TPlot11Win::ReadDocumentBody(int32_t v) {
   std::FILE* f = DocFile;
   FileFormatVersion = v;
+  ClearDocumentBody();
   DocSettings s;
   if (!ReadDocSettings(f, &s)) return 6;
   if ((s.flags[12] != 0) == (Interp.ComplexSyntax != 0)) return 6;
@@ -724,14 +739,12 @@ int TPlot11Win::ReadDocumentBody(int32_t v) {
   uint8_t reserved[kParameterTableCount * kReservedSlotBytes];
   if (!ReadBytes(f, reserved, sizeof reserved)) return 6;
   if (ReadUserFunctions(Interp, f, v) != 0) return 6;
-  FreeMouseTexts();
   MouseTextList = ReadTextLabels(false);
   ClearLabelEvalLinks(MouseTextList);
   if (DocumentDamaged) return 6;
   if (s.words[45] > 0)
     if (int code = ReadEvalTextLabels()) return code;
   if (!ReadPictures(PictureList)) return 6;
-  FreeEquationLabels();
   EquationLabelList = ReadTextLabels(true);
   if (DocumentDamaged) return 6;
   for (int i = 0; i <= Inv->LastUsedIndex; ++i) ItemColours[i] = PaletteColor(Inv->Items[i].pen.color);

@@ -294,6 +294,7 @@ TEST_F(PlotDocumentTest, DamagedDocumentsAreRefusedAndTheWindowKeepsItsOwn) {
       {"cut in the items", [&](Bytes& b) { b.resize(item2 + 100); }, 6},
       {"cut at the end", [](Bytes& b) { b.resize(b.size() - 1); }, 6},
       {"version 56", [](Bytes& b) { Put16(b, 4, 56); }, 8},
+      {"another window kind", [](Bytes& b) { Put16(b, 0, 9); }, 11},
       {"other complex mode", [](Bytes& b) { b[kBody + 160 + 12] = 0; }, 6},
   };
   for (const Case& c : cases) {
@@ -510,6 +511,56 @@ TEST_F(PlotDocumentTest, APictureNameThatIsNoRegularFileLoadsNothing) {
     WriteAll(Path("p.kv2"), b);
     EXPECT_EQ(Load(w, "p.kv2"), 6) << name;
   }
+}
+
+TEST_F(PlotDocumentTest, MutatedDocumentsEndInACodeAndLeaveAGoodReaderBehind) {
+  DocTestWin* a = Make("a.kv2");
+  const Bytes empty = Save(a);
+  Fill(a);
+  const Bytes full = Save(a);
+  std::vector<Bytes> corpus = {full, empty};
+  for (int v : {8, 23, 30, 46, 51, 54}) corpus.push_back(AsVersion(empty, v));
+  // Where the empty document keeps its counts.
+  const size_t counts[] = {Word(9), Word(41), Word(42), Word(45), 2432, 2444, 3305, 3307, 3309, 3311, 3402, 3404, 3406};
+  const int values[] = {0, 1, -1, 0x7FFF, 0xFFFF};
+  std::vector<Bytes> inputs;
+  for (const Bytes& doc : corpus) {
+    for (size_t cut = 0; cut < doc.size(); cut += 61) inputs.emplace_back(doc.begin(), doc.begin() + cut);
+    for (int version : {8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 23, 24, 25, 29, 30, 31, 32, 33, 34, 35, 36, 37,
+                        40, 41, 42, 44, 45, 46, 47, 50, 51, 52, 53, 54, 55, 56}) {
+      Bytes d = doc;
+      Put16(d, 4, version);
+      inputs.push_back(d);
+    }
+  }
+  for (size_t at : counts) {
+    for (int v : values) {
+      Bytes d = empty;
+      Put16(d, at, v);
+      inputs.push_back(d);
+    }
+  }
+  Bytes sketch = empty;
+  for (int k = 0; k < 4; ++k) sketch[3406 + k] = k == 3 ? 0x7F : 0xFF;
+  inputs.push_back(sketch);
+  uint32_t seed = 42;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (int n = 0; n < 400; ++n) {
+    Bytes d = corpus[next() % corpus.size()];
+    for (int flips = 1 + next() % 4; flips > 0; --flips) d[next() % d.size()] ^= static_cast<uint8_t>(1 + next() % 255);
+    if (next() % 4 == 0) d.resize(next() % d.size());
+    inputs.push_back(d);
+  }
+  DocTestWin* w = Make("w.kv2");
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    WriteAll(Path("in.kv2"), inputs[i]);
+    const int code = Load(w, "in.kv2");
+    ASSERT_TRUE(code == 0 || code == 6 || code == 8 || code == 11) << i << " gave " << code;
+  }
+  WriteAll(Path("in.kv2"), full);
+  ASSERT_EQ(Load(w, "in.kv2"), 0);
+  CopyBounded(w->FileData->FileName, Path("again.kv2").c_str());
+  EXPECT_EQ(FirstDifference(Save(w), full), -1);
 }
 
 }  // namespace
