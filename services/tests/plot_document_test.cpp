@@ -25,6 +25,7 @@
 #include "items/sketch.h"
 #include "platform/draw_test_hooks.h"
 #include "platform/test_hooks.h"
+#include "services/plot0_win.h"
 #include "services/region_records.h"
 #include "shell/protection.h"
 #include "services/shade_records.h"
@@ -346,10 +347,10 @@ TEST_F(PlotDocumentTest, DamagedListsAtTheEndAreRefused) {
   EXPECT_EQ(Load(Make("g.kv2"), "good.kv2"), 0);
 }
 
-// An empty document as a writer of version v stored it: the blocks of
-// later versions left out.
+// A document without shades, regions, sketch, notebook or picture as a
+// writer of version v stored it: the blocks of later versions left out.
 Bytes AsVersion(const Bytes& doc55, int v) {
-  constexpr size_t kSliders = kBody + 1010, kMapper = 3313, kShades = 3402;
+  const size_t kSliders = kBody + 1010, kMapper = doc55.size() - 97, kShades = doc55.size() - 8;
   Bytes head(doc55.begin(), doc55.begin() + kSliders);
   Put16(head, 4, v);
   Bytes out = head;
@@ -393,6 +394,50 @@ TEST_F(PlotDocumentTest, OldVersionsReadAcrossEveryGate) {
     const std::vector<std::string> ivp = {"ivp10"};
     EXPECT_EQ(std::count(w->calls.begin(), w->calls.end(), "ivp10"), v >= 25 ? 1 : 0) << v;
     EXPECT_EQ(w->tool[2], v >= 25 ? 4 : 0) << v;
+  }
+}
+
+TEST_F(PlotDocumentTest, OldItemsAndEquationLabelsAreUpgradedOnReading) {
+  DocTestWin* a = Make("a.kv2");
+  ASSERT_TRUE(a->AddItem(ItemKind::Point, 0, 1, "1", "2"));
+  a->Item(0).polynomialFlag = 1;  // the old flag of X and Y in one group
+  a->Item(0).opt24 = 0;
+  ASSERT_TRUE(a->AddItem(ItemKind::Parametric, -1, 2, "COS(t)", "SIN(t)"));
+  PlotItem& curve = a->Item(1);
+  curve.polarFlag = 1;
+  curve.aux[9] = 2.5L;
+  curve.rangeLo[0] = -1;
+  curve.rangeHi[0] = 2;
+  CopyBounded(curve.text[5], kItemTextSize, "novo");
+  CopyBounded(curve.text[6], kItemTextSize, "novo");
+  // One equation label per item, and one more.
+  for (int k = 2; k >= 0; --k) {
+    auto* label = new TextLabel;
+    label->colour = 0x123456;
+    label->next = a->EquationLabelList;
+    a->EquationLabelList = label;
+  }
+  const Bytes b = Save(a);
+  char axes[8] = "XY";
+  const uint16_t xy = EncodeAxisGroups(axes);
+  auto format = [&](long double x) {
+    char out[64];
+    a->FormatValue(x, out, sizeof out, false);
+    return std::string(out);
+  };
+  for (int v : {29, 30, 33, 34, 36, 37, 44, 45, 51, 52, 55}) {
+    WriteAll(Path("old.kv2"), AsVersion(b, v));
+    DocTestWin* w = Make("w.kv2");
+    ASSERT_EQ(Load(w, "old.kv2"), 0) << v;
+    EXPECT_EQ(w->Item(0).opt24, v < 30 ? xy : 0) << v;
+    EXPECT_EQ(std::string(w->Item(1).text[5]), v < 37 ? format(2.5L) : "novo") << v;
+    EXPECT_EQ(std::string(w->Item(1).text[6]), v < 34 ? format(-1) + ";" + format(2) : "novo") << v;
+    TextLabel* last = w->EquationLabelList;
+    ASSERT_NE(last, nullptr);
+    const ColorRef first = last->colour;
+    while (last->next) last = last->next;
+    EXPECT_EQ(last->colour, 0x123456u) << v;  // past the last item: its own
+    if (v < 45) EXPECT_EQ(first, w->ItemColours[0]) << v;
   }
 }
 
