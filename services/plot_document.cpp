@@ -235,7 +235,7 @@ void ApplyDocSettings(TPlot11Win& w, const DocSettings& s, int version) {
   w.LevelBackground = version > 12 ? k[3] : 1;
   w.XLabelEvery = std::max<int16_t>(1, k[4]);
   w.YLabelEvery = std::max<int16_t>(1, k[5]);
-  w.TickSizePx = (k[6] < 1 || k[6] > 100) ? 10 : k[6];
+  w.TickSizePx = std::clamp<int16_t>(k[6], 1, 100);
   w.DotSizePx = k[7];
   w.AxisPenWidthPrint = std::max<int16_t>(1, k[8]);
   w.PlanarityTolerance = k[10];

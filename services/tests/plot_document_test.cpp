@@ -249,6 +249,30 @@ TEST_F(PlotDocumentTest, ADocumentReadAndWrittenAgainGivesTheSameBytes) {
   }
 }
 
+TEST_F(PlotDocumentTest, ParameterTablesAndAnEmptyPassword) {
+  struct Case {
+    bool complex;
+    long double im;
+  } cases[] = {{true, 2}, {false, 0}};
+  for (const Case& c : cases) {
+    DocTestWin* a = Make("a.kv2", c.complex);
+    a->Interp.VariableTable[2] = {1, 2};
+    a->Interp.ParameterHighBounds[2] = {5, 3};
+    a->ProtectionFlags = kProtectSave | kProtectInventory;
+    a->Password[0] = 0;
+    Save(a);
+    DocTestWin* w = Make("w.kv2", c.complex);
+    w->Interp.VariableTable[2] = {7, 7};
+    ASSERT_EQ(Load(w, "a.kv2"), 0) << c.complex;
+    EXPECT_EQ(w->Interp.VariableTable[2].re, 1);
+    EXPECT_EQ(w->Interp.VariableTable[2].im, c.im);
+    EXPECT_EQ(w->Interp.ParameterHighBounds[2].im, c.complex ? 3 : 0);
+    // A protection without a password protects nothing.
+    EXPECT_EQ(w->ProtectionFlags, 0) << c.complex;
+    EXPECT_EQ(w->Unlocked, 1);
+  }
+}
+
 TEST_F(PlotDocumentTest, ManyItemsReopenWhole) {
   DocTestWin* a = Make("many.kv2");
   ASSERT_TRUE(a->ResizeInventory(kMaxLastAllowedIndex, false));
@@ -455,7 +479,7 @@ TEST_F(PlotDocumentTest, OldDocumentsReadThroughTheirGatesAndClamps) {
       {"shading 894", [](Bytes& d) { Put16(d, Word(44), 894); }, [](DocTestWin& w) { EXPECT_EQ(w.ShadeMode, 891); }},
       {"thickness 7", [](Bytes& d) { Put16(d, Word(52), 7); }, [](DocTestWin& w) { EXPECT_EQ(w.LineThickness, 7); }},
       {"thickness 10", [](Bytes& d) { Put16(d, Word(52), 10); }, [](DocTestWin& w) { EXPECT_EQ(w.LineThickness, 1); }},
-      {"tick size 0", [](Bytes& d) { Put16(d, Word(6), 0); }, [](DocTestWin& w) { EXPECT_EQ(w.TickSizePx, 10); }},
+      {"tick size 0", [](Bytes& d) { Put16(d, Word(6), 0); }, [](DocTestWin& w) { EXPECT_EQ(w.TickSizePx, 1); }},
       {"zoom 0", [](Bytes& d) { PutValue(d, Value(25), 0); }, [](DocTestWin& w) { EXPECT_EQ(w.ZoomFactor, 1.01L); }},
       {"speed 20", [](Bytes& d) { PutValue(d, Value(7), 20); }, [](DocTestWin& w) { EXPECT_EQ(w.SpeedFactor, 1); }},
       {"line count 1",
