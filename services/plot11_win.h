@@ -190,6 +190,7 @@ class TPlot11Win : public TPlot1Win {
   void RestoreDocumentBytes(const std::string& bytes);
   // While a refused read is undone: the lock as it was.
   int keepUnlocked_ = -1;
+  bool writingCopy_ = false;
   // The dialogs' animations run as this window's.
   class Animator : public ParameterAnimator {
    public:

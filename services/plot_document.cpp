@@ -495,7 +495,11 @@ bool TPlot11Win::WriteDocumentBody() {
   ok = WriteShadeList(*this) && ok;
   ok = WriteRegionList(*this) && ok;
   ok = SaveSketch(*this) && ok;
-  if (s.flags[17] == 0) WriteNotebook();
+  if (s.flags[17] == 0) {
+    // A copy taken before a read leaves the notebook's changes pending.
+    if (writingCopy_) ok = WriteCountedString(Notebook->Text) && ok;
+    else WriteNotebook();
+  }
   if (s.words[29] == kBlockPresent) {
     char name[kPictureNameBytes] = {};
     if (PictureFromFile || !FileData || !MakeBitmapFileName(name, sizeof name, FileData->FileName))
@@ -523,8 +527,10 @@ std::string TPlot11Win::DocumentBytes() {
   if (!mem) return {};
   std::FILE* saved = DocFile;
   DocFile = mem;
+  writingCopy_ = true;
   WriteDocHeader(this, 0);
   bool ok = WriteDocumentBody();
+  writingCopy_ = false;
   DocFile = saved;
   ok = std::fclose(mem) == 0 && ok;
   std::string bytes = ok && data ? std::string(data, size) : std::string();
@@ -777,7 +783,8 @@ int TPlot11Win::ReadDocumentBody(int32_t v) {
   if (v > 23 && !LoadSketch(*this)) return 6;
   if (s.flags[17] == 0) {
     ReadNotebook();
-    if (DocumentDamaged) return 6;
+    // A text cut short shows only as the end of the file reached.
+    if (DocumentDamaged || std::feof(f)) return 6;
   }
   if (s.words[29] == kBlockPresent) {
     char name[kPictureNameBytes];
@@ -786,7 +793,7 @@ int TPlot11Win::ReadDocumentBody(int32_t v) {
     // Its failure is not the document's.
     if (IsRegularFileName(PictureFileName)) LoadBackgroundBitmap();
   }
-  if (DocumentDamaged) return 6;
+  if (DocumentDamaged || std::feof(f) || std::ferror(f)) return 6;
   CloseDocFile();
   AfterDocumentLoad(s);
   return 0;

@@ -19,6 +19,7 @@ class DocTestWin : public TPlot11Win {
     Interp.ComplexSyntax = complex ? 1 : 0;
     InitFileData(dimension == 3 ? "KV3" : "KV2", path);
     FormatVersion = 55;
+    NotebookEnabled = true;
   }
   TDlg* MakeInventoryDialog() override { return new TDlg(this, "ONEINPUT"); }
   void RebuildDerivedItem(int index) override { calls.push_back("rebuild " + std::to_string(index)); }

@@ -27,6 +27,7 @@
 #include "platform/test_hooks.h"
 #include "services/plot0_win.h"
 #include "services/region_records.h"
+#include "shell/note_win.h"
 #include "shell/protection.h"
 #include "services/shade_records.h"
 #include "services/tests/doc_test_win.h"
@@ -154,6 +155,7 @@ class PlotDocumentTest : public ::testing::Test {
     w->ProtectionFlags = kProtectShowAuthor;
     CopyBounded(w->Password, sizeof w->Password, "$argon2id$v=19$m=8,t=1,p=1$c2FsdHNhbHQ$aGFzaGhhc2g");
     CopyBounded(w->Author, sizeof w->Author, "Ana");
+    if (w->Notebook) w->Notebook->SetText("caderno de notas");
   }
 
   std::string dir;
@@ -235,6 +237,8 @@ TEST_F(PlotDocumentTest, ADocumentReadAndWrittenAgainGivesTheSameBytes) {
   EXPECT_STREQ(b->EvalTexts[0].texts[0], "A");
   EXPECT_STREQ(b->Author, "Ana");
   EXPECT_EQ(b->ProtectionFlags, kProtectShowAuthor);
+  ASSERT_NE(b->Notebook, nullptr);
+  EXPECT_STREQ(b->Notebook->Text, "caderno de notas");
   std::vector<std::string> expected = {"rebuild -1", "after load", "tool 3 4 5"};
   EXPECT_EQ(b->calls, expected);
   CopyBounded(b->FileData->FileName, Path("a2.kv2").c_str());
