@@ -58,7 +58,6 @@ struct DocumentCarry {
   uint8_t box280 = 0;
   uint8_t frequencyMarks = 0;  // bit 0 x, bit 1 y
   uint8_t spacingMarks = 0;
-  uint8_t cornerView = 0;
   uint8_t markSizeMark = 0;
   uint8_t tickLabels = 0;
   uint8_t reservedFlags[3] = {};

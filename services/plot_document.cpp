@@ -143,7 +143,7 @@ void FillDocSettings(TPlot11Win& w, DocSettings* s) {
   k[74] = Flag01(w.Carry.box280);
 
   uint8_t* f = s->flags;
-  f[0] = Byte01(w.Carry.cornerView);
+  f[0] = Byte01(w.BoxMode);
   f[1] = Byte01(w.InventoryDialog && w.InventoryDialog->GetHandle() && w.InventoryDialog->IsWindowVisible());
   f[2] = Byte01(w.boxShown);
   f[3] = Byte01(w.GridDots);
@@ -296,7 +296,7 @@ void ApplyDocSettings(TPlot11Win& w, const DocSettings& s, int version) {
   w.Carry.box280 = k[74] != 0;
 
   const uint8_t* f = s.flags;
-  w.Carry.cornerView = f[0] != 0;
+  w.BoxMode = f[0] != 0;
   w.boxShown = f[2] != 0;
   w.GridDots = f[3] != 0;
   w.AxesShown = f[4] != 0;
