@@ -563,6 +563,18 @@ TEST_F(PlotDocumentTest, ASaveThatFailsPartWayKeepsTheOldFile) {
   EXPECT_EQ(ReadAll(a->FileData->FileName), old);
 }
 
+TEST_F(PlotDocumentTest, APastedBackgroundIsNamedAfterTheDocument) {
+  DocTestWin* a = Make("x.kv2");
+  a->BackgroundBitmap = std::make_unique<TBitmap>(4, 3);
+  a->PictureFromFile = false;
+  const Bytes b = Save(a);
+  EXPECT_EQ(Get16(b, Word(29)), 137);
+  ASSERT_GE(b.size(), 256u);
+  const std::string stored(reinterpret_cast<const char*>(&b[b.size() - 256]));
+  EXPECT_EQ(stored, Path("x1.bmp"));
+  for (size_t i = b.size() - 256 + stored.size(); i < b.size(); ++i) ASSERT_EQ(b[i], 0) << i;
+}
+
 TEST_F(PlotDocumentTest, APictureNameThatIsNoRegularFileLoadsNothing) {
   const std::string fifo = Path("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
