@@ -415,7 +415,7 @@ void PackOrbitSystem(TPlot11Win& w, int i) {
   for (OrbitRecord* rec = item.orbits; rec && k <= item.opt8 && 72 + k < kOrbitSystemPoints; rec = rec->next, ++k) {
     const LdVec3& start = item.meshPoints[60 + k];
     rec->startX = start.x, rec->startY = start.y, rec->startZ = start.z;
-    rec->stepSize = item.meshPoints[24 + k].x;  // the long double at record offset 67
+    rec->stepSize = item.meshPoints[24 + k].x;  // each body keeps its own step
     const LdVec3& texts = item.meshPoints[72 + k];
     const long double parts[3] = {texts.x, texts.y, texts.z};
     for (int t = 0; t < 3; ++t) {
