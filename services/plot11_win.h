@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "items/plot1_win.h"
 #include "services/slide_dlg.h"
@@ -44,6 +46,28 @@ struct InventoryPlace {
   int x, y, width;
 };
 InventoryPlace PlaceInventoryDialog(const TRect& window, int screenWidth);
+
+// Settings the document carries that no drawing code of this program reads;
+// kept so that a document reopens with them as it was written.
+struct DocumentCarry {
+  int16_t stereo[3] = {60, 8, 1};  // the three stereogram settings
+  int16_t rotationSlides = 30;
+  int16_t lagrangeSetting = 2;
+  uint8_t lagrangeFlag = 1;
+  int16_t webDefault = 0;
+  uint8_t box280 = 0;
+  uint8_t frequencyMarks = 0;  // bit 0 x, bit 1 y
+  uint8_t spacingMarks = 0;
+  uint8_t cornerView = 0;
+  uint8_t markSizeMark = 0;
+  uint8_t tickLabels = 0;
+  uint8_t reservedFlags[3] = {};
+  long double spareValue = 0;
+  long double rotationStep = 0.10471975511965977461542144610932L;  // pi / 30
+  long double revolution[2] = {};
+  long double stereoValue = 0;
+  LdVec3 axisEnds[2];
+};
 
 class TPlot11Win : public TPlot1Win {
  public:
@@ -85,6 +109,17 @@ class TPlot11Win : public TPlot1Win {
   void SetupWindow() override;
   void Destroy(int retVal = 0) override;
   void UpdateView() override;
+  // The document body (services/plot_document.cpp): the writer goes through
+  // a temporary file; a refused read leaves the window as it was.
+  bool WriteDocument() override;
+  int ReadDocument() override;
+  int LoadDocument() override;
+  void LoadDocumentQuietly(const char* name) override;
+  // The header and body from an open stream (the window takes it and
+  // closes it): 0, 6, 8 or 11.
+  int ReadDocumentFrom(std::FILE* f);
+  // The whole document as the writer would store it; empty when it fails.
+  std::string DocumentBytes();
   void UserFunctionsChanged() override;
   void NewDocument() override;
   void ClearModified() override;
@@ -143,8 +178,17 @@ class TPlot11Win : public TPlot1Win {
   // Set by a view move, cleared by the next paint: the companions are
   // left alone meanwhile.
   uint8_t ViewMoved = 0;
+  DocumentCarry Carry;
 
  private:
+  bool WriteDocumentBody();
+  int ReadDocumentBody(int32_t version);
+  int ReadDocumentItems(int32_t version, int16_t last, int16_t nameLength);
+  int ReadEvalTextLabels();
+  void AfterDocumentLoad(const struct DocSettings& s);
+  void RestoreDocumentBytes(const std::string& bytes);
+  // While a refused read is undone: the lock as it was.
+  int keepUnlocked_ = -1;
   // The dialogs' animations run as this window's.
   class Animator : public ParameterAnimator {
    public:
