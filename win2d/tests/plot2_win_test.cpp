@@ -261,7 +261,11 @@ TEST_F(Plot2Test, ClearingTheDocumentStartsAFreshOne) {
   w.ZerosDialog = zeros;
   w.ReflectionDialog = new CountingDlg(w, kCurveKinds);
   ASSERT_TRUE(w.ReflectionDialog->Create());
+  TDlg*& pointList = w.ToolDialogs[static_cast<int>(ToolDialog::PointList)];
+  pointList = new TDlg(&w, "IVPTEST");
+  ASSERT_TRUE(pointList->Create());
   w.ClearDocument();
+  EXPECT_EQ(pointList, nullptr);
   EXPECT_EQ(w.Inv->LastUsedIndex, -1);
   EXPECT_EQ(w.ZerosDialog, nullptr);
   EXPECT_EQ(w.ReflectionDialog, nullptr);
