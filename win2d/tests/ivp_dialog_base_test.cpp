@@ -66,6 +66,22 @@ class IvpDialogTest : public Plot2Test {
   int16_t remembered = -1;
 };
 
+TEST_F(IvpDialogTest, TheDialogOpensOnTheRememberedItemAndWritesTheChoiceBack) {
+  Make();
+  AddItem(ItemKind::Flow, {{0, "y"}, {1, "-x"}});
+  AddItem(ItemKind::Explicit, {{1, "x"}});
+  AddItem(ItemKind::Flow, {{0, "x"}, {1, "y"}});
+  remembered = 2;
+  dlg = std::make_unique<TIvpDlg>(Win(), "IVPTEST", kFlowKinds, &remembered);
+  ASSERT_TRUE(dlg->Create());
+  driver = std::make_unique<testhooks::DialogDriver>(dlg.get());
+  EXPECT_EQ(dlg->SelectedItem, 2);
+  EXPECT_EQ(driver->Selection(295), 1);
+  EXPECT_EQ(remembered, 2);
+  driver->Select(295, 0);
+  EXPECT_EQ(remembered, 0);
+}
+
 TEST_F(IvpDialogTest, TheStepSizeMustNotBeTooSmallAndKeepsItsSign) {
   TIvpDlg& d = Open(kSlopeKinds, {{2, "x-y"}});
   struct Row {
