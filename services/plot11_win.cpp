@@ -11,6 +11,7 @@
 #include "platform/resources.h"
 #include "shell/generic_dialogs.h"
 #include "shell/helpers.h"
+#include "traject/ivp_dialogs.h"
 #include "traject/live_drawing.h"
 
 namespace {
@@ -356,8 +357,9 @@ void TPlot11Win::NewDocument() {
 }
 
 void TPlot11Win::ClearModified() {
-  // The initial-value dialogs name the document in their captions; their
-  // classes refresh them when they land.
+  // The initial-value dialogs name the document in their captions.
+  for (ToolDialog which : {ToolDialog::Ivp10, ToolDialog::Ivp12, ToolDialog::Ivp20})
+    if (auto* d = dynamic_cast<TIvp0Dlg*>(Tool(which))) d->UpdateCaption();
   TPlot1Win::ClearModified();
 }
 
