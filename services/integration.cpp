@@ -63,13 +63,14 @@ struct KeyState {
   int Result() const { return stopped ? kStopKey : other; }
 };
 
-// A sum that uses both ends: the midpoint sum when only the ends failed.
-void SettleSum(const Failures& f, long double midpoint, long double* out, bool* defined) {
-  if (f.inside || f.midpoint) {
+// A sum from the values at the subdivision points (and, for Simpson, the
+// midpoints): the midpoint sum when only the ends it uses failed.
+void SettleSum(const Failures& f, bool usesMidpoints, long double midpoint, long double* out, bool* defined) {
+  if (f.inside || (usesMidpoints && f.midpoint)) {
     *defined = false;
   } else if (f.atA || f.atB) {
     *out = midpoint;
-    *defined = true;
+    *defined = !f.midpoint;
   } else {
     *defined = true;
   }
@@ -170,10 +171,10 @@ int IntegrateAlongItem(TPlotWin& win, ExprNode* tree, int variable) {
     Failures left = ends, right = ends;
     left.atB = false;
     right.atA = false;
-    SettleSum(left, mid, &sums[0], &defined[0]);
-    SettleSum(right, mid, &sums[2], &defined[2]);
-    SettleSum(ends, mid, &sums[3], &defined[3]);
-    SettleSum(ends, mid, &sums[4], &defined[4]);
+    SettleSum(left, false, mid, &sums[0], &defined[0]);
+    SettleSum(right, false, mid, &sums[2], &defined[2]);
+    SettleSum(ends, false, mid, &sums[3], &defined[3]);
+    SettleSum(ends, true, mid, &sums[4], &defined[4]);
   }
   for (int k = 0; k < kIntegrationSumCount; ++k) {
     s.Sums[k] = sums[k];
@@ -204,7 +205,7 @@ int SimpsonOverInterval(TPlotWin& win, ExprNode* tree, int variable, int n, long
     key = win.PollKey();
   }
   *out = sum * h * kSixth;
-  SettleSum(f, mid * h, out, defined);
+  SettleSum(f, true, mid * h, out, defined);
   return key;
 }
 
@@ -241,7 +242,7 @@ int SimpsonDouble(TPlotWin& win, ExprNode* tree, int inner, int outer, int inner
     if (!keys.stopped) keys.Note(win.PollKey());
   }
   *out = sum * H * kSixth;
-  SettleSum(f, mid * H, out, defined);
+  SettleSum(f, true, mid * H, out, defined);
   return keys.Result();
 }
 
