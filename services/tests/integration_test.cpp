@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "interp/expr_node.h"
 #include "interp/evaluate_entry.h"
@@ -173,12 +174,17 @@ TEST_F(IntegrationTest, ArcLengths) {
       // Infinite slope at 0: the midpoint sum.
       {2, K::Explicit, "", "SQRT(X)", "", 0, 1, 1.46938050L, 1e-8L},
       {3, K::SpaceCurve, "cos(t)", "sin(t)", "t", 0, 2 * kPi, 2 * kPi * std::sqrt(2.0L), 1e-10L},
+      {2, K::Polar, "", "", "1", 0, 2 * kPi, 2 * kPi, 1e-10L},
+      {2, K::Polar, "", "", "1+cos(t)", 0, 2 * kPi, 8, 1e-10L},
   };
   for (const Row& r : rows) {
     Make(r.dimension);
     const int item = Add(r.kind, r.s0, r.s1, r.s2);
     SetInterval(r.a, r.b, 1000);
+    win->UpdateCaption(false, nullptr);
+    const std::string caption = win->GetCaption();
     EXPECT_EQ(ArcLengthOfItem(*win, item), 0);
+    EXPECT_EQ(win->GetCaption(), caption);  // the busy caption is gone
     EXPECT_TRUE(win->Integration.Defined(S::Simpson)) << r.s1;
     EXPECT_NEAR(static_cast<double>(Sum(S::Simpson)), static_cast<double>(r.expected),
                 static_cast<double>(r.tolerance))
