@@ -9,6 +9,8 @@
 #include "items/plot_item.h"
 #include "platform/dc.h"
 #include "platform/resources.h"
+#include "services/data_win.h"
+#include "services/interval_dlgs.h"
 #include "shell/generic_dialogs.h"
 #include "shell/helpers.h"
 #include "traject/ivp_dialogs.h"
@@ -395,6 +397,11 @@ TDlg* TPlot11Win::OpenToolDialog(ToolDialog which, const char* templateName, con
   return d;
 }
 
+TDlg* TPlot11Win::MakeToolDialog(ToolDialog which, const char* templateName, const int16_t* kinds) {
+  if (which == ToolDialog::ArcLength) return new TArcLenDlg(*this, templateName, kinds);
+  return nullptr;
+}
+
 void TPlot11Win::CloseToolDialog(ToolDialog which) {
   TDlg*& d = ToolDialogs[static_cast<int>(which)];
   if (!d) return;
@@ -418,6 +425,26 @@ void TPlot11Win::CmCombinations() {
 void TPlot11Win::CmDistances() {
   if (TDlg* d = OpenToolDialog(ToolDialog::Distance, "DIST", Dimension >= 3 ? kPointKinds3D : kPointKinds2D))
     d->DialogHidden = 0;
+}
+
+void TPlot11Win::CmDataWindow() {
+  if (!DataWindow) {
+    DataWindow = new TDataWin(*this);
+    if (!DataWindow->Create()) {
+      delete DataWindow;
+      DataWindow = nullptr;
+      return;
+    }
+  } else {
+    DataWindow->ShowItemData();
+  }
+  DataWindow->Show(SW_SHOW);
+  DataWindow->Hidden = 0;
+  DataWindow->BringWindowToTop();
+}
+
+void TPlot11Win::MarkedPointsChanged() {
+  if (DataWindow && DataWindow->GetHandle()) DataWindow->ShowItemData();
 }
 
 void TPlot11Win::CeHasCurve(TCommandEnabler& ce) { ce.Enable(HasItemOf(*this, {201, 202, 203, 304})); }

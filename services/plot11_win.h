@@ -16,6 +16,7 @@
 #include "items/plot1_win.h"
 #include "services/slide_dlg.h"
 
+class TDataWin;
 class TDlg;
 class TFnListDlg;
 struct OrbitRecord;
@@ -96,7 +97,8 @@ class TPlot11Win : public TPlot1Win {
   // The inventory dialog (made hidden by the set-up).
   virtual TDlg* MakeInventoryDialog();
   // A tool dialog on its template for the item kinds (the list ends in -1).
-  virtual TDlg* MakeToolDialog(ToolDialog which, const char* templateName, const int16_t* kinds) { return nullptr; }
+  // Here only the arc-length dialog.
+  virtual TDlg* MakeToolDialog(ToolDialog which, const char* templateName, const int16_t* kinds);
   // Time window k (phase false) or phase window k, with this window as
   // parent and the caption; the window is created by the caller.
   virtual TPlot1Win* MakeCompanionWindow(bool phase, int k, const char* caption) { return nullptr; }
@@ -124,7 +126,8 @@ class TPlot11Win : public TPlot1Win {
   void UserFunctionsChanged() override;
   void NewDocument() override;
   void ClearModified() override;
-  void MarkedPointsChanged() override {}
+  // The data window lists the records anew.
+  void MarkedPointsChanged() override;
   void RepaintCompanions() override;
   void DrawSolutionsInCompanions(long double t0, long double t1, LdVec3 a, LdVec3 b, PenSpec pen) override;
   void PreviewInCompanions(int index, OrbitRecord* orbit) override;
@@ -190,7 +193,7 @@ class TPlot11Win : public TPlot1Win {
   LdVec3 RangeView{0, 0, 5};  // the mapper range window's centre x, y and half-width
   TPlot1Win* TimeWindows[kTimeWindowCount] = {};
   TPlot1Win* PhaseWindows[kPhaseWindowCount] = {};
-  TWindow* DataWindow = nullptr;
+  TDataWin* DataWindow = nullptr;
   // Set by a view move, cleared by the next paint: the companions are
   // left alone meanwhile.
   uint8_t ViewMoved = 0;
@@ -245,7 +248,7 @@ class TPlot11Win : public TPlot1Win {
   void CmArcLength();
   void CmCombinations();
   void CmDistances();
-  void CmDataWindow() {}
+  void CmDataWindow();
   void CeHasCurve(TCommandEnabler& ce);
   void CeCombinations(TCommandEnabler& ce);
   void CeLineIntegral(TCommandEnabler& ce);
