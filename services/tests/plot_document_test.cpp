@@ -493,8 +493,8 @@ TEST_F(PlotDocumentTest, OldDocumentsReadThroughTheirGatesAndClamps) {
          PutValue(d, Value(46), 1);
        },
        [](DocTestWin& w) {
-         EXPECT_EQ(w.Tools.Subdivisions[0], 1000);
-         EXPECT_EQ(w.Tools.Intervals[0].y, 3);
+         EXPECT_EQ(w.Integration.LineCount, 1000);
+         EXPECT_EQ(w.Integration.LineInterval.b, 3);
        }},
       {"sliders 100/100",
        [](Bytes& d) {
