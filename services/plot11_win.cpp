@@ -4,12 +4,14 @@
 
 #include "interp/user_functions.h"
 #include "items/item_compiler.h"
+#include "items/fn_list_dlg.h"
 #include "items/item_editor_dlg.h"
 #include "items/plot_item.h"
 #include "platform/dc.h"
 #include "platform/resources.h"
 #include "shell/generic_dialogs.h"
 #include "shell/helpers.h"
+#include "traject/ivp_dialogs.h"
 
 namespace {
 
@@ -67,6 +69,8 @@ DEFINE_RESPONSE_TABLE(TPlot11Win, TPlot1Win)
   EV_COMMAND_ENABLE(723, CeHasCurve),
   EV_COMMAND(750, CmCombinations),
   EV_COMMAND_ENABLE(750, CeCombinations),
+  EV_COMMAND(769, OpenImplicitRegionsDialog),
+  EV_COMMAND_ENABLE(769, CeImplicitRegions),
   EV_COMMAND(832, OpenLineIntegral),
   EV_COMMAND_ENABLE(832, CeLineIntegral),
   EV_COMMAND(866, CmDataWindow),
@@ -142,7 +146,8 @@ void TPlot11Win::Destroy(int retVal) {
 // ---- the inventory dialog ----------------------------------------------------------------
 
 bool TPlot11Win::CheckInventoryIdle() {
-  if (InventoryIdle) return true;
+  const TFnListDlg* list = InventoryList();
+  if (InventoryIdle && !(list && list->Busy)) return true;
   ErrorBox(kEditInProgress);
   return false;
 }
@@ -166,7 +171,30 @@ void TPlot11Win::InventoryDialogRect(TRect& out) {
   if (Shown(InventoryDialog)) out = InventoryDialog->GetWindowRect();
 }
 
-void TPlot11Win::CmInventory() { ShowInventoryDialog(); }
+TDlg* TPlot11Win::MakeInventoryDialog() { return new TFnListDlg(this); }
+
+TFnListDlg* TPlot11Win::InventoryList() const { return dynamic_cast<TFnListDlg*>(InventoryDialog); }
+
+void TPlot11Win::RefreshInventoryDialog(int all) {
+  if (TFnListDlg* list = InventoryList()) list->Refresh(all ? Inv->LastUsedIndex : -1);
+}
+
+void TPlot11Win::LockInventoryDialog(bool release) {
+  InventoryIdle = release ? 1 : 0;
+  if (TFnListDlg* list = InventoryList()) list->Busy = !release;
+}
+
+bool TPlot11Win::ResizeInventory(int n, bool keep) {
+  if (!TPlot1Win::ResizeInventory(n, keep)) return false;
+  if (keep)
+    if (TFnListDlg* list = InventoryList()) list->Refresh(0);
+  return true;
+}
+
+void TPlot11Win::CmInventory() {
+  if (TFnListDlg* list = InventoryList(); list && list->GetHandle()) list->UpdateCaption();
+  ShowInventoryDialog();
+}
 void TPlot11Win::CeInventory(TCommandEnabler& ce) { ce.Enable(Inv->LastUsedIndex >= 0); }
 
 // ---- new points ------------------------------------------------------------------------------
@@ -321,8 +349,9 @@ void TPlot11Win::NewDocument() {
 }
 
 void TPlot11Win::ClearModified() {
-  // The initial-value dialogs name the document in their captions; their
-  // classes refresh them when they land.
+  // The initial-value dialogs name the document in their captions.
+  for (ToolDialog which : {ToolDialog::Ivp10, ToolDialog::Ivp12, ToolDialog::Ivp20})
+    if (auto* d = dynamic_cast<TIvp0Dlg*>(Tool(which))) d->UpdateCaption();
   TPlot1Win::ClearModified();
 }
 
@@ -354,6 +383,7 @@ TDlg* TPlot11Win::OpenToolDialog(ToolDialog which, const char* templateName, con
   }
   d->Show(SW_SHOW);
   d->BringWindowToTop();
+  d->DialogHidden = 0;
   return d;
 }
 
@@ -397,6 +427,10 @@ void TPlot11Win::CeLineIntegral(TCommandEnabler& ce) {
   const uint16_t d = static_cast<uint16_t>(Dimension >= 3 ? 3 : 2);
   ce.Enable(HasItemOf(*this, {static_cast<uint16_t>(100 * d + 10)}) &&
             HasItemOf(*this, {static_cast<uint16_t>(101 * d + 1)}));
+}
+
+void TPlot11Win::CeImplicitRegions(TCommandEnabler& ce) {
+  ce.Enable(ToolDialogStillServed(*this, ToolDialog::ImplicitInequalities));
 }
 
 void TPlot11Win::CeDistances(TCommandEnabler& ce) {

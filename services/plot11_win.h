@@ -10,11 +10,14 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "items/plot1_win.h"
 #include "services/slide_dlg.h"
 
 class TDlg;
+class TFnListDlg;
 struct OrbitRecord;
 
 inline constexpr int kTimeWindowCount = 4;
@@ -45,6 +48,28 @@ struct InventoryPlace {
 };
 InventoryPlace PlaceInventoryDialog(const TRect& window, int screenWidth);
 
+// Settings the document carries that no drawing code of this program reads;
+// kept so that a document reopens with them as it was written.
+struct DocumentCarry {
+  int16_t stereo[3] = {60, 8, 1};  // the three stereogram settings
+  int16_t rotationSlides = 30;
+  int16_t lagrangeSetting = 2;
+  uint8_t lagrangeFlag = 1;
+  int16_t webDefault = 0;
+  uint8_t box280 = 0;
+  uint8_t frequencyMarks = 0;  // bit 0 x, bit 1 y
+  uint8_t spacingMarks = 0;
+  uint8_t cornerView = 0;
+  uint8_t markSizeMark = 0;
+  uint8_t tickLabels = 0;
+  uint8_t reservedFlags[3] = {};
+  long double spareValue = 0;
+  long double rotationStep = 0.10471975511965977461542144610932L;  // pi / 30
+  long double revolution[2] = {};
+  long double stereoValue = 0;
+  LdVec3 axisEnds[2];
+};
+
 class TPlot11Win : public TPlot1Win {
  public:
   TPlot11Win(TWindow* parent, const char* title);
@@ -69,8 +94,8 @@ class TPlot11Win : public TPlot1Win {
   virtual void SaveToolDialogState(int16_t& w54, int16_t& w55, int16_t& w56) {}
 
   // ---- what the owning classes make ---------------------------------------------------
-  // The inventory dialog, hidden; null until its class exists.
-  virtual TDlg* MakeInventoryDialog() { return nullptr; }
+  // The inventory dialog (made hidden by the set-up).
+  virtual TDlg* MakeInventoryDialog();
   // A tool dialog on its template for the item kinds (the list ends in -1).
   virtual TDlg* MakeToolDialog(ToolDialog which, const char* templateName, const int16_t* kinds) { return nullptr; }
   // Time window k (phase false) or phase window k, with this window as
@@ -85,6 +110,17 @@ class TPlot11Win : public TPlot1Win {
   void SetupWindow() override;
   void Destroy(int retVal = 0) override;
   void UpdateView() override;
+  // The document body (services/plot_document.cpp): the writer goes through
+  // a temporary file; a refused read leaves the window as it was.
+  bool WriteDocument() override;
+  int ReadDocument() override;
+  int LoadDocument() override;
+  void LoadDocumentQuietly(const char* name) override;
+  // The header and body from an open stream (the window takes it and
+  // closes it): 0, 6, 8 or 11.
+  int ReadDocumentFrom(std::FILE* f);
+  // The whole document as the writer would store it; empty when it fails.
+  std::string DocumentBytes();
   void UserFunctionsChanged() override;
   void NewDocument() override;
   void ClearModified() override;
@@ -93,13 +129,25 @@ class TPlot11Win : public TPlot1Win {
   void DrawSolutionsInCompanions(long double t0, long double t1, LdVec3 a, LdVec3 b, PenSpec pen) override;
   void PreviewInCompanions(int index, OrbitRecord* orbit) override;
   void RefreshToolDialogs(bool closeAll) override;
-  void LockInventoryDialog(bool release) override { InventoryIdle = release ? 1 : 0; }
+  // Also the inventory dialog's busy mark, so its commands refuse too.
+  void LockInventoryDialog(bool release) override;
+  // With keep, the dialog's list refilled with item 0 selected.
+  bool ResizeInventory(int n, bool keep) override;
+  // The inventory dialog's "tabela": the table window on the item.
+  void ShowTables(int16_t item) override { TPlot01Win::ShowTables(item); }
   // The inventory dialog's rectangle while it is shown.
   void InventoryDialogRect(TRect& out) override;
 
   // ---- the inventory dialog -----------------------------------------------------------
   // True while the inventory dialog edits nothing; else error 111.
   bool CheckInventoryIdle();
+  // The inventory dialog as the list of items, or null (none, or another
+  // class made by MakeInventoryDialog).
+  TFnListDlg* InventoryList() const;
+  // What the 2D and 3D windows' InventoryChanged(all) does for the dialog:
+  // the list refilled with the newest item selected when all is non-zero,
+  // with nothing selected otherwise.
+  void RefreshInventoryDialog(int all);
   // With the password of mask 2: beside the window, shown and raised.
   void ShowInventoryDialog();
 
@@ -118,6 +166,9 @@ class TPlot11Win : public TPlot1Win {
   TDlg* Tool(ToolDialog which) const { return ToolDialogs[static_cast<int>(which)]; }
   // Closes, deletes and forgets one.
   void CloseToolDialog(ToolDialog which);
+  // Command 769 of the 2D window: the implicit regions dialog ("CENTROID"),
+  // which the window's MakeToolDialog makes for ImplicitInequalities.
+  void OpenImplicitRegionsDialog() { OpenToolDialog(ToolDialog::ImplicitInequalities, "CENTROID", nullptr); }
 
   // ---- the parameter dialogs --------------------------------------------------------------
   void OpenParameterDialog(int index) { ::OpenParameterDialog(*this, ParameterDialogs, index, &animator_); }
@@ -143,8 +194,17 @@ class TPlot11Win : public TPlot1Win {
   // Set by a view move, cleared by the next paint: the companions are
   // left alone meanwhile.
   uint8_t ViewMoved = 0;
+  DocumentCarry Carry;
 
  private:
+  bool WriteDocumentBody();
+  int ReadDocumentBody(int32_t version);
+  int ReadDocumentItems(int32_t version, int16_t last, int16_t nameLength);
+  int ReadEvalTextLabels();
+  void AfterDocumentLoad(const struct DocSettings& s);
+  void RestoreDocumentBytes(const std::string& bytes);
+  // While a refused read is undone: the lock as it was.
+  int keepUnlocked_ = -1;
   // The dialogs' animations run as this window's.
   class Animator : public ParameterAnimator {
    public:
@@ -188,6 +248,7 @@ class TPlot11Win : public TPlot1Win {
   void CeCombinations(TCommandEnabler& ce);
   void CeLineIntegral(TCommandEnabler& ce);
   void CeDistances(TCommandEnabler& ce);
+  void CeImplicitRegions(TCommandEnabler& ce);
 
   Animator animator_{*this};
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/dc.h"
+#include "platform/user_file.h"
 #include "shell/binary_io.h"
 #include "shell/dvk_win.h"
 
@@ -128,4 +129,13 @@ int DocHeaderVersionCode(int32_t version, int32_t formatVersion) {
   if (version == 0) return 11;
   if (version > formatVersion) return 8;
   return 0;
+}
+
+int32_t DocumentKindOfFile(const char* path) {
+  std::FILE* f = path && path[0] ? OpenUserFile(path) : nullptr;
+  if (!f) return -1;
+  uint8_t head[4];
+  const bool ok = ReadBytes(f, head, sizeof head);
+  std::fclose(f);
+  return ok ? WordAt(head, 0) : -1;
 }

@@ -24,6 +24,11 @@ void WriteDocHeader(TDvkWin* window, int32_t kind);
 // as it was). Parts after the words that the file lacks keep their values.
 int32_t ReadDocHeader(TDvkWin* window);
 
+// Word 0 of the file's header, the kind of window that wrote it; -1 when
+// the file cannot be opened or holds fewer than four bytes. Nothing else
+// is read.
+int32_t DocumentKindOfFile(const char* path);
+
 // What a document reader makes of a header's version: 11 ("não é possível
 // abrir arquivo") for 0, 8 ("versões incompatíveis!") for a version newer
 // than the window writes, else 0.

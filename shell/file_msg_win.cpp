@@ -218,8 +218,8 @@ void TFileMsgWin::UpdateCaption(bool saving, const char* suffix) {
 
 void TFileMsgWin::LoadDocumentOrRestore(const char* oldName) {
   int code = LoadDocument();
-  if (code > 0) {
-    ErrorBox(static_cast<int16_t>(code));
+  if (code != 0) {
+    if (code > 0) ErrorBox(static_cast<int16_t>(code));
     CopyBounded(FileData->FileName, oldName);
     UpdateCaption(false, nullptr);
   }

@@ -39,6 +39,8 @@ struct THelpNames {
 };
 
 inline constexpr int kProtectionTextSize = 101;
+// LoadDocument's answer for a file that another kind of window reads.
+inline constexpr int kLoadedElsewhere = -1;
 
 class TFileMsgWin : public TFrameWindow {
  public:
@@ -76,7 +78,9 @@ class TFileMsgWin : public TFrameWindow {
   // Command 59: the open dialog, then LoadDocument.
   virtual void OpenDocumentDialog();
   // Loads the document named by FileData (reads it, sets the caption,
-  // updates the recent list and repaints); 0 or an error code.
+  // updates the recent list and repaints); 0 or an error code, or
+  // kLoadedElsewhere when the file went to another window and this one
+  // kept its document.
   virtual int LoadDocument() { return 0; }
   // Command 361: drops the changes when the user agrees, then hides.
   virtual bool DiscardAndHide();
@@ -254,7 +258,7 @@ class TFileMsgWin : public TFrameWindow {
     CmHelp(Id);
   }
   // Loads the file now named; when that fails, says why and takes oldName
-  // back.
+  // back (also, silently, when another window took the file).
   void LoadDocumentOrRestore(const char* oldName);
 
   DECLARE_RESPONSE_TABLE(TFileMsgWin);

@@ -5,6 +5,7 @@
 
 #include "platform/resources.h"
 #include "platform/user_file.h"
+#include "shell/doc_header.h"
 #include "shell/doc_window_kinds.h"
 #include "shell/dvk_win.h"
 #include "shell/helpers.h"
@@ -13,6 +14,9 @@ namespace {
 
 // Recent lists, in the order of RecentLists.
 enum { kList2D = 0, kList3D = 1, kListMapperXY = 2, kListMapperZ = 3, kListLog = 4 };
+
+// The document kind of planets documents (2D documents are 841).
+constexpr int32_t kPlanetsKind = 842;
 
 // The longest document name a window holds.
 constexpr size_t kLongestDocumentName = sizeof TFileMsgWin::DocName - 1;
@@ -81,7 +85,14 @@ void TPlotFrame::OpenFileByExtension(const char* name) {
     void (*open)(TPlotFrame* frame, const char* name);
   };
   static constexpr DocumentKind kinds[] = {
-      {"KV2", [](TPlotFrame* f, const char* n) { f->Open2DWindow(n); }},
+      // Planets documents are ".kv2" files too: the header's kind tells.
+      {"KV2",
+       [](TPlotFrame* f, const char* n) {
+         if (DocumentKindOfFile(n) == kPlanetsKind)
+           f->OpenPlanetsWindow(n);
+         else
+           f->Open2DWindow(n);
+       }},
       {"KV3", [](TPlotFrame* f, const char* n) { f->Open3DWindow(n); }},
       {"MA2", [](TPlotFrame* f, const char* n) { f->OpenMapper(n); }},
       {"MAZ", [](TPlotFrame* f, const char* n) { f->OpenMapperZ(n); }},

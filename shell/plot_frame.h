@@ -19,6 +19,9 @@ class TPlotFrame : public TDvkFrame {
 
   void SetupWindow() override;
   void Destroy(int retVal = 0) override;
+  // Opens a document in the window of its kind: by its extension, and a
+  // ".kv2" by its header's word 0 (842 a planets window, else a 2D one).
+  // Windows handed a document of another kind pass it here.
   void OpenFileByExtension(const char* name) override;
   void AddRecentFile(int slot, const char* name, bool atSetup) override;
   void RefreshRecentMenus() override;

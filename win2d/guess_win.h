@@ -1,9 +1,9 @@
 // The guessing game: the user guesses the function of a random graph.
 #pragma once
 
-#include "win2d/plot_a_win.h"
+#include "win2d/plot_c_win.h"
 
-class TPlotGWin : public TPlotAWin {
+class TPlotGWin : public TPlotCWin {
  public:
   TPlotGWin(TWindow* parent, const char* title);
   // The game has no document to save.

@@ -1,6 +1,7 @@
 #include "win2d/log_win.h"
 
-TLogWin::TLogWin(TWindow* parent, const char* title, int16_t mode) : TPlotAWin(parent, title), LogAxesMode(mode) {
+TLogWin::TLogWin(TWindow* parent, const char* title, int16_t mode) : TPlotEWin(parent, title) {
+  LogAxesMode = mode;
   CopyBounded(DefaultsFileName, "kvlog.ini");
   AssignMenu("LOGMENU");
   LoadAcceleratorTable("LOGMENU");

@@ -2,7 +2,7 @@
 
 #include "platform/resources.h"
 
-TMap2Win::TMap2Win(TWindow* parent, const char* title, uint8_t complexPlane) : TPlotAWin(parent, title) {}
+TMap2Win::TMap2Win(TWindow* parent, const char* title, uint8_t complexPlane) : TPlotEWin(parent, title) {}
 
 void TMap2Win::UpdateRangeCaption() {
   char caption[256] = "";

@@ -5,11 +5,11 @@
 
 #include <cstdint>
 
-#include "win2d/plot_a_win.h"
+#include "win2d/plot_e_win.h"
 
 class TDom2Win;
 
-class TMap2Win : public TPlotAWin {
+class TMap2Win : public TPlotEWin {
  public:
   // complexPlane: 0 the xy plane, 1 the complex plane.
   TMap2Win(TWindow* parent, const char* title, uint8_t complexPlane);

@@ -1,0 +1,144 @@
+#include "win2d/plot_c_win.h"
+
+#include <cmath>
+
+#include "interp/user_functions.h"
+#include "items/fn_list_dlg.h"
+#include "items/item_pickers.h"
+#include "items/plot_item.h"
+#include "services/trace_dlg.h"
+#include "services/trace_traj_dlg.h"
+#include "traject/ivp_dialogs.h"
+
+namespace {
+
+constexpr int kProgramFormatVersion = 55;
+constexpr int kLetterE = 5;
+// Protection bit 2 hides the inventory.
+constexpr uint16_t kInventoryProtection = 2;
+// The kinds of the four remembered initial-value items, in IvpItems order.
+constexpr uint16_t kIvpKinds[kIvpDialogCount] = {210, 211, 212, 220};
+
+template <class D>
+void CloseAndDelete(D*& d) {
+  if (!d) return;
+  d->Destroy(2);
+  delete d;
+  d = nullptr;
+}
+
+}  // namespace
+
+DEFINE_RESPONSE_TABLE(TPlotCWin, TPlotBWin)
+  EV_COMMAND(901, CmNewExplicit),
+  EV_COMMAND_ENABLE(901, CeRoom),
+END_RESPONSE_TABLE;
+
+TPlotCWin::TPlotCWin(TWindow* parent, const char* title) : TPlotBWin(parent, title) {
+  for (int k = 0; k < 4; ++k) FitArrays[k] = std::make_unique<long double[]>(kFitSizes[k]);
+  PrintDialogMode = 2;
+}
+
+TPlotCWin::~TPlotCWin() = default;
+
+template <class Fn>
+void TPlotCWin::ForEachOwnDialog(Fn fn) {
+  fn(ZerosDialog);
+  fn(IntersectionsDialog);
+  fn(ExtremesDialog);
+  fn(ShadeDialog);
+  for (TDlg** d : {&RiemannDialog, &RouletteDialog, &EvoluteDialog, &RevolutionDialog, &SectorAreaDialog,
+                   &SectionsDialog, &SurfaceDialog, &ReflectionDialog, &RotationDialog, &TranslationDialog,
+                   &VolumeBetweenDialog})
+    fn(*d);
+}
+
+void TPlotCWin::Destroy(int retVal) {
+  if (!GetHandle()) return;
+  // The fit arrays go with the object; the dialogs go without a question.
+  RefreshToolDialogs(true);
+  TPlotBWin::Destroy(retVal);
+}
+
+void TPlotCWin::UpdateMenuChecks(bool redraw) {
+  CheckMenu(735, ClickItem >= 0);
+  CheckMenu(824, CoordinatesFlag != 0);
+  CheckMenu(810, RedrawImplicitFlag != 0);
+  TPlotBWin::UpdateMenuChecks(redraw);
+}
+
+void TPlotCWin::RefreshToolDialogs(bool closeAll) {
+  if (closeAll) {
+    ForEachOwnDialog([](TDlg*& d) { CloseAndDelete(d); });
+    CloseAndDelete(SlopeIvpDialog);
+    CloseAndDelete(TraceDialog);
+  }
+  TPlotBWin::RefreshToolDialogs(closeAll);
+}
+
+void TPlotCWin::RefreshOpenToolDialogs(bool toolChange) {
+  auto refresh = [](TDlg* d) {
+    if (!d || d->DialogHidden || !d->GetHandle()) return;
+    if (auto* combo = dynamic_cast<TComboDlg*>(d)) combo->RefreshFromWindow();
+  };
+  if (toolChange) {
+    for (TDlg* d : {ReflectionDialog, RotationDialog, TranslationDialog, Tool(ToolDialog::Distance)}) refresh(d);
+    return;
+  }
+  ForEachOwnDialog([&](TDlg*& d) { refresh(d); });
+  refresh(SlopeIvpDialog);
+  refresh(TraceDialog);
+  refresh(TrajectoryTraceDialog);
+  for (TDlg* d : ToolDialogs) refresh(d);
+}
+
+void TPlotCWin::ClearDocument() {
+  DeleteBackground();
+  DetachColourWindowFromItems();
+  for (int i = 0; i <= Inv->LastUsedIndex; ++i) FreePlotItem(&Item(i));
+  FreePictureList(PictureList);
+  FreeMouseTexts();
+  FreeEquationLabels();
+  // The shades and regions, through the lower layers.
+  TPlotBWin::ClearDocument();
+  FreeUserFunctions(Interp);
+  Inv->LastUsedIndex = -1;
+  for (int16_t& r : IvpItems) r = -1;
+  // Clicks of a new document do not add to an item of the old one.
+  ClickItem = -1;
+  RefreshToolDialogs(true);
+  ViewCentre = {0, 0};
+  HalfExtents = {10, 10};
+  UpdateView();
+  Named = 0;
+  Modified = 0;
+  PolynomialCounter = 0;
+  MappingItemIndex = -1;
+  NewItem.Counter = 0;
+  ClearProtection();
+  Interp.VariableTable[kLetterE] = Complex(std::exp(1.0L), 0.0L);
+  FormatVersion = kProgramFormatVersion;
+  ClearSketch();
+  Monochrome = false;
+  ViewMoved = 0;
+}
+
+void TPlotCWin::InventoryChanged(int selectLast) {
+  if (auto* list = dynamic_cast<TFnListDlg*>(InventoryDialog))
+    if (list->GetHandle()) list->Refresh(selectLast ? Inv->LastUsedIndex : -1);
+  RefreshOpenToolDialogs(ToolChange != 0);
+  if (!ToolChange) {
+    for (int k = 0; k < kIvpDialogCount; ++k) {
+      int16_t& r = IvpItems[k];
+      const uint16_t kind = kIvpKinds[k];
+      // A choice that still names a listed item of its kind stays.
+      if (IsUsedItem(r) && Item(r).kind == kind && Item(r).opt26 >= 0) continue;
+      r = static_cast<int16_t>(FindItemOfTypes(kind, kind, kind, kind, kind, kind, kind));
+    }
+  }
+  const bool inventoryHidden = (ProtectionFlags & kInventoryProtection) && !Unlocked;
+  if (inventoryHidden) return;
+  if (InventoryDialog && InventoryDialog->GetHandle() && (ShowInventoryAlways || !InventoryDialog->DialogHidden))
+    ShowInventoryDialog();
+  ToolChange = 0;
+}

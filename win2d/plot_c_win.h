@@ -1,0 +1,82 @@
+// The layer that makes a plot window a 2D window: its tool dialogs, the
+// clearing of its document, the upkeep after every change of the
+// inventory, its menu check marks, the drawing of its items by kind and
+// the new-item commands of its "&Equação" menu.
+//
+// Files: plot_c_win.cpp (this class), plot_c_drawing.cpp (the item layer),
+// plot_c_commands.cpp (the new-item commands).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "win2d/plot_b_win.h"
+
+class TDlg;
+
+// The polynomial fit's work arrays.
+inline constexpr int kFitSizes[4] = {81, 81, 18, 162};
+
+class TPlotCWin : public TPlotBWin {
+ public:
+  TPlotCWin(TWindow* parent, const char* title);
+  ~TPlotCWin() override;
+
+  // ---- operations this layer introduces ----------------------------------------------
+  virtual int DrawSeriesItem(TDC& dc, int16_t index) { return 0; }
+
+  // ---- overrides -------------------------------------------------------------------------
+  void Destroy(int retVal = 0) override;
+  void UpdateMenuChecks(bool redraw) override;
+  void ClearDocument() override;
+  void InventoryChanged(int selectLast) override;
+  // Grid and axes, the web diagonal, the curves, then points and point
+  // lists above them; S ends the paint (and gives 0).
+  int DrawAllItems(TDC& dc) override;
+  int DrawItem(TDC& dc, int16_t item) override;
+  // closeAll: every tool dialog of the window is closed and deleted.
+  void RefreshToolDialogs(bool closeAll) override;
+
+  // ---- upkeep ----------------------------------------------------------------------------
+  // With toolChange clear every open tool dialog re-reads the window; with
+  // it set only the reflection, rotation, translation and distance ones.
+  void RefreshOpenToolDialogs(bool toolChange);
+
+  // ---- new items ---------------------------------------------------------------------------
+  // The common sequence of the commands that open the item editor: the
+  // item is appended with texts, the editor runs on "EQUA" + kind, and
+  // on OK it is compiled, labelled and drawn; on cancel it is dropped.
+  // The item's index, or -1 when it was not kept.
+  int NewItemThroughEditor(uint16_t kind, long double lo, long double hi, const char* const texts[5]);
+  void CmNewExplicit();
+  void CeRoom(TCommandEnabler& ce);
+
+  // ---- fields ------------------------------------------------------------------------------
+  TDlg* RiemannDialog = nullptr;        // "RIEM"
+  TDlg* RouletteDialog = nullptr;       // "ROUL"
+  TDlg* EvoluteDialog = nullptr;        // "EVOL"
+  TDlg* RevolutionDialog = nullptr;     // "REVOLVE"
+  TDlg* SectorAreaDialog = nullptr;     // "AREA"
+  TDlg* SectionsDialog = nullptr;       // "SECTION"
+  TDlg* SurfaceDialog = nullptr;        // "SURFREV"
+  TDlg* ReflectionDialog = nullptr;     // "REFLECT"
+  TDlg* RotationDialog = nullptr;       // "ROTATE"
+  TDlg* TranslationDialog = nullptr;    // "TRANSLATE"
+  TDlg* VolumeBetweenDialog = nullptr;  // "VOLTWO"
+  uint8_t CoordinatesFlag = 0;          // check mark of 824
+  uint8_t RedrawImplicitFlag = 0;       // check mark of 810
+  char SavedCaptionName[256] = "";      // in Lagrange mode
+  int16_t LagrangeItem = -1;
+  // Set by a tool dialog's "marcar ponto" before it adds an item.
+  uint8_t ToolChange = 0;
+  // The inventory dialog is shown after each change.
+  uint8_t ShowInventoryAlways = 0;
+  std::unique_ptr<long double[]> FitArrays[4];
+
+ private:
+  // Every dialog pointer of this layer and the one below, for the upkeep.
+  template <class Fn>
+  void ForEachOwnDialog(Fn fn);
+
+  DECLARE_RESPONSE_TABLE(TPlotCWin);
+};
