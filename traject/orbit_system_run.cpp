@@ -8,14 +8,21 @@
 #include "items/orbit_record.h"
 #include "items/plot_win.h"
 #include "platform/dc.h"
+#include "platform/input_queue.h"
 #include "platform/system.h"
 #include "shell/helpers.h"
-#include "traject/drawing_aborted.h"
 #include "traject/orbit_system.h"
 
 namespace {
 
 constexpr int kOutside = -1;
+// What stops a run besides S: a close request, a new size or state, a
+// right click. The loss of activation does not: the inventory dialog takes
+// it as the window opens, and the first run would stop after one position.
+constexpr unsigned kRunStoppingEvents =
+    MessageKindBit(TMessage::Close) | MessageKindBit(TMessage::Size) | MessageKindBit(TMessage::RButtonDown);
+
+bool RunAborted(TPlotWin& win) { return PeekWindowMessage(&win, kRunStoppingEvents, nullptr, false); }
 
 // The last-pixel array: one pixel a body, x and y as the two halves.
 TPoint LastPixel(const PlotItem& it, int i) {
@@ -103,7 +110,7 @@ int StepOrbitSystem(TPlotWin& win, TDC& dc, int item, LdVec2* path, int body) {
     }
     // A close request, a move or a right click ends the run as S does; a
     // key other than S is dropped, so every repaint shows the same trails.
-    status = DrawingAborted(&win) ? kStopKey : win.PollKey();
+    status = RunAborted(win) ? kStopKey : win.PollKey();
     if (status != kStopKey) status = 0;
   }
   win.Trajectory.LiveDrawing = 0;

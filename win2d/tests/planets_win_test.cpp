@@ -108,8 +108,39 @@ TEST_F(PlanetsWinTest, ANewWindowHoldsTheDefaultSystemAndTheHelpEntry) {
   EXPECT_EQ(CountOrbitRecords(it.orbits), 4);
   // The paint ran the system until S: the count reached is kept.
   EXPECT_LT(OrbitPositions(it), kOrbitManyPositions);
-  EXPECT_GE(OrbitPositions(it), 1.0L);
+  // The inventory dialog took the activation as the window opened: that
+  // does not stop the run, S does.
+  EXPECT_GT(OrbitPositions(it), 10.0L);
   EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(PlanetsWinTest, NovoStartsANewSystemAndTheEditorChangesIt) {
+  TPlotXWin* w = NewPlanets();
+  ASSERT_NE(w, nullptr);
+  const LdVec3 first = OrbitSlot(w->Item(0), OrbitBlock::InitialPosition, 0);
+  testhooks::AnswerDialog("YNCMBOX", [](testhooks::DialogDriver& d) { d.Click(89); });
+  testhooks::SendCommand(w, 78);
+  testhooks::ProcessMessages(5);
+  testhooks::ClearDialogAnswers();
+  ASSERT_EQ(w->Inv->LastUsedIndex, 0);
+  PlotItem& it = w->Item(0);
+  EXPECT_EQ(it.kind, ItemKind::OrbitSystem);
+  EXPECT_NE(OrbitSlot(it, OrbitBlock::InitialPosition, 0), first);
+  EXPECT_EQ(it.rangeLo[0], 0.0L);
+  // The editor as the inventory opens it: one more body, then "traçar".
+  testhooks::AnswerDialog("EQUA219", [](testhooks::DialogDriver& d) {
+    d.Click(791);
+    d.Type(220, "300");
+    d.Click(1);
+  });
+  w->Modified = 0;
+  w->EditOrbitSystem(0);
+  testhooks::ClearDialogAnswers();
+  EXPECT_EQ(OrbitBodyCount(w->Item(0)), 4);
+  EXPECT_EQ(OrbitMass(w->Item(0), 4), 6.0L);
+  EXPECT_EQ(w->Modified, 1);
+  testhooks::ProcessMessages(5);
+  EXPECT_LE(OrbitPositions(w->Item(0)), 300.0L);
 }
 
 TEST_F(PlanetsWinTest, ASavedSystemReadsBackTheSameWithFewDecimals) {
