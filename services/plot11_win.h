@@ -79,7 +79,8 @@ class TPlot11Win : public TPlot1Win {
   virtual void RestoreItemPoints(int16_t index) {}
   virtual void DrawGuideLines(TDC& dc, int16_t item, const TPen& solid, const TPen& dotted, const TPen& wide,
                               const TPen& itemPen) {}
-  virtual void PrepareOrbitSystem(int16_t index) {}
+  // After an orbit system was read: false refuses the document.
+  virtual bool PrepareOrbitSystem(int16_t index) { return true; }
   virtual void OpenLineIntegral() {}
   virtual void OpenIvp10() {}
   virtual void OpenIvp11() {}

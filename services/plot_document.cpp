@@ -38,6 +38,7 @@
 #include "shell/binary_io.h"
 #include "shell/doc_header.h"
 #include "shell/helpers.h"
+#include "traject/orbit_system.h"
 #include "shell/note_win.h"
 #include "traject/orbit_records.h"
 
@@ -406,23 +407,9 @@ void PackPolynomialPoints(TPlot11Win& w, int i) {
   }
 }
 
-// Only the records the list holds are filled: a short list gets no more.
+// The velocities go as texts that read back to the same 80-bit values.
 void PackOrbitSystem(TPlot11Win& w, int i) {
-  PlotItem& item = w.Inv->Items[i];
-  if (!item.meshPoints) return;
-  const int d = w.Decimals;
-  int k = 0;
-  for (OrbitRecord* rec = item.orbits; rec && k <= item.opt8 && 72 + k < kOrbitSystemPoints; rec = rec->next, ++k) {
-    const LdVec3& start = item.meshPoints[60 + k];
-    rec->startX = start.x, rec->startY = start.y, rec->startZ = start.z;
-    rec->stepSize = item.meshPoints[24 + k].x;  // each body keeps its own step
-    const LdVec3& texts = item.meshPoints[72 + k];
-    const long double parts[3] = {texts.x, texts.y, texts.z};
-    for (int t = 0; t < 3; ++t) {
-      if (rec->orbitText[t] && rec->orbitTextSize[t] > 0)
-        FormatFixed(parts[t], d, d - 2, rec->orbitText[t], rec->orbitTextSize[t]);
-    }
-  }
+  if (w.Inv->Items[i].meshPoints) StoreOrbitSystemInRecords(w, i);
 }
 
 }  // namespace
@@ -654,7 +641,7 @@ int TPlot11Win::ReadDocumentItems(int32_t v, int16_t last, int16_t nameLength) {
       for (const OrbitRecord* rec = item.orbits; rec && k <= item.opt8; rec = rec->next, ++k)
         if (!OrbitKindHasFormulas(rec->orbitKind)) return 6;
       if (k <= item.opt8) return 6;
-      PrepareOrbitSystem(static_cast<int16_t>(i));
+      if (!PrepareOrbitSystem(static_cast<int16_t>(i))) return 6;
     }
     if (v < 30 && item.kind % 100 == 9) RebuildPointAxisGroups(*this, item);
     if (i == 0 && clearsMarks && LogAxesMode == 0) SetItemText(item, 1, "t");
