@@ -191,6 +191,54 @@ TEST_F(ResultDialogsTest, TheDialogsHideAndKeepTheirPlace) {
   EXPECT_TRUE(Win().ZerosDialog->GetHandle());
 }
 
+enum class Tool { Zeros, Extremes, Intersections };
+
+class HidingTest : public ResultDialogsTest, public ::testing::WithParamInterface<Tool> {};
+
+TEST_P(HidingTest, FecharEscapeAndTheCloseBoxHideAndTheIndexStays) {
+  Explicit("x^2-2");
+  Explicit("x");
+  TComboDlg* dlg = nullptr;
+  int16_t* index = nullptr;
+  switch (GetParam()) {
+    case Tool::Zeros: {
+      auto* z = new TZeroDlg(Win());
+      Open(z, Win().ZerosDialog);
+      dlg = z, index = &z->Index;
+      break;
+    }
+    case Tool::Extremes: {
+      auto* e = new TExtrDlg(Win());
+      Open(e, Win().ExtremesDialog);
+      dlg = e, index = &e->Index;
+      break;
+    }
+    case Tool::Intersections: {
+      auto* i = new TInterCCDlg(Win());
+      Open(i, Win().IntersectionsDialog);
+      dlg = i, index = &i->Index;
+      break;
+    }
+  }
+  testhooks::DialogDriver d(dlg);
+  d.Click(743);
+  const int16_t kept = *index;
+  EXPECT_GT(kept, 0);
+  for (int way = 0; way < 3; ++way) {
+    dlg->Show(SW_SHOW);
+    dlg->DialogHidden = 0;
+    if (way == 0) d.Click(2);
+    if (way == 1) d.PressKey(VK_ESCAPE);
+    if (way == 2) d.Close();
+    EXPECT_TRUE(dlg->DialogHidden) << way;
+    EXPECT_TRUE(dlg->GetHandle()) << way;
+    EXPECT_EQ(*index, kept) << way;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, HidingTest,
+                         ::testing::Values(Tool::Zeros, Tool::Extremes, Tool::Intersections));
+
 // ---- extremes ----------------------------------------------------------------------------
 
 TEST_F(ResultDialogsTest, ExtremesOfACubicAndOfItsSlope) {
@@ -293,7 +341,14 @@ TEST_F(ResultDialogsTest, AParabolaAndALineMeetTwiceWithTheirAngles) {
   EXPECT_STREQ(Win().Item(p).marks->markLabel, "interseção");
 }
 
-enum class Pair { Segments, LineAgainstLockedParabola, LineAgainstParabola, TwoParametric };
+enum class Pair {
+  Segments,
+  LineAgainstLockedParabola,
+  LineAgainstParabola,
+  TwoParametric,
+  ShortSegmentAgainstDiagonal,
+  SegmentAgainstDiagonal,
+};
 
 struct PairCase {
   const char* name;
@@ -325,6 +380,14 @@ TEST_P(IntersectionPairTest, ExtentsAndClassesDecide) {
       Parametric("cos(t)", "sin(t)", 0, 2 * PiD);
       Parametric("t", "t", -2, 2);
       break;
+    case Pair::ShortSegmentAgainstDiagonal:
+      Segment(2, -1, 2, 1);
+      Parametric("t", "t", -3, 3);
+      break;
+    case Pair::SegmentAgainstDiagonal:
+      Segment(2, -1, 2, 3);
+      Parametric("t", "t", -3, 3);
+      break;
   }
   auto d = Open(new TInterCCDlg(Win()), Win().IntersectionsDialog);
   EXPECT_EQ(d.Selection(295), 0);
@@ -338,7 +401,11 @@ INSTANTIATE_TEST_SUITE_P(
                       PairCase{"lineOutsideALockedParabola", Pair::LineAgainstLockedParabola, kNotFound},
                       PairCase{"lineThroughAParabola", Pair::LineAgainstParabola,
                                "x = 2.00000\r\ny = 2.00000\r\n\r\nz = 0.46365"},
-                      PairCase{"twoParametric", Pair::TwoParametric, kNotFound}),
+                      PairCase{"twoParametric", Pair::TwoParametric, kNotFound},
+                      // The diagonal crosses x = 2 at y = 2: only a segment reaching it meets it.
+                      PairCase{"shortVerticalSegment", Pair::ShortSegmentAgainstDiagonal, kNotFound},
+                      PairCase{"verticalSegment", Pair::SegmentAgainstDiagonal,
+                               "x = 2.00000\r\ny = 2.00000\r\n\r\nz = 0.78540"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ResultDialogsTest, OneItemTwiceIsRefused) {
