@@ -61,6 +61,11 @@ class TraceTestWin : public TPlot111Win {
       TraceDialog = nullptr;
     }
     TPlot111Win::Destroy(retVal);
+    if (TrajectoryTraceDialog) {  // until the window deletes it
+      if (TrajectoryTraceDialog->GetHandle()) TrajectoryTraceDialog->CloseWindow(IDCANCEL);
+      delete TrajectoryTraceDialog;
+      TrajectoryTraceDialog = nullptr;
+    }
   }
   void RebuildDerivedItem(int) override {
     for (int i = 0; i <= Inv->LastUsedIndex; ++i)
@@ -112,6 +117,31 @@ class TraceFixture : public ::testing::Test {
     return testhooks::DialogDriver(win->TraceDialog);
   }
   TTraceDlg& Trace() { return *win->TraceDialog; }
+  // The trajectory trace dialog through its command, with a driver.
+  testhooks::DialogDriver OpenTrajectoryTrace() {
+    win->CmTrajectoryTrace();
+    if (!win->TrajectoryTraceDialog) {  // until the command makes it
+      static const int16_t kinds[] = {210, -1};
+      win->TrajectoryTraceDialog = win->MakeTrajectoryTraceDialog(kinds);
+      win->TrajectoryTraceDialog->Create();
+      win->TrajectoryTraceDialog->Show(SW_SHOW);
+    }
+    EXPECT_NE(win->TrajectoryTraceDialog, nullptr);
+    return testhooks::DialogDriver(win->TrajectoryTraceDialog);
+  }
+  TTraceTrajDlg& TrajectoryTrace() { return *win->TrajectoryTraceDialog; }
+  // A flow item (x', y') of the window, compiled.
+  int Flow(const char* f1, const char* f2, const char* f3 = "") {
+    EXPECT_TRUE(win->AddItem(win->Dimension == 3 ? ItemKind::SpaceFlow : ItemKind::Flow, 0, 1, f1, f2, f3));
+    const int n = win->Inv->LastUsedIndex;
+    CompileItem(*win, n);
+    return n;
+  }
+  // A record of the flow from start over [t0, t0 + duration] (direction
+  // -1: [t0 - duration, t0]), at the head of its list.
+  OrbitRecord* Record(int item, LdVec3 start, long double duration, long double t0 = 0, int16_t direction = 1) {
+    return NewFlowOrbit(*win, item, start, t0, direction, 0, 1, 2, 0, 0, 1, duration);
+  }
   static long double Number(const std::string& text) { return std::strtold(text.c_str(), nullptr); }
   // The number after label in text ("indefinido" reads as NaN).
   static long double After(const std::string& text, const std::string& label) {

@@ -1,0 +1,208 @@
+// The trajectory trace dialog driven as a user would: the point of a
+// trajectory at a time (forward and backward records), the field and the
+// drawn vector, the items its commands add, the refusals, items without
+// trajectories, trajectories freed while it is open, log axes, and the
+// thick-lines switch it shares with the curve trace dialog.
+#include <cmath>
+#include <string>
+
+#include "items/orbit_record.h"
+#include "traject/orbit_tracer.h"
+#include "platform/keys.h"
+#include "services/tests/trace_test_win.h"
+
+namespace {
+
+namespace K = ItemKind;
+
+class TrajectoryTraceTest : public TraceFixture {
+ protected:
+  void Enter(testhooks::DialogDriver& d, const char* text) {
+    d.Type(211, text);
+    d.Focus(211);
+    d.PressKey(VK_RETURN);
+  }
+  const TrajectoryTraceState& State() { return TrajectoryTrace().State(); }
+  // The circle flow (-y, x) with one record from (1, 0) over [0, 10] (or
+  // backwards over [-10, 0]).
+  void Circle(int16_t direction = 1) {
+    Flow("-y", "x");
+    Record(0, {1, 0, 0}, 10, 0, direction);
+  }
+};
+
+TEST_F(TrajectoryTraceTest, ScrollPositionsAreTimesOfTheRecord) {
+  Open();
+  Circle();
+  auto d = OpenTrajectoryTrace();
+  EXPECT_EQ(d.TemplateName(), "TRACETRAJ");
+  ASSERT_EQ(d.Items(294).size(), 1u);
+  EXPECT_EQ(d.Selection(294), 0);
+  EXPECT_EQ(d.ScrollPosition(297), 50);
+  // Only the point is offered.
+  for (int id : {717, 711, 274, 212}) EXPECT_FALSE(d.IsVisible(id)) << id;
+  for (int id : {712, 211, 297, 231, 294, 273}) EXPECT_TRUE(d.IsVisible(id)) << id;
+  d.Scroll(297, SB_THUMBTRACK, 25);
+  EXPECT_EQ(State().Time, 2.5L);
+  EXPECT_NEAR(static_cast<double>(State().Point.x), std::cos(2.5), 1e-3);
+  EXPECT_NEAR(static_cast<double>(State().Point.y), std::sin(2.5), 1e-3);
+  EXPECT_NEAR(static_cast<double>(Number(d.Text(211))), 2.5, 1e-12);
+  const std::string text = d.Text(232);
+  EXPECT_NEAR(static_cast<double>(After(text, "( ")), std::cos(2.5), 1e-3) << text;
+  // The field there is (-y, x), and the drawn vector has length 1.
+  EXPECT_NEAR(static_cast<double>(After(text, "[ ")), -std::sin(2.5), 1e-3) << text;
+  EXPECT_NEAR(static_cast<double>(State().Field.x), static_cast<double>(-State().Point.y), 1e-15);
+  EXPECT_NEAR(static_cast<double>(std::hypot(State().DrawnVector.x, State().DrawnVector.y)), 1, 1e-12);
+  EXPECT_TRUE(State().FieldValid);
+}
+
+TEST_F(TrajectoryTraceTest, TypedTimesOfForwardAndBackwardRecords) {
+  struct Row {
+    int16_t direction;
+    const char* text;
+    const char* box;
+    int position;
+    long double time;
+  } rows[] = {
+      {1, "2.5", "", 25, 2.5L},
+      {1, "20", "fora dos limites", 50, 5},
+      {1, "-1", "fora dos limites", 50, 5},
+      {-1, "-2.5", "", 25, -2.5L},
+      {-1, "2.5", "fora dos limites", 50, -5},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.text);
+    boxes.clear();
+    Open();
+    Circle(r.direction);
+    auto d = OpenTrajectoryTrace();
+    Enter(d, r.text);
+    EXPECT_EQ(boxes.size(), r.box[0] ? 1u : 0u);
+    if (r.box[0] && !boxes.empty()) EXPECT_TRUE(Has(boxes.back(), r.box));
+    EXPECT_EQ(d.ScrollPosition(297), r.position);
+    EXPECT_EQ(State().Time, r.time);
+    EXPECT_NEAR(static_cast<double>(State().Point.y), std::sin(static_cast<double>(r.time)), 1e-3);
+  }
+}
+
+TEST_F(TrajectoryTraceTest, AtARestPointTheDrawnVectorIsTheField) {
+  Open();
+  Flow("-y", "x");
+  Record(0, {0, 0, 0}, 10);
+  auto d = OpenTrajectoryTrace();
+  EXPECT_EQ(State().Speed, 0);
+  EXPECT_EQ(State().DrawnVector.x, 0);
+  EXPECT_EQ(State().DrawnVector.y, 0);
+  EXPECT_TRUE(State().FieldValid);
+}
+
+TEST_F(TrajectoryTraceTest, AFieldThatFailsShowsUndefinedAndNoVector) {
+  Open();
+  Flow("1/x", "1");
+  Record(0, {0, 0, 0}, 10);
+  auto d = OpenTrajectoryTrace();
+  Enter(d, "0");
+  EXPECT_FALSE(State().FieldValid);
+  EXPECT_TRUE(Has(d.Text(232), "[ indefinido ]")) << d.Text(232);
+  EXPECT_EQ(State().DrawnVector.x, 0);
+  EXPECT_EQ(State().DrawnVector.y, 0);
+}
+
+TEST_F(TrajectoryTraceTest, AnItemWithoutTrajectoriesShowsOnlyItsChoice) {
+  Open();
+  Flow("-y", "x");
+  auto d = OpenTrajectoryTrace();
+  for (int id : {211, 297, 231, 717, 711, 274, 212}) EXPECT_FALSE(d.IsVisible(id)) << id;
+  EXPECT_TRUE(d.IsVisible(295));
+  EXPECT_EQ(d.Text(232), "selecione um");
+  EXPECT_FALSE(d.IsEnabled(712));
+  // A trajectory drawn later: the choice lists it.
+  Record(0, {1, 0, 0}, 10);
+  d.Select(295, 0);
+  EXPECT_TRUE(d.IsVisible(297));
+  EXPECT_TRUE(d.IsEnabled(712));
+  EXPECT_EQ(d.Items(294).size(), 1u);
+}
+
+TEST_F(TrajectoryTraceTest, FreedTrajectoriesAreNoticedAtTheNextUse) {
+  Open();
+  Circle();
+  auto d = OpenTrajectoryTrace();
+  d.Scroll(297, SB_THUMBTRACK, 25);
+  FreeOrbitList(win->Item(0).orbits);
+  win->Item(0).orbits = nullptr;
+  d.Scroll(297, SB_THUMBTRACK, 30);
+  EXPECT_EQ(d.Text(232), "selecione um");
+  EXPECT_FALSE(d.IsVisible(297));
+  EXPECT_EQ(TrajectoryTrace().Record(), nullptr);
+  // Another record in its place is chosen when the window says so.
+  OrbitRecord* a = Record(0, {2, 0, 0}, 4);
+  Record(0, {1, 0, 0}, 10);
+  d.Select(295, 0);
+  d.Select(294, 1);
+  EXPECT_EQ(TrajectoryTrace().Record(), a);
+  FreeOrbitList(win->Item(0).orbits);
+  win->Item(0).orbits = nullptr;
+  OrbitRecord* b = Record(0, {3, 0, 0}, 6);
+  TrajectoryTrace().RefreshFromWindow();
+  EXPECT_EQ(TrajectoryTrace().Record(), b);
+  EXPECT_EQ(d.Items(294).size(), 1u);
+  Enter(d, "6");
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(d.ScrollPosition(297), 100);
+}
+
+TEST_F(TrajectoryTraceTest, OnLogAxesTheTextsShowPlottedValues) {
+  Open(2, 1);
+  Flow("1", "0");
+  OrbitRecord* rec = Record(0, {0, 1, 0}, 2);
+  auto d = OpenTrajectoryTrace();
+  Enter(d, "1");
+  // The engine's point is in the plot's coordinates; the dialog shows values.
+  LdVec3 q;
+  OrbitPointAtTime(*win, 0, *rec, 1, &q);
+  const double x = std::pow(10.0, static_cast<double>(q.x));
+  EXPECT_NEAR(static_cast<double>(State().PlottedPoint.x), x, 1e-9 * x);
+  EXPECT_EQ(State().Point.x, State().PlottedPoint.x);
+  EXPECT_NEAR(static_cast<double>(After(d.Text(232), "( ")), x, 1e-4) << d.Text(232);
+  // The field (1, 0) in the plot's scale: 1 / (x ln 10).
+  const double fx = 1 / (x * std::log(10.0));
+  EXPECT_NEAR(static_cast<double>(State().PlottedField.x), fx, 1e-12);
+  EXPECT_NEAR(static_cast<double>(After(d.Text(232), "[ ")), fx, 1e-4) << d.Text(232);
+}
+
+TEST_F(TrajectoryTraceTest, ThickLinesAreOneSwitchForBothTraceDialogs) {
+  Open();
+  Circle();
+  auto d = OpenTrajectoryTrace();
+  EXPECT_FALSE(d.IsChecked(273));
+  d.Click(273);
+  EXPECT_EQ(win->ThickLines, 1);
+  Add(K::Explicit, -5, 5, "", "x^2");
+  auto t = OpenTrace();
+  EXPECT_TRUE(t.IsChecked(273));
+  t.Click(273);
+  EXPECT_EQ(win->ThickLines, 0);
+}
+
+TEST_F(TrajectoryTraceTest, BarUnitsFollowTheTypedTime) {
+  Open();
+  Circle(-1);
+  auto d = OpenTrajectoryTrace();
+  Enter(d, "-2.5");
+  win->Tools.BarPositions[kTrajectoryTraceBarEntry] = 200;
+  TrajectoryTrace().SyncScrollBar();
+  EXPECT_EQ(d.ScrollPosition(297), 50);
+  d.Type(211, "7");
+  TrajectoryTrace().SyncScrollBar();
+  EXPECT_EQ(d.ScrollPosition(297), 100);
+  // A record of no length maps every time to 0.
+  Flow("1", "0");
+  Record(1, {0, 0, 0}, 0);
+  d.Select(295, 1);
+  Enter(d, "0");
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(d.ScrollPosition(297), 0);
+}
+
+}  // namespace
