@@ -508,6 +508,9 @@ bool TTraceDlg::MovePoint(long double v) {
       bool tangentOk = false, curvatureOk = false, normalOk = false;
       FrenetFrame(Window, SelectedItem, v, s.Velocity, s.Normal, tangentOk, curvatureOk, normalOk, s.Speed,
                   s.Curvature);
+      // The frame hands back the unit tangent; the velocity is that at the
+      // curve's speed, as in the plane.
+      if (curvatureOk) s.Velocity = {s.Velocity.x * s.Speed, s.Velocity.y * s.Speed, s.Velocity.z * s.Speed};
       s.VelocityValid = tangentOk;
       s.CurvatureValid = curvatureOk;
       s.NormalValid = normalOk;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/keys.h"
+#include "items/item_compiler.h"
 #include "services/slide_dlg.h"
 #include "services/tests/trace_test_win.h"
 
@@ -347,6 +348,163 @@ TEST_F(TraceDialogTest, TheClosedDialogComesBackWithItsState) {
   EXPECT_NEAR(static_cast<double>(Trace().State().Parameter), 2, 1e-12);  // refreshed at the scroll value
   d.Close();
   EXPECT_TRUE(win->TraceDialog->DialogHidden);
+}
+
+// ---- the items its buttons add ---------------------------------------------------------
+
+TEST_F(TraceDialogTest, MarkedPointsAndTaylorPolynomials) {
+  Open();
+  Add(K::Explicit, -5, 5, "", "exp(x)");
+  auto d = OpenTrace();
+  d.Type(211, "0.5");
+  d.Click(712);
+  ASSERT_EQ(win->Inv->LastUsedIndex, 1);
+  EXPECT_EQ(win->Item(1).kind, K::Point);
+  EXPECT_EQ(win->Item(1).derivedOp, kTracePointOp);
+  EXPECT_EQ(win->Item(1).sourceA, 0);
+  EXPECT_EQ(std::string(win->Item(1).text[3]), "0.5");
+  EXPECT_EQ(win->AddedPoint, 1);
+  EXPECT_NEAR(static_cast<double>(Trace().State().Parameter), 0.5, 1e-15);
+  EXPECT_EQ(d.ScrollPosition(297), 55);
+  d.Select(298, 3);
+  d.Type(211, "0");
+  d.Click(711);
+  ASSERT_EQ(win->Inv->LastUsedIndex, 2);
+  const PlotItem& taylor = win->Item(2);
+  EXPECT_EQ(taylor.kind, K::Explicit);
+  EXPECT_EQ(taylor.derivedOp, kTaylorOp);
+  EXPECT_EQ(taylor.opt8, 3);
+  long double y = 0;
+  win->Interp.VariableTable['X' - '@'] = Complex(0.5L, 0);
+  ASSERT_TRUE(EvaluateItemTree(win->Interp, taylor.tree[1], &y));
+  EXPECT_NEAR(static_cast<double>(y), 1.6458333333333333, 1e-12);
+  // Not moved by the Taylor command: the point stays at 0.5.
+  EXPECT_NEAR(static_cast<double>(Trace().State().Parameter), 0.5, 1e-15);
+  EXPECT_EQ(d.ScrollPosition(297), 50);
+  EXPECT_EQ(win->added, (std::vector<int>{1, 2}));
+}
+
+TEST_F(TraceDialogTest, AValueTiedToAParameterAddsAnItemThatFollowsIt) {
+  Open();
+  Add(K::Explicit, -5, 5, "", "x^2");
+  auto d = OpenTrace();
+  d.Type(211, "2@A");
+  d.Click(712);
+  EXPECT_EQ(win->Interp.VariableTable[kA].re, 2);
+  ASSERT_NE(win->ParameterDialogs[kA], nullptr);
+  EXPECT_TRUE(win->ParameterDialogs[kA]->IsWindowVisible());
+  ASSERT_EQ(win->Inv->LastUsedIndex, 1);
+  EXPECT_EQ(std::string(win->Item(1).text[3]), "A");
+  EXPECT_EQ(d.ScrollPosition(297), 70);
+  // Bounds are not asked of these commands: 7 is past the interval.
+  d.Type(211, "7@B");
+  d.Click(712);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(std::string(win->Item(2).text[3]), "B");
+  EXPECT_EQ(win->Interp.VariableTable['B' - '@'].re, 7);
+  // An error of the text adds nothing.
+  d.Type(211, "2+");
+  d.Click(712);
+  d.Click(711);
+  EXPECT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(win->Inv->LastUsedIndex, 2);
+}
+
+TEST_F(TraceDialogTest, TheTaylorButtonOfAParametricCurveAddsItsTangentLine) {
+  Open();
+  Add(K::Parametric, -5, 5, "cos(t)", "sin(t)");
+  auto d = OpenTrace();
+  d.Type(211, "pi/2");
+  d.Click(711);
+  ASSERT_EQ(win->Inv->LastUsedIndex, 1);
+  EXPECT_EQ(win->Item(1).kind, K::Parametric);
+  EXPECT_EQ(win->Item(1).derivedOp, kTangentLineOp);
+  // A tangent line is traced too, once the command lists it.
+  win->CmTrace();
+  d.Select(295, 1);
+  d.Click(272);
+  Enter(d, "1");
+  EXPECT_NEAR(static_cast<double>(Trace().State().Point.x), -1, 1e-12);
+  EXPECT_NEAR(static_cast<double>(Trace().State().Point.y), 1, 1e-12);
+}
+
+// ---- in space ------------------------------------------------------------------------------
+
+TEST_F(TraceDialogTest, TheFrenetFrameOfAHelixAndOfAStraightLine) {
+  Open(3);
+  Add(K::SpaceCurve, -5, 5, "cos(t)", "sin(t)", "t");
+  Add(K::SpaceCurve, -5, 5, "t", "2*t", "3*t");
+  auto d = OpenTrace();
+  EXPECT_EQ(d.TemplateName(), "TRACE3");
+  EXPECT_FALSE(d.IsVisible(298));
+  EXPECT_EQ(d.Text(711), "tangente");
+  Enter(d, "0");
+  d.Click(274);
+  EXPECT_TRUE(Trace().FrenetShown());
+  const std::string text = d.Text(233);
+  const std::string r = "0.70711";
+  EXPECT_TRUE(Has(text, "T = [ 0.00000 , " + r + " , " + r + " ]")) << text;
+  EXPECT_TRUE(Has(text, "N = [ -1.00000 , 0.00000 , 0.00000 ]")) << text;
+  EXPECT_TRUE(Has(text, "B = [ 0.00000 , -" + r + " , " + r + " ]")) << text;
+  EXPECT_TRUE(Has(d.Text(232), "z = 0.00000")) << d.Text(232);
+  // With the tangent on: the direction, the speed and the curvature.
+  d.Click(272);
+  const std::string direction = d.Text(233);
+  EXPECT_TRUE(Has(direction, "direção: [ 0.00000 , " + r + " , " + r + " ]")) << direction;
+  EXPECT_NEAR(static_cast<double>(After(direction, "veloc. escalar: ")), std::sqrt(2.0), 1e-5);
+  EXPECT_NEAR(static_cast<double>(After(direction, "curvatura: ")), 0.5, 1e-5);
+  // Without the frame the velocity itself.
+  d.Click(274);
+  EXPECT_TRUE(Has(d.Text(233), "vetor velocidade: [ 0.00000 , 1.00000 , 1.00000 ]")) << d.Text(233);
+  d.Click(274);
+  d.Click(272);
+  d.Select(295, 1);
+  Enter(d, "1");
+  const std::string line = d.Text(233);
+  EXPECT_TRUE(Has(line, "N = [ 0.00000 , 0.00000 , 0.00000 ]")) << line;
+  EXPECT_TRUE(Has(line, "B = [ 0.00000 , 0.00000 , 0.00000 ]")) << line;
+  EXPECT_NEAR(static_cast<double>(After(line, "T = [ ")), 1 / std::sqrt(14.0), 1e-5);
+}
+
+TEST_F(TraceDialogTest, InSpaceTheTangentButtonAddsATangentLineThatTracesStraight) {
+  Open(3);
+  Add(K::SpaceCurve, -5, 5, "cos(t)", "sin(t)", "t");
+  auto d = OpenTrace();
+  d.Type(211, "0");
+  d.Click(711);
+  ASSERT_EQ(win->Inv->LastUsedIndex, 1);
+  EXPECT_EQ(win->Item(1).kind, K::SpaceCurve);
+  EXPECT_EQ(win->Item(1).derivedOp, kTangentLineOp);
+  win->CmTrace();
+  d.Select(295, 1);
+  d.Click(272);
+  Enter(d, "0.5");
+  const CurveTraceState& s = Trace().State();
+  EXPECT_TRUE(s.PointValid);
+  EXPECT_NEAR(static_cast<double>(s.Point.y), 0.5, 1e-12);
+  EXPECT_TRUE(s.CurvatureValid);
+  EXPECT_EQ(s.Curvature, 0);
+  EXPECT_FALSE(s.NormalValid);
+  EXPECT_TRUE(s.VelocityValid);
+  EXPECT_NEAR(static_cast<double>(After(d.Text(233), "veloc. escalar: ")), std::sqrt(2.0), 1e-5);
+}
+
+TEST_F(TraceDialogTest, AnIntrinsicSpaceCurveCarriesItsFrame) {
+  FakeCircles();
+  Open(3);
+  Add(K::SpaceIntrinsic, 0, 10, "1", "0");
+  auto d = OpenTrace();
+  EXPECT_EQ(d.Text(231), "s =");
+  EXPECT_FALSE(d.IsEnabled(711));
+  EXPECT_FALSE(d.IsEnabled(712));
+  Enter(d, "pi/2");
+  d.Click(274);
+  const std::string text = d.Text(233);
+  EXPECT_TRUE(Has(text, "T = [ 0.00000 , 1.00000 , 0.00000 ]")) << text;
+  EXPECT_TRUE(Has(text, "N = [ -1.00000 , 0.00000 , 0.00000 ]")) << text;
+  EXPECT_NEAR(static_cast<double>(After(text, "B = [ 0.00000 , ")), 0, 1e-12) << text;
+  EXPECT_TRUE(Has(text, " , 1.00000 ]")) << text;
+  EXPECT_NEAR(static_cast<double>(After(d.Text(232), "x = ")), 1, 1e-12);
 }
 
 }  // namespace

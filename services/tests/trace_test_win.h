@@ -61,11 +61,6 @@ class TraceTestWin : public TPlot111Win {
       TraceDialog = nullptr;
     }
     TPlot111Win::Destroy(retVal);
-    if (TrajectoryTraceDialog) {  // until the window deletes it
-      if (TrajectoryTraceDialog->GetHandle()) TrajectoryTraceDialog->CloseWindow(IDCANCEL);
-      delete TrajectoryTraceDialog;
-      TrajectoryTraceDialog = nullptr;
-    }
   }
   void RebuildDerivedItem(int) override {
     for (int i = 0; i <= Inv->LastUsedIndex; ++i)
@@ -120,12 +115,6 @@ class TraceFixture : public ::testing::Test {
   // The trajectory trace dialog through its command, with a driver.
   testhooks::DialogDriver OpenTrajectoryTrace() {
     win->CmTrajectoryTrace();
-    if (!win->TrajectoryTraceDialog) {  // until the command makes it
-      static const int16_t kinds[] = {210, -1};
-      win->TrajectoryTraceDialog = win->MakeTrajectoryTraceDialog(kinds);
-      win->TrajectoryTraceDialog->Create();
-      win->TrajectoryTraceDialog->Show(SW_SHOW);
-    }
     EXPECT_NE(win->TrajectoryTraceDialog, nullptr);
     return testhooks::DialogDriver(win->TrajectoryTraceDialog);
   }

@@ -8,6 +8,7 @@
 
 #include "items/orbit_record.h"
 #include "traject/orbit_tracer.h"
+#include "items/item_compiler.h"
 #include "platform/keys.h"
 #include "services/tests/trace_test_win.h"
 
@@ -203,6 +204,63 @@ TEST_F(TrajectoryTraceTest, BarUnitsFollowTheTypedTime) {
   Enter(d, "0");
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(d.ScrollPosition(297), 0);
+}
+
+TEST_F(TrajectoryTraceTest, ItsCommandsAddThePointTheVectorAndTheLine) {
+  Open();
+  Circle(-1);
+  auto d = OpenTrajectoryTrace();
+  d.Type(211, "-2.5");
+  d.Click(712);
+  ASSERT_EQ(win->Inv->LastUsedIndex, 1);
+  const PlotItem& p = win->Item(1);
+  EXPECT_EQ(p.kind, K::Point);
+  EXPECT_EQ(p.derivedOp, kTrajectoryPointOp);
+  EXPECT_EQ(p.aux[15], -2.5L);
+  EXPECT_EQ(win->AddedPoint, 1);
+  EXPECT_EQ(d.ScrollPosition(297), 25);
+  long double x = 0, y = 0;
+  ASSERT_TRUE(EvaluateItemTree(win->Interp, p.tree[0], &x));
+  ASSERT_TRUE(EvaluateItemTree(win->Interp, p.tree[1], &y));
+  EXPECT_NEAR(static_cast<double>(x), std::cos(2.5), 1e-3);
+  EXPECT_NEAR(static_cast<double>(y), -std::sin(2.5), 1e-3);
+  // The vector and line commands stay bound behind their hidden buttons.
+  EXPECT_TRUE(testhooks::SendCommand(win->TrajectoryTraceDialog, 717));
+  EXPECT_TRUE(testhooks::SendCommand(win->TrajectoryTraceDialog, 711));
+  ASSERT_EQ(win->Inv->LastUsedIndex, 3);
+  EXPECT_EQ(win->Item(2).derivedOp, kTrajectoryVectorOp);
+  EXPECT_NEAR(static_cast<double>(win->Item(2).rangeHi[0]), 1, 1e-3);  // length 1 at speed 1
+  EXPECT_EQ(win->Item(3).derivedOp, kTrajectoryLineOp);
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(TrajectoryTraceTest, TimesOutsideWhatWasTracedAddNothing) {
+  Open();
+  Circle();
+  auto d = OpenTrajectoryTrace();
+  d.Type(211, "20");
+  d.Click(712);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(Has(boxes[0], "fora dos limites"));
+  EXPECT_EQ(win->Inv->LastUsedIndex, 0);
+  d.Type(211, "1/0");
+  d.Click(712);
+  EXPECT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(win->Inv->LastUsedIndex, 0);
+  // A stored point whose time lies past every trajectory of its source
+  // fails its rebuild at once.
+  d.Type(211, "2");
+  d.Click(712);
+  ASSERT_EQ(win->Inv->LastUsedIndex, 1);
+  EXPECT_TRUE(RebuildTrajectoryPoint(*win, 1));
+  win->Item(1).aux[15] = 1e12L;
+  EXPECT_FALSE(RebuildTrajectoryPoint(*win, 1));
+  EXPECT_EQ(win->Item(1).tree[0], nullptr);
+  win->Item(1).aux[16] = 1;  // no trajectory starts there
+  win->Item(1).aux[15] = 2;
+  EXPECT_FALSE(RebuildTrajectoryPoint(*win, 1));
+  win->Item(1).aux[16] = 0;
+  EXPECT_TRUE(RebuildTrajectoryPoint(*win, 1));
 }
 
 }  // namespace
