@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "interp/expr_node.h"
@@ -119,6 +120,25 @@ void SetText(PlotItem& it, int k, const char* text) {
   if (it.text[k]) CopyBounded(it.text[k], kItemTextSize, text ? text : "");
 }
 
+// m*10^e, or m*10^(-e): the forms the interpreter reads (it has no "E").
+void FormatExponent(long double v, char* out, size_t cap) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%.15LE", v);
+  char* e = std::strchr(buf, 'E');
+  if (!e) {
+    CopyBounded(out, cap, buf);
+    return;
+  }
+  *e = 0;
+  const long exponent = std::strtol(e + 1, nullptr, 10);
+  char text[128];
+  if (exponent < 0)
+    std::snprintf(text, sizeof text, "%s*10^(%ld)", buf, exponent);
+  else
+    std::snprintf(text, sizeof text, "%s*10^%ld", buf, exponent);
+  CopyBounded(out, cap, text);
+}
+
 // Fixed with 15 decimals when that fits the item's text, else in the
 // exponent form the interpreter reads back.
 void FormatStartValue(long double v, char* out, size_t cap) {
@@ -126,7 +146,7 @@ void FormatStartValue(long double v, char* out, size_t cap) {
   if (needed >= 0 && static_cast<size_t>(needed) < cap)
     FormatFixed(v, 17, 15, out, cap);
   else
-    FormatScientific(v, 15, true, out, cap);
+    FormatExponent(v, out, cap);
 }
 
 // ---- trajectories ----------------------------------------------------------------------
