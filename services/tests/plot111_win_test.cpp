@@ -171,7 +171,8 @@ TEST_F(TracedFixture, TrajectoryTraceCommandAndItsDialog) {
     ASSERT_TRUE(testhooks::SendCommand(win.get(), 882));
     ASSERT_NE(win->TrajectoryTraceDialog, nullptr);
     EXPECT_TRUE(win->TrajectoryTraceDialog->IsWindowVisible());
-    EXPECT_EQ(win->log.calls, std::vector<std::string>{"kind " + std::to_string(flow)});
+    // Choosing the item's trajectory at set-up sets the bar over its times.
+    EXPECT_EQ(win->log.calls, (std::vector<std::string>{"kind " + std::to_string(flow), "sync 28"}));
     // Hidden, it hears nothing of changed trajectories; shown again, it does.
     win->TrajectoryTraceDialog->HideDialog();
     win->NotifyTrajectoryChanged();

@@ -34,7 +34,7 @@ struct TraceCalls {
 
 class TraceDlgDouble : public TTraceDlg {
  public:
-  TraceDlgDouble(TPlotWin& w, TraceCalls& log) : TTraceDlg(w, "PTLIST", kKinds), log_(log) {}
+  TraceDlgDouble(TPlot111Win& w, TraceCalls& log) : TTraceDlg(w, "PTLIST", kKinds), log_(log) {}
   void SyncScrollBar() override { log_.calls.push_back("sync 27"); }
   void RefreshFromWindow() override { log_.calls.push_back("refresh 27"); }
   void Destroy(int retVal = 0) override {
@@ -49,7 +49,7 @@ class TraceDlgDouble : public TTraceDlg {
 
 class TraceTrajDlgDouble : public TTraceTrajDlg {
  public:
-  TraceTrajDlgDouble(TPlotWin& w, const int16_t* kinds, TraceCalls& log)
+  TraceTrajDlgDouble(TPlot111Win& w, const int16_t* kinds, TraceCalls& log)
       : TTraceTrajDlg(w, "PTLIST", kinds), log_(log) {
     for (const int16_t* k = kinds; *k >= 0; ++k) log_.calls.push_back("kind " + std::to_string(*k));
   }
