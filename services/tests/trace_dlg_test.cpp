@@ -5,6 +5,7 @@
 // interval and scroll-bar mappings when items move or documents hold odd
 // bar units.
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "platform/keys.h"
@@ -505,6 +506,35 @@ TEST_F(TraceDialogTest, AnIntrinsicSpaceCurveCarriesItsFrame) {
   EXPECT_NEAR(static_cast<double>(After(text, "B = [ 0.00000 , ")), 0, 1e-12) << text;
   EXPECT_TRUE(Has(text, " , 1.00000 ]")) << text;
   EXPECT_NEAR(static_cast<double>(After(d.Text(232), "x = ")), 1, 1e-12);
+}
+
+TEST_F(TraceDialogTest, TheOverlayGoesWithTheDialogAndComesBackWithIt) {
+  Open();
+  Add(K::Explicit, -5, 5, "", "x^2/4");
+  auto d = OpenTrace();
+  Enter(d, "2");
+  TPoint px;
+  ASSERT_TRUE(win->WorldToScreen({2, 1}, &px));
+  auto marked = [&] { return testhooks::PaintToBitmap(win.get()).GetPixel(px.x, px.y) == TColor(TraceTestWin::kTraceMarkColour); };
+  EXPECT_TRUE(marked());
+  struct Way {
+    const char* name;
+    std::function<void()> close;
+  } ways[] = {
+      {"fechar", [&] { d.Click(2); }},
+      {"Escape", [&] { d.PressKey(VK_ESCAPE); }},
+      {"close box", [&] { d.Close(); }},
+  };
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.name);
+    w.close();
+    EXPECT_FALSE(win->TraceDialog->IsWindowVisible());
+    EXPECT_FALSE(marked());
+    ASSERT_TRUE(testhooks::SendCommand(win.get(), 708));
+    EXPECT_TRUE(win->TraceDialog->IsWindowVisible());
+    EXPECT_TRUE(marked());
+    EXPECT_NEAR(static_cast<double>(Trace().State().Parameter), 2, 1e-12);
+  }
 }
 
 }  // namespace

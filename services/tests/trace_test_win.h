@@ -66,6 +66,23 @@ class TraceTestWin : public TPlot111Win {
     for (int i = 0; i <= Inv->LastUsedIndex; ++i)
       if (IsTracedItemOp(Item(i).derivedOp)) RebuildTracedItem(*this, static_cast<int16_t>(i));
   }
+  // The overlays: a square at the traced point of each shown dialog.
+  int PaintOverlays(TDC& dc) override {
+    if (TraceDialog && !TraceDialog->DialogHidden && TraceDialog->State().PointValid) {
+      const LdVec3& p = TraceDialog->State().Point;
+      Mark(dc, {p.x, p.y}, kTraceMarkColour);
+    }
+    if (TrajectoryTraceDialog && !TrajectoryTraceDialog->DialogHidden && TrajectoryTraceDialog->Record())
+      Mark(dc, TrajectoryTraceDialog->State().PlottedPoint, kTrajectoryMarkColour);
+    return 0;
+  }
+  void Mark(TDC& dc, LdVec2 p, ColorRef colour) {
+    TPoint px;
+    if (!WorldToScreen(p, &px)) return;
+    dc.FillRect(TRect(px.x - 3, px.y - 3, px.x + 4, px.y + 4), TBrush(colour));
+  }
+  static constexpr ColorRef kTraceMarkColour = RGB(200, 0, 0);
+  static constexpr ColorRef kTrajectoryMarkColour = RGB(0, 0, 200);
   void DrawAddedItem(int16_t item) override { added.push_back(item); }
   void ItemEdited(int16_t item, bool recompute) override { edited.push_back(item); }
   void InventoryChanged(int all) override { notices.push_back(all); }

@@ -263,4 +263,29 @@ TEST_F(TrajectoryTraceTest, TimesOutsideWhatWasTracedAddNothing) {
   EXPECT_TRUE(RebuildTrajectoryPoint(*win, 1));
 }
 
+TEST_F(TrajectoryTraceTest, TheOverlayGoesWithTheDialogAndComesBackWithIt) {
+  Open();
+  Circle();
+  auto d = OpenTrajectoryTrace();
+  Enter(d, "0");
+  TPoint px;
+  ASSERT_TRUE(win->WorldToScreen({1, 0}, &px));
+  auto marked = [&] {
+    return testhooks::PaintToBitmap(win.get()).GetPixel(px.x, px.y) == TColor(TraceTestWin::kTrajectoryMarkColour);
+  };
+  EXPECT_TRUE(marked());
+  for (int way = 0; way < 3; ++way) {
+    SCOPED_TRACE(way);
+    if (way == 0) d.Click(2);
+    if (way == 1) d.PressKey(VK_ESCAPE);
+    if (way == 2) d.Close();
+    EXPECT_FALSE(win->TrajectoryTraceDialog->IsWindowVisible());
+    EXPECT_FALSE(marked());
+    ASSERT_TRUE(testhooks::SendCommand(win.get(), 882));
+    EXPECT_TRUE(win->TrajectoryTraceDialog->IsWindowVisible());
+    EXPECT_TRUE(marked());
+    EXPECT_EQ(State().Time, 0);
+  }
+}
+
 }  // namespace
