@@ -288,4 +288,56 @@ TEST_F(TrajectoryTraceTest, TheOverlayGoesWithTheDialogAndComesBackWithIt) {
   }
 }
 
+TEST_F(TrajectoryTraceTest, NewCalibrationsReachBothShownDialogsAtTheirTypedValues) {
+  Open();
+  Circle();
+  Add(K::Explicit, -5, 5, "", "x^2");
+  auto d = OpenTrajectoryTrace();
+  auto t = OpenTrace();
+  Enter(d, "2.5");
+  Enter(t, "-2.5");
+  win->Tools.BarPositions[0] = 200;
+  win->Tools.BarPages[0] = 20;
+  win->PropagateBarUnits();
+  EXPECT_EQ(win->Tools.BarPositions[kTraceBarEntry], 200);
+  EXPECT_EQ(win->Tools.BarPositions[kTrajectoryTraceBarEntry], 200);
+  EXPECT_EQ(d.ScrollPosition(297), 50);
+  EXPECT_EQ(t.ScrollPosition(297), 50);
+  // The points stay where they were typed; the next scroll uses 200 steps.
+  EXPECT_EQ(State().Time, 2.5L);
+  d.Scroll(297, SB_LINEDOWN);
+  EXPECT_EQ(State().Time, 2.55L);
+  t.Scroll(297, SB_PAGEDOWN);
+  EXPECT_NEAR(static_cast<double>(Trace().State().Parameter), -1.5, 1e-12);
+}
+
+TEST_F(TrajectoryTraceTest, ChangedTrajectoriesLeaveTheChoiceUnlessItsRecordWentAway) {
+  Open();
+  Circle();
+  auto d = OpenTrajectoryTrace();
+  Enter(d, "2.5");
+  const OrbitRecord* chosen = TrajectoryTrace().Record();
+  // A new trajectory of the item: nothing visible changes.
+  Record(0, {2, 0, 0}, 4);
+  win->NotifyTrajectoryChanged();
+  EXPECT_EQ(TrajectoryTrace().Record(), chosen);
+  EXPECT_EQ(d.Items(294).size(), 1u);
+  EXPECT_NEAR(static_cast<double>(Number(d.Text(211))), 2.5, 1e-12);
+  // The records freed and one new one drawn: the list is made again.
+  FreeOrbitList(win->Item(0).orbits);
+  win->Item(0).orbits = nullptr;
+  OrbitRecord* fresh = Record(0, {3, 0, 0}, 6);
+  win->NotifyTrajectoryChanged();
+  EXPECT_EQ(TrajectoryTrace().Record(), fresh);
+  EXPECT_EQ(d.Items(294).size(), 1u);
+  // All freed: "selecione um", and the point command is greyed.
+  FreeOrbitList(win->Item(0).orbits);
+  win->Item(0).orbits = nullptr;
+  win->NotifyTrajectoryChanged();
+  EXPECT_EQ(d.Text(232), "selecione um");
+  EXPECT_FALSE(d.IsEnabled(712));
+  d.Click(712);
+  EXPECT_EQ(win->Inv->LastUsedIndex, 0);
+}
+
 }  // namespace
