@@ -35,14 +35,26 @@ void TPlot01Win::HideWindow() {
   TPlot0Win::HideWindow();
 }
 
-void TPlot01Win::ShowTables(int itemIndex) {
+template <class Build>
+void TPlot01Win::ShowTableWindow(int itemIndex, Build build) {
   if (!TableWin || !IsUsedItem(itemIndex)) return;
   SetFocus();
   ShowAnimationStatus(kBusyPrompt, 0, 1);
-  BuildTable(itemIndex);
+  build();
   UpdateCaption(false, nullptr);
   TableWin->Show(SW_SHOW);
   TableWin->Hidden = 0;
+}
+
+void TPlot01Win::ShowTables(int itemIndex) {
+  ShowTableWindow(itemIndex, [&] { BuildTable(itemIndex); });
+}
+
+void TPlot01Win::ShowItemTable(int16_t itemIndex, const OrbitRecord* trajectory) {
+  ShowTableWindow(itemIndex, [&] {
+    TableWin->SelectTrajectory(itemIndex, trajectory);
+    TableWin->BuildTableForItem();
+  });
 }
 
 void TPlot01Win::BuildTable(int itemIndex) {

@@ -8,6 +8,7 @@
 #include "services/plot0_win.h"
 
 class TTableWin;
+struct OrbitRecord;
 
 class TPlot01Win : public TPlot0Win {
  public:
@@ -24,6 +25,9 @@ class TPlot01Win : public TPlot0Win {
   // while it is built, then the table window shown. Nothing for an index
   // that names no item.
   void ShowTables(int itemIndex);
+  // The same for one trajectory of the item (null: its first), as the
+  // initial-value dialogs show the one they hold.
+  void ShowItemTable(int16_t itemIndex, const OrbitRecord* trajectory);
   // Gives the table window the item (its kind and first trajectory) and
   // builds its table.
   virtual void BuildTable(int itemIndex);
@@ -37,5 +41,10 @@ class TPlot01Win : public TPlot0Win {
   TTableWin* TableWin = nullptr;
 
  private:
+  // The table window shown after build filled it, the busy prompt in the
+  // caption meanwhile.
+  template <class Build>
+  void ShowTableWindow(int itemIndex, Build build);
+
   DECLARE_RESPONSE_TABLE(TPlot01Win);
 };

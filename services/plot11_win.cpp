@@ -4,12 +4,14 @@
 
 #include "interp/user_functions.h"
 #include "items/item_compiler.h"
+#include "items/fn_list_dlg.h"
 #include "items/item_editor_dlg.h"
 #include "items/plot_item.h"
 #include "platform/dc.h"
 #include "platform/resources.h"
 #include "shell/generic_dialogs.h"
 #include "shell/helpers.h"
+#include "traject/live_drawing.h"
 
 namespace {
 
@@ -67,6 +69,8 @@ DEFINE_RESPONSE_TABLE(TPlot11Win, TPlot1Win)
   EV_COMMAND_ENABLE(723, CeHasCurve),
   EV_COMMAND(750, CmCombinations),
   EV_COMMAND_ENABLE(750, CeCombinations),
+  EV_COMMAND(769, OpenImplicitRegionsDialog),
+  EV_COMMAND_ENABLE(769, CeImplicitRegions),
   EV_COMMAND(832, OpenLineIntegral),
   EV_COMMAND_ENABLE(832, CeLineIntegral),
   EV_COMMAND(866, CmDataWindow),
@@ -142,7 +146,8 @@ void TPlot11Win::Destroy(int retVal) {
 // ---- the inventory dialog ----------------------------------------------------------------
 
 bool TPlot11Win::CheckInventoryIdle() {
-  if (InventoryIdle) return true;
+  const TFnListDlg* list = InventoryList();
+  if (InventoryIdle && !(list && list->Busy)) return true;
   ErrorBox(kEditInProgress);
   return false;
 }
@@ -166,7 +171,30 @@ void TPlot11Win::InventoryDialogRect(TRect& out) {
   if (Shown(InventoryDialog)) out = InventoryDialog->GetWindowRect();
 }
 
-void TPlot11Win::CmInventory() { ShowInventoryDialog(); }
+TDlg* TPlot11Win::MakeInventoryDialog() { return new TFnListDlg(this); }
+
+TFnListDlg* TPlot11Win::InventoryList() const { return dynamic_cast<TFnListDlg*>(InventoryDialog); }
+
+void TPlot11Win::RefreshInventoryDialog(int all) {
+  if (TFnListDlg* list = InventoryList()) list->Refresh(all ? Inv->LastUsedIndex : -1);
+}
+
+void TPlot11Win::LockInventoryDialog(bool release) {
+  InventoryIdle = release ? 1 : 0;
+  if (TFnListDlg* list = InventoryList()) list->Busy = !release;
+}
+
+bool TPlot11Win::ResizeInventory(int n, bool keep) {
+  if (!TPlot1Win::ResizeInventory(n, keep)) return false;
+  if (keep)
+    if (TFnListDlg* list = InventoryList()) list->Refresh(0);
+  return true;
+}
+
+void TPlot11Win::CmInventory() {
+  if (TFnListDlg* list = InventoryList(); list && list->GetHandle()) list->UpdateCaption();
+  ShowInventoryDialog();
+}
 void TPlot11Win::CeInventory(TCommandEnabler& ce) { ce.Enable(Inv->LastUsedIndex >= 0); }
 
 // ---- new points ------------------------------------------------------------------------------
@@ -279,6 +307,9 @@ void TPlot11Win::UpdateView() {
     if (!c) return;
     for (int i = 0; i < 3; ++i) c->CompanionLengths[i] = CompanionLengths[i];
     c->UnitsPerPixel = UnitsPerPixel;
+    // A companion retraces the shared items' records with this window's
+    // step, so that it stores the same last step length in them.
+    c->Tools.TrajectoryStep = Tools.TrajectoryStep;
   };
   for (TPlot1Win* c : TimeWindows) copy(c);
   for (TPlot1Win* c : PhaseWindows) copy(c);
@@ -295,6 +326,10 @@ void TPlot11Win::RepaintCompanions() {
 void TPlot11Win::DrawSolutionsInCompanions(long double t0, long double t1, LdVec3 a, LdVec3 b, PenSpec pen) {
   if (ViewMoved) return;
   ForEachShownCompanion([&](TPlot1Win& c, bool phase) { DrawCompanionStep(c, phase, t0, t1, a, b, pen); });
+}
+
+void TPlot11Win::DrawCompanionOrbit(TPlot1Win& companion, bool, int index, OrbitRecord* orbit) {
+  if (orbit) DrawOrbitLive(companion, index, *orbit);
 }
 
 void TPlot11Win::PreviewInCompanions(int index, OrbitRecord* orbit) {
@@ -354,6 +389,7 @@ TDlg* TPlot11Win::OpenToolDialog(ToolDialog which, const char* templateName, con
   }
   d->Show(SW_SHOW);
   d->BringWindowToTop();
+  d->DialogHidden = 0;
   return d;
 }
 
@@ -397,6 +433,10 @@ void TPlot11Win::CeLineIntegral(TCommandEnabler& ce) {
   const uint16_t d = static_cast<uint16_t>(Dimension >= 3 ? 3 : 2);
   ce.Enable(HasItemOf(*this, {static_cast<uint16_t>(100 * d + 10)}) &&
             HasItemOf(*this, {static_cast<uint16_t>(101 * d + 1)}));
+}
+
+void TPlot11Win::CeImplicitRegions(TCommandEnabler& ce) {
+  ce.Enable(ToolDialogStillServed(*this, ToolDialog::ImplicitInequalities));
 }
 
 void TPlot11Win::CeDistances(TCommandEnabler& ce) {

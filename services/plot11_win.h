@@ -15,6 +15,7 @@
 #include "services/slide_dlg.h"
 
 class TDlg;
+class TFnListDlg;
 struct OrbitRecord;
 
 inline constexpr int kTimeWindowCount = 4;
@@ -69,17 +70,18 @@ class TPlot11Win : public TPlot1Win {
   virtual void SaveToolDialogState(int16_t& w54, int16_t& w55, int16_t& w56) {}
 
   // ---- what the owning classes make ---------------------------------------------------
-  // The inventory dialog, hidden; null until its class exists.
-  virtual TDlg* MakeInventoryDialog() { return nullptr; }
+  // The inventory dialog (made hidden by the set-up).
+  virtual TDlg* MakeInventoryDialog();
   // A tool dialog on its template for the item kinds (the list ends in -1).
   virtual TDlg* MakeToolDialog(ToolDialog which, const char* templateName, const int16_t* kinds) { return nullptr; }
   // Time window k (phase false) or phase window k, with this window as
   // parent and the caption; the window is created by the caller.
   virtual TPlot1Win* MakeCompanionWindow(bool phase, int k, const char* caption) { return nullptr; }
-  // One trajectory step or a live orbit in one companion.
+  // One trajectory step in one companion (its class draws it), and a
+  // finished orbit traced again live there.
   virtual void DrawCompanionStep(TPlot1Win& companion, bool phase, long double t0, long double t1, const LdVec3& a,
                                  const LdVec3& b, const PenSpec& pen) {}
-  virtual void DrawCompanionOrbit(TPlot1Win& companion, bool phase, int index, OrbitRecord* orbit) {}
+  virtual void DrawCompanionOrbit(TPlot1Win& companion, bool phase, int index, OrbitRecord* orbit);
 
   // ---- overrides ---------------------------------------------------------------------
   void SetupWindow() override;
@@ -93,13 +95,25 @@ class TPlot11Win : public TPlot1Win {
   void DrawSolutionsInCompanions(long double t0, long double t1, LdVec3 a, LdVec3 b, PenSpec pen) override;
   void PreviewInCompanions(int index, OrbitRecord* orbit) override;
   void RefreshToolDialogs(bool closeAll) override;
-  void LockInventoryDialog(bool release) override { InventoryIdle = release ? 1 : 0; }
+  // Also the inventory dialog's busy mark, so its commands refuse too.
+  void LockInventoryDialog(bool release) override;
+  // With keep, the dialog's list refilled with item 0 selected.
+  bool ResizeInventory(int n, bool keep) override;
+  // The inventory dialog's "tabela": the table window on the item.
+  void ShowTables(int16_t item) override { TPlot01Win::ShowTables(item); }
   // The inventory dialog's rectangle while it is shown.
   void InventoryDialogRect(TRect& out) override;
 
   // ---- the inventory dialog -----------------------------------------------------------
   // True while the inventory dialog edits nothing; else error 111.
   bool CheckInventoryIdle();
+  // The inventory dialog as the list of items, or null (none, or another
+  // class made by MakeInventoryDialog).
+  TFnListDlg* InventoryList() const;
+  // What the 2D and 3D windows' InventoryChanged(all) does for the dialog:
+  // the list refilled with the newest item selected when all is non-zero,
+  // with nothing selected otherwise.
+  void RefreshInventoryDialog(int all);
   // With the password of mask 2: beside the window, shown and raised.
   void ShowInventoryDialog();
 
@@ -118,6 +132,9 @@ class TPlot11Win : public TPlot1Win {
   TDlg* Tool(ToolDialog which) const { return ToolDialogs[static_cast<int>(which)]; }
   // Closes, deletes and forgets one.
   void CloseToolDialog(ToolDialog which);
+  // Command 769 of the 2D window: the implicit regions dialog ("CENTROID"),
+  // which the window's MakeToolDialog makes for ImplicitInequalities.
+  void OpenImplicitRegionsDialog() { OpenToolDialog(ToolDialog::ImplicitInequalities, "CENTROID", nullptr); }
 
   // ---- the parameter dialogs --------------------------------------------------------------
   void OpenParameterDialog(int index) { ::OpenParameterDialog(*this, ParameterDialogs, index, &animator_); }
@@ -188,6 +205,7 @@ class TPlot11Win : public TPlot1Win {
   void CeCombinations(TCommandEnabler& ce);
   void CeLineIntegral(TCommandEnabler& ce);
   void CeDistances(TCommandEnabler& ce);
+  void CeImplicitRegions(TCommandEnabler& ce);
 
   Animator animator_{*this};
 

@@ -1,5 +1,6 @@
 #include "services/region_records.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <vector>
@@ -107,14 +108,17 @@ void AddRegion(TPlotWin& win, uint16_t itemIndex, uint8_t sign) {
 }
 
 bool IntersectRegions(TPlotWin& win, const int rows[], int count) {
-  // Per item index: 0 not met, -1 needed positive, +1 needed not positive.
-  // Sized for every stored index, so no entry can fall outside.
-  std::vector<int8_t> marker(65536, 0);
+  // Per inventory index: 0 not met, -1 needed positive, +1 needed not
+  // positive. An entry outside the inventory (a damaged document) fails the
+  // merge rather than growing it.
+  const int capacity = win.Inv ? std::max(0, win.Inv->LastAllowedIndex + 1) : 0;
+  std::vector<int8_t> marker(static_cast<size_t>(capacity), 0);
   int marked = 0;
   int row = 0;
   for (const RegionRecord* r = win.Regions; r != nullptr; r = r->next, ++row) {
     if (!RowSelected(row, rows, count)) continue;
     for (int k = 0; k < r->count; ++k) {
+      if (r->itemIndices[k] >= capacity) return false;
       int8_t& m = marker[r->itemIndices[k]];
       const int8_t wanted = r->signs[k] == 1 ? -1 : 1;
       if (m != 0 && m != wanted) return false;
@@ -126,7 +130,7 @@ bool IntersectRegions(TPlotWin& win, const int rows[], int count) {
   RegionRecord* region = NewRegion(static_cast<int16_t>(marked));
   if (region == nullptr) return false;
   int k = 0;
-  for (int item = 0; item < 65536 && k < marked; ++item) {
+  for (int item = 0; item < capacity && k < marked; ++item) {
     if (marker[item] == 0) continue;
     region->itemIndices[k] = static_cast<uint16_t>(item);
     region->signs[k] = marker[item] < 0 ? 1 : 0;

@@ -14,11 +14,15 @@
 
 #include "interp/evaluate_entry.h"
 #include "interp/user_functions.h"
+#include "items/fn_list_dlg.h"
 #include "items/item_compiler.h"
+#include "items/orbit_record.h"
 #include "platform/dialog_test_hooks.h"
 #include "platform/draw_test_hooks.h"
 #include "platform/input_test_hooks.h"
 #include "platform/test_hooks.h"
+#include "services/centroid_dlg.h"
+#include "services/table_win.h"
 #include "shell/generic_dialogs.h"
 
 namespace {
@@ -439,6 +443,188 @@ TEST_F(Plot11Test, DestroyWithEverythingOpenFreesIt) {
   EXPECT_EQ(win->ParameterDialogs[1], nullptr);
   win.reset();
   EXPECT_TRUE(testhooks::OpenDialogs("SPARAM").empty());
+}
+
+// The window as the 2D and 3D windows make it: the real inventory dialog,
+// refreshed from InventoryChanged, and the implicit regions dialog.
+class Plot11ListWin : public Plot11TestWin {
+ public:
+  Plot11ListWin() : Plot11TestWin(2) {}
+  TDlg* MakeInventoryDialog() override { return TPlot11Win::MakeInventoryDialog(); }
+  TDlg* MakeToolDialog(ToolDialog which, const char* templateName, const int16_t* kinds) override {
+    made.push_back(templateName);
+    if (which == ToolDialog::ImplicitInequalities) return new TCentroidDlg(*this);
+    return Plot11TestWin::MakeToolDialog(which, templateName, kinds);
+  }
+  void InventoryChanged(int all) override { RefreshInventoryDialog(all); }
+};
+
+class Plot11ListTest : public Plot11Test {
+ protected:
+  void MakeList() {
+    list = std::make_unique<Plot11ListWin>();
+    ASSERT_TRUE(list->Create());
+    testhooks::SetClientSize(list.get(), 501, 401);
+    list->UpdateView();
+    ASSERT_NE(list->InventoryList(), nullptr);
+    driver = std::make_unique<testhooks::DialogDriver>(list->InventoryList());
+  }
+  void TearDown() override {
+    driver.reset();
+    if (list && list->GetHandle()) list->Destroy();
+    list.reset();
+    Plot11Test::TearDown();
+  }
+  int AddCurve(const char* f) {
+    EXPECT_TRUE(list->AddItem(ItemKind::Explicit, -1, 1, "", f));
+    const int i = list->Inv->LastUsedIndex;
+    CompileItem(*list, i);
+    return i;
+  }
+  std::unique_ptr<Plot11ListWin> list;
+  std::unique_ptr<testhooks::DialogDriver> driver;
+};
+
+TEST_F(Plot11ListTest, TheInventoryDialogFollowsTheInventoryAndTheLock) {
+  MakeList();
+  TFnListDlg* dlg = list->InventoryList();
+  EXPECT_FALSE(dlg->IsWindowVisible());
+  EXPECT_EQ(driver->TemplateName(), "INVENT");
+  for (const char* f : {"x", "x^2", "sin(x)"}) AddCurve(f);
+  struct Case {
+    int all;
+    std::vector<int> rows;
+  } cases[] = {{1, {2}}, {0, {}}, {-1, {2}}};
+  for (const Case& c : cases) {
+    list->InventoryChanged(c.all);
+    EXPECT_EQ(driver->Items(293).size(), 3u) << c.all;
+    EXPECT_EQ(driver->Selections(293), c.rows) << c.all;
+  }
+  // Locked by the window (an item editor open): the dialog refuses, the
+  // window's inventory commands too; released, both work.
+  list->ShowInventoryDialog();
+  driver->Select(293, 0);
+  list->LockInventoryDialog(false);
+  EXPECT_TRUE(dlg->Busy);
+  driver->Click(52);
+  EXPECT_EQ(list->Inv->LastUsedIndex, 2);
+  EXPECT_FALSE(list->CheckInventoryIdle());
+  EXPECT_EQ(boxes, (std::vector<std::string>{"edição em progresso", "edição em progresso"}));
+  list->LockInventoryDialog(true);
+  EXPECT_FALSE(dlg->Busy);
+  driver->Select(293, 0);
+  driver->Click(52);
+  EXPECT_EQ(list->Inv->LastUsedIndex, 1);
+  EXPECT_EQ(driver->Items(293).size(), 2u);
+  EXPECT_TRUE(list->CheckInventoryIdle());
+}
+
+TEST_F(Plot11ListTest, WhileTheDialogsNameBoxIsOpenTheWindowRefusesInventoryCommands) {
+  MakeList();
+  AddCurve("x");
+  list->InventoryChanged(1);
+  list->ShowInventoryDialog();
+  bool idleMeanwhile = true;
+  testhooks::AnswerDialog("ONEINPUT", [&](testhooks::DialogDriver& d) {
+    idleMeanwhile = list->CheckInventoryIdle();
+    list->NewDocument();
+    d.Type(211, "raiz");
+    d.Click(1);
+  });
+  driver->Click(793);
+  EXPECT_FALSE(idleMeanwhile);
+  EXPECT_STREQ(list->Inv->Names[0], "raiz");
+  EXPECT_STREQ(list->FileData->FileName, "t.kv2");  // the new document was refused
+  EXPECT_TRUE(list->CheckInventoryIdle());
+}
+
+TEST_F(Plot11ListTest, ResizingWithKeepRefillsTheListAndTheCaptionFollowsTheDocument) {
+  MakeList();
+  for (const char* f : {"x", "x^2"}) AddCurve(f);
+  list->InventoryChanged(0);
+  AddCurve("x^3");  // not announced: the list still shows two rows
+  ASSERT_EQ(driver->Items(293).size(), 2u);
+  ASSERT_TRUE(list->ResizeInventory(40, true));
+  EXPECT_EQ(driver->Items(293).size(), 3u);
+  EXPECT_EQ(driver->Selections(293), std::vector<int>{0});
+  std::snprintf(list->FileData->FileName, sizeof list->FileData->FileName, "%s", "aulas.kv2");
+  ASSERT_TRUE(testhooks::SendCommand(list.get(), 504));
+  EXPECT_TRUE(list->InventoryList()->IsWindowVisible());
+  EXPECT_NE(driver->Caption().find("aulas"), std::string::npos) << driver->Caption();
+}
+
+TEST_F(Plot11ListTest, TheTableButtonShowsTheTableWindowOnTheSelectedItem) {
+  MakeList();
+  AddCurve("x");
+  AddCurve("x^2");
+  list->InventoryChanged(1);
+  list->ShowInventoryDialog();
+  ASSERT_NE(list->TableWin, nullptr);
+  EXPECT_FALSE(list->TableWin->IsWindowVisible());
+  driver->Click(757);
+  EXPECT_TRUE(list->TableWin->IsWindowVisible());
+  EXPECT_EQ(list->TableWin->ItemIndex, 1);
+  EXPECT_EQ(list->TableWin->Hidden, 0);
+}
+
+TEST_F(Plot11ListTest, AnItemTableShowsTheTrajectoryItIsGiven) {
+  MakeList();
+  ASSERT_TRUE(list->AddItem(210, 0, 1, "y", "-x"));
+  PlotItem& flow = list->Item(0);
+  OrbitRecord** tail = &flow.orbits;
+  for (int k = 0; k < 3; ++k) {
+    auto* r = new OrbitRecord;
+    InitOrbitRecord(r, flow.kind, -1, -1, -1, -1, -1, 1);
+    *tail = r;
+    tail = &r->next;
+  }
+  struct Case {
+    const OrbitRecord* given;
+    int position;
+  } cases[] = {{flow.orbits->next->next, 2}, {nullptr, 0}, {flow.orbits->next, 1}};
+  for (const Case& c : cases) {
+    list->TableWin->Show(SW_HIDE);
+    list->ShowItemTable(0, c.given);
+    EXPECT_TRUE(list->TableWin->IsWindowVisible()) << c.position;
+    EXPECT_EQ(list->TableWin->ItemIndex, 0) << c.position;
+    EXPECT_EQ(list->TableWin->TrajectoryPosition, c.position);
+  }
+  // An index that names no item shows nothing.
+  list->TableWin->Show(SW_HIDE);
+  list->ShowItemTable(5, nullptr);
+  EXPECT_FALSE(list->TableWin->IsWindowVisible());
+}
+
+TEST_F(Plot11ListTest, Command769OpensTheImplicitRegionsDialogOnceAndShowsItAgain) {
+  MakeList();
+  auto enabled = [this] {
+    TCommandEnabler ce(769);
+    list->RouteCommandEnable(ce);
+    return ce.IsEnabled();
+  };
+  AddCurve("x");
+  EXPECT_FALSE(enabled());
+  ASSERT_TRUE(list->AddItem(ItemKind::Implicit, 0, 1, "", "", "", "", "x^2+y^2=1"));
+  EXPECT_TRUE(enabled());
+  ASSERT_TRUE(testhooks::SendCommand(list.get(), 769));
+  auto* regions = dynamic_cast<TCentroidDlg*>(list->Tool(ToolDialog::ImplicitInequalities));
+  ASSERT_NE(regions, nullptr);
+  EXPECT_TRUE(regions->IsWindowVisible());
+  testhooks::DialogDriver d(regions);
+  EXPECT_EQ(d.TemplateName(), "CENTROID");
+  EXPECT_EQ(d.Items(295), std::vector<std::string>{"x^2+y^2=1"});
+  d.Click(2);
+  EXPECT_FALSE(regions->IsWindowVisible());
+  EXPECT_EQ(regions->DialogHidden, 1);
+  ASSERT_TRUE(testhooks::SendCommand(list.get(), 769));
+  EXPECT_EQ(list->Tool(ToolDialog::ImplicitInequalities), regions);
+  EXPECT_TRUE(regions->IsWindowVisible());
+  EXPECT_EQ(regions->DialogHidden, 0);
+  EXPECT_EQ(list->made, std::vector<std::string>{"CENTROID"});
+  // The implicit curve deleted, the refresh closes and forgets it.
+  ASSERT_TRUE(list->DeleteItems(std::vector<int16_t>{1}.data(), 1));
+  list->RefreshToolDialogs(false);
+  EXPECT_EQ(list->Tool(ToolDialog::ImplicitInequalities), nullptr);
 }
 
 }  // namespace

@@ -67,6 +67,31 @@ TEST_F(RegionListTest, IntersectionsMergeTheSelectedRowsOrRefuseAContradiction) 
   }
 }
 
+TEST_F(RegionListTest, AnIntersectionEntryOutsideTheInventoryFailsTheMerge) {
+  const int capacity = win->Inv->LastAllowedIndex + 1;
+  ASSERT_GT(capacity, 2);
+  struct Case {
+    const char* name;
+    int index;  // of the second region's entry; the first is item 0
+    bool result;
+  } cases[] = {
+      {"the last index of the inventory", capacity - 1, true},
+      {"the capacity itself", capacity, false},
+      {"far past it", 65535, false},
+  };
+  for (const Case& c : cases) {
+    FreeRegionList(win->Regions);
+    PushRegion({{0, 1}});
+    PushRegion({{static_cast<uint16_t>(c.index), 0}});
+    win->Modified = 0;
+    const int rows[] = {0, 1};
+    EXPECT_EQ(IntersectRegions(*win, rows, 2), c.result) << c.name;
+    EXPECT_EQ(CountRegions(win->Regions), c.result ? 3 : 2) << c.name;
+    EXPECT_EQ(win->Modified, c.result ? 1 : 0) << c.name;
+    if (c.result) EXPECT_EQ(RegionEntries(0), (std::vector<int>{1, c.index * 10})) << c.name;
+  }
+}
+
 TEST_F(RegionListTest, DeletionsWorkFromTheHighestRowDown) {
   struct Case {
     std::vector<int> rows;
