@@ -3,6 +3,7 @@
 // drawn vector, the items its commands add, the refusals, items without
 // trajectories, trajectories freed while it is open, log axes, and the
 // thick-lines switch it shares with the curve trace dialog.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "items/item_compiler.h"
 #include "platform/keys.h"
 #include "services/tests/trace_test_win.h"
+#include "shell/vectors.h"
 
 namespace {
 
@@ -338,6 +340,24 @@ TEST_F(TrajectoryTraceTest, ChangedTrajectoriesLeaveTheChoiceUnlessItsRecordWent
   EXPECT_FALSE(d.IsEnabled(712));
   d.Click(712);
   EXPECT_EQ(win->Inv->LastUsedIndex, 0);
+}
+
+TEST_F(TrajectoryTraceTest, InSpaceThePointAndTheFieldHaveThreeComponents) {
+  Open(3);
+  win->BoxMin = {-5, -5, -5};
+  win->BoxMax = {5, 5, 5};
+  Flow("-y", "x", "1");
+  Record(0, {1, 0, 0}, 4);
+  auto d = OpenTrajectoryTrace();
+  Enter(d, "2.5");
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_NEAR(static_cast<double>(State().Point.z), 2.5, 1e-3);
+  EXPECT_NEAR(static_cast<double>(State().Field.z), 1, 1e-15);
+  EXPECT_NEAR(static_cast<double>(State().Speed), std::sqrt(2.0), 1e-3);
+  EXPECT_NEAR(static_cast<double>(std::sqrt(DotVec3(State().DrawnVector, State().DrawnVector))), 1, 1e-12);
+  const std::string text = d.Text(232);
+  EXPECT_EQ(std::count(text.begin(), text.end(), ','), 4) << text;
+  EXPECT_TRUE(Has(text, " , 1.00000 ]")) << text;
 }
 
 }  // namespace
