@@ -27,9 +27,13 @@
 #include "traject/intrinsic_points.h"
 #include "traject/orbit_records.h"
 
-class TraceTestWin : public TPlot111Win {
+// The 2D and 3D windows' trace command: "TRACE" with the plane curve
+// kinds, refreshed when it exists; "TRACE3" with the space curves,
+// refreshed every time; then shown, raised and marked not hidden. The
+// windows delete their trace dialog.
+class TraceDialogsTestWin : public TPlot111Win {
  public:
-  explicit TraceTestWin(int16_t dimension = 2, int logAxes = 0)
+  TraceDialogsTestWin(int16_t dimension, int logAxes)
       : TPlot111Win(nullptr, dimension == 3 ? "t.kv3" : "t.kv2") {
     Dimension = dimension;
     InitFileData(dimension == 3 ? "KV3" : "KV2", dimension == 3 ? "t.kv3" : "t.kv2");
@@ -62,6 +66,11 @@ class TraceTestWin : public TPlot111Win {
     }
     TPlot111Win::Destroy(retVal);
   }
+};
+
+class TraceTestWin : public TraceDialogsTestWin {
+ public:
+  explicit TraceTestWin(int16_t dimension = 2, int logAxes = 0) : TraceDialogsTestWin(dimension, logAxes) {}
   void RebuildDerivedItem(int) override {
     for (int i = 0; i <= Inv->LastUsedIndex; ++i)
       if (IsTracedItemOp(Item(i).derivedOp)) RebuildTracedItem(*this, static_cast<int16_t>(i));
