@@ -537,4 +537,26 @@ TEST_F(TraceDialogTest, TheOverlayGoesWithTheDialogAndComesBackWithIt) {
   }
 }
 
+TEST_F(TraceDialogTest, MissingDerivativeOrCurvatureTreesCountAsFailed) {
+  Open();
+  const int i = Add(K::Parametric, -5, 5, "cos(t)", "sin(t)");
+  auto d = OpenTrace();
+  d.Click(272);
+  struct Row {
+    int slot;
+    const char* text;
+  } rows[] = {{3, "curvatura: indefinido"}, {4, "indefinido\r\ncurvatura"}, {5, "indefinido\r\ncurvatura"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.slot);
+    CompileItem(*win, i);
+    FreeTree(win->Item(i).tree[r.slot]);
+    win->Item(i).tree[r.slot] = nullptr;
+    Enter(d, "1");
+    EXPECT_TRUE(Trace().State().PointValid);
+    EXPECT_TRUE(Has(d.Text(233), r.text)) << d.Text(233);
+    EXPECT_EQ(r.slot == 3, Trace().State().VelocityValid != 0);
+    EXPECT_FALSE(Trace().State().CurvatureValid && r.slot == 3);
+  }
+}
+
 }  // namespace
