@@ -79,7 +79,8 @@ int DrawIntegralItem(TPlot0Win& win, TDC& dc, int index) {
       return;
     }
     const long double fa = ValueOrZero(win, f, lo), fb = ValueOrZero(win, f, hi);
-    stroke.Begin(perView);
+    // Mapped, the walk is not the view's width: room for all of it.
+    stroke.Begin(mapping ? n : perView);
     const bool right = x0 < (a + b) / 2;
     const long double stepSigned = right ? h : -h, farEnd = right ? b : a;
     long double x = right ? a : b;
