@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "traject/intrinsic_curves.h"
 #include "win2d/curve_renderers.h"
 #include "win2d/roulettes.h"
 #include "win2d/tests/renderer_test_win.h"
@@ -195,6 +196,61 @@ TEST_F(RouletteIntrinsicTest, EpsAndPicTeXFilesOfArcsAndRoulettesAreReadByTheirT
   std::ofstream(dir + "/doc.tex")
       << "\\documentclass{article}\n\\usepackage{pictex}\n\\begin{document}\n\\input{curves}\n\\end{document}\n";
   ASSERT_EQ(Run("latex -interaction=nonstopmode -halt-on-error doc.tex"), 0) << Read("run.log");
+}
+
+}  // namespace
+
+namespace {
+
+// A space window stood in for: dimension 3, a box, the plane code that
+// shows (x, y), and every space intrinsic item drawn as the 3D window will.
+class SpaceCurveTestWin : public CurveTestWin {
+ public:
+  SpaceCurveTestWin() {
+    Dimension = 3;
+    PlaneCode = 3;
+    BoxMin = {-4, -4, -4};
+    BoxMax = {4, 4, 4};
+  }
+  int DrawAllItems(TDC& dc) override {
+    for (int i = 0; i <= Inv->LastUsedIndex; ++i)
+      if (Item(i).kind == ItemKind::SpaceIntrinsic && DrawIntrinsicCurve3D(*this, dc, i, nullptr, 10, 5) == kStopKey)
+        return kStopKey;
+    return 0;
+  }
+};
+
+class SpaceIntrinsicExportTest : public RouletteIntrinsicTest {
+ protected:
+  void SetUp() override {
+    RouletteIntrinsicTest::SetUp();
+    win->Destroy();
+    win = std::make_unique<SpaceCurveTestWin>();
+    ASSERT_TRUE(win->Create());
+    testhooks::SetClientSize(win.get(), 501, 501);
+    win->UpdateView();
+    win->SetViewExtents(0, 0, 5, 5, true);
+    win->AxesShown = 0;
+    win->GridFlags = 0;
+  }
+};
+
+TEST_F(SpaceIntrinsicExportTest, TheCurveAndItsIndicatricesAreSectionsOfARenderedEps) {
+  for (int selector = 0; selector <= 3; ++selector) {
+    PlotItem& it = Add(ItemKind::SpaceIntrinsic,
+                       {{0, "1"}, {1, "1"}, {4, "0,0,0"}, {5, "1,0,0"}, {6, "0,1,0"}}, -3, 3);
+    it.density = 20;
+    if (selector > 0) {
+      it.derivedOp = 190;
+      it.opt36 = static_cast<int16_t>(selector);
+    }
+  }
+  ExportEps("space.eps");
+  const std::string eps = Read("space.eps");
+  EXPECT_EQ(Count(eps, "begin Intrinsic arc"), 2);
+  for (const char* v : {"T", "N", "B"}) EXPECT_EQ(Count(eps, std::string("begin Indicatrix ") + v), 2) << v;
+  ASSERT_EQ(Run("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -sOutputFile=space.png space.eps"), 0)
+      << Read("run.log");
 }
 
 }  // namespace
