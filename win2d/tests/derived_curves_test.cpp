@@ -6,6 +6,8 @@
 
 #include "interp/evaluate_entry.h"
 #include "interp/expr_node.h"
+#include "items/fn_list_dlg.h"
+#include "items/item_text.h"
 #include "services/slide_dlg.h"
 #include "win2d/derived_curves.h"
 #include "win2d/roulettes.h"
@@ -50,6 +52,45 @@ TEST_F(DerivedCurvesTest, DerivativesOfExplicitAndPolarCurves) {
   EXPECT_NEAR(At(r.tree[2], 'T', kPi / 4), -6, 1e-15L);
   EXPECT_STREQ(r.text[6], "0;6.3");
   EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(DerivedCurvesTest, TheInventoryButtonAddsTheDerivativeAndDrawsIt) {
+  TPlot2Win& w = Win();
+  const int f = AddItem(ItemKind::Explicit, {{1, "x^2/4"}});
+  AddItemLabel(&w);
+  w.ShowInventoryDialog();
+  w.InventoryChanged(true);
+  TFnListDlg* list = w.InventoryList();
+  ASSERT_NE(list, nullptr);
+  testhooks::DialogDriver d(list);
+  ASSERT_EQ(d.Items(293).size(), 1u);
+  d.Select(293, f);
+  ASSERT_TRUE(d.IsEnabled(797));
+  d.Click(797);
+  ASSERT_EQ(Last(), f + 1);
+  EXPECT_EQ(d.Items(293).size(), 2u);
+  const PlotItem& it = w.Item(Last());
+  EXPECT_EQ(it.derivedOp, kDerivativeOp);
+  EXPECT_EQ(it.pen.color, w.Item(f).pen.color);
+  // y = x/2 is drawn over the parabola's interval [0, 1]: in the item's colour.
+  const TBitmap& layer = Paint();
+  TPoint p{};
+  ASSERT_TRUE(w.WorldToScreen({0.8L, 0.4L}, &p));
+  const ColorRef ink = w.PaletteColor(static_cast<int16_t>(w.EffectiveColorIndex(it.pen.color)));
+  bool inked = false;
+  for (int dy = -1; dy <= 1; ++dy) inked |= layer.GetPixel(p.x, p.y + dy) == ink;
+  EXPECT_TRUE(inked) << p.x << "," << p.y;
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(DerivedCurvesTest, InComplexSyntaxTheDerivativeIsBuiltWithComplexArithmetic) {
+  TPlot2Win& w = Win();
+  w.Interp.ComplexSyntax = 1;
+  const int f = AddItem(ItemKind::Explicit, {{1, "x^3"}});
+  w.AddDerivativeItem(static_cast<int16_t>(f));
+  ASSERT_EQ(Last(), f + 1);
+  EXPECT_EQ(w.Interp.ComplexArithmetic, 0);
+  EXPECT_NEAR(At(w.Item(Last()).tree[1], 'X', 2), 12, 1e-15L);
 }
 
 TEST_F(DerivedCurvesTest, ADerivativeWhoseSourceLostItsTreeDrawsNothingUntilItBuildsAgain) {
