@@ -31,11 +31,16 @@ class TrajectTestWin : public TPlotWin {
   // Every poll counted; the poll numbered stopAtPoll reads S as if typed.
   int PollKey() override {
     ++polls;
+    if (onPoll) onPoll(polls);
     if (polls == stopAtPoll) return 83;
     return TPlotWin::PollKey();
   }
   int DrawAllItems(TDC&) override {
     ++fullDrawings;
+    return 0;
+  }
+  int PaintOverlays(TDC&) override {
+    ++overlayPaints;
     return 0;
   }
   // The companions' echo of each drawn step: its time.
@@ -44,7 +49,9 @@ class TrajectTestWin : public TPlotWin {
   }
   int polls = 0;
   int stopAtPoll = -1;
+  std::function<void(int)> onPoll;
   int fullDrawings = 0;
+  int overlayPaints = 0;
   std::vector<long double> companionSteps;
 };
 
