@@ -8,6 +8,7 @@
 
 #include "interp/plot_records.h"
 #include "services/shade_records.h"
+#include "shell/col_win.h"
 #include "win2d/shade_dlg.h"
 #include "win2d/tests/tool_dialog_fixture.h"
 
@@ -203,6 +204,19 @@ TEST_F(ShadeDlgTest, ARowWhoseRecordIsGoneDeletesAndShowsNothing) {
   EXPECT_EQ(d.Text(211), "typed");
   d.Click(52);
   EXPECT_EQ(Win().Shades, nullptr);
+}
+
+TEST_F(ShadeDlgTest, TheColourWindowEditsTheWindowsEntryAndHidesWithTheDialog) {
+  Explicit("x");
+  auto d = OpenShade();
+  d.Click(206);
+  ASSERT_TRUE(Win().ColorWindowShown());
+  EXPECT_EQ(Win().ColorWindow->CurrentIndex, &Win().ColourIndexTable[6]);
+  *Win().ColorWindow->CurrentIndex = 9;
+  d.Click(91);
+  EXPECT_EQ(Win().Shades->color, 9);
+  d.Click(2);
+  EXPECT_FALSE(Win().ColorWindowShown());
 }
 
 TEST_F(ShadeDlgTest, IntersectionSetsTheWindowFlag) {

@@ -105,6 +105,18 @@ TEST_F(TransformDlgTest, UndoBelongsToTheDialogThatMadeTheLastCopy) {
   EXPECT_FALSE(r.IsEnabled(98));
 }
 
+TEST_F(TransformDlgTest, UndoGreysWhenATypedItemComesLast) {
+  Explicit("x^2");
+  auto r = OpenReflect();
+  r.Click(91);
+  ASSERT_TRUE(r.IsEnabled(98));
+  Explicit("x");
+  Win().InventoryEdited();
+  EXPECT_FALSE(r.IsEnabled(98));
+  static_cast<TReflDlg*>(Win().ReflectionDialog)->CmUndo();
+  EXPECT_EQ(Last(), 2);
+}
+
 TEST_F(TransformDlgTest, UndoWhileAnItemIsEditedShowsTheRefusal) {
   Explicit("x^2");
   auto r = OpenReflect();
