@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "items/item_pickers.h"
@@ -21,8 +22,10 @@ class TShadeDlg : public T2ComboDlg {
   explicit TShadeDlg(TPlotCWin& window);
 
   void SetupWindow() override;
-  // Refills the shading list; the first entry is selected.
+  // Either item chosen refills the shading list; the first entry is
+  // selected.
   void ItemSelected() override;
+  void SecondItemSelected() override { FillShadeList(); }
 
   void FillShadeList();
   // The record at a position of the list; null beyond the window's list.
