@@ -6,6 +6,7 @@
 #include "services/point_items.h"
 #include "win2d/curve_renderers.h"
 #include "win2d/curve_sampling.h"
+#include "win2d/straight_items.h"
 
 int DrawItemByKind2D(TPlot0Win& win, TDC& dc, int index) {
   if (!win.IsUsedItem(index)) return 0;
@@ -24,6 +25,9 @@ int DrawItemByKind2D(TPlot0Win& win, TDC& dc, int index) {
     case ItemKind::Polar: key = DrawPolarItem(win, dc, index); break;
     case ItemKind::Parametric: key = DrawParametricItem(win, dc, index); break;
     case ItemKind::Implicit: key = DrawImplicitCurve(win, dc, index); break;
+    case ItemKind::Segment: key = DrawSegmentItem(win, dc, index); break;
+    case ItemKind::Line: key = DrawLineItem(win, dc, index); break;
+    case ItemKind::DerivedCurve: key = DrawDerivedItem(win, dc, index); break;
     default: break;
   }
   if (key == 0) key = PollUnlessSuspended(win);
