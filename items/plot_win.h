@@ -25,6 +25,7 @@
 #include "platform/types.h"
 
 struct OrbitRecord;
+class TableText;
 struct SketchNode;
 struct ShadeRecord;
 struct RegionRecord;
@@ -164,7 +165,12 @@ class TPlotWin : public TFuncWin {
   virtual void MarkedPointsChanged() {}
   // Repaints at once when some item uses the parameter.
   virtual void ParameterChanged(int parameterIndex);
-  virtual int DrawIvpSolution() { return 0; }
+  // One stored dy/dx solution drawn on dc, or with a table its rows; the
+  // last key read.
+  virtual int DrawIvpSolution(TDC& dc, int itemIndex, OrbitRecord& record, TableText* table, int width,
+                              int decimals) {
+    return 0;
+  }
   // Room for items 0 .. n; with keep every item, name, mark, per-item tree
   // and label colour is carried over as a deep copy. False, with nothing
   // changed, for n below 0 or the last used index, above 32000, when the
