@@ -56,6 +56,16 @@ struct ExportPathBuffer {
   int32_t Last = -1;              // -1: empty or not begun
 };
 
+// Entries of NewItemDefaults::ArrowSize; explicit curves share the web
+// diagram's.
+enum NewItemArrowSlot : int {
+  kParametricArrowSlot = 0,
+  kSegmentArrowSlot = 1,
+  kSpaceCurveArrowSlot = 2,
+  kSpaceLineArrowSlot = 3,
+  kExplicitArrowSlot = 4,
+};
+
 // What a new item gets; the item editor and the family dialogs update it.
 struct NewItemDefaults {
   int16_t Counter = 0;  // DefaultItemColor turns it into the next colour

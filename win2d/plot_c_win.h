@@ -4,7 +4,8 @@
 // the new-item commands of its "&Equação" menu.
 //
 // Files: plot_c_win.cpp (this class), plot_c_drawing.cpp (the item layer),
-// plot_c_commands.cpp (the new-item commands).
+// plot_c_commands.cpp (the new-item commands), window_settings.cpp (the
+// settings block).
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,10 @@ class TPlotCWin : public TPlotBWin {
   int DrawItem(TDC& dc, int16_t item) override;
   // closeAll: every tool dialog of the window is closed and deleted.
   void RefreshToolDialogs(bool closeAll) override;
+  // The settings in the block of the defaults file (window_settings.cpp).
+  void PackWindowSettings() override;
+  // Only after the file was read; each entry brought into its range.
+  void UnpackWindowSettings() override;
 
   // ---- upkeep ----------------------------------------------------------------------------
   // With toolChange clear every open tool dialog re-reads the window; with
@@ -65,6 +70,8 @@ class TPlotCWin : public TPlotBWin {
   TDlg* VolumeBetweenDialog = nullptr;  // "VOLTWO"
   uint8_t CoordinatesFlag = 0;          // check mark of 824
   uint8_t RedrawImplicitFlag = 0;       // check mark of 810
+  uint8_t AnglesInDegrees = 0;          // of the intersection dialog
+  uint8_t MixShadeColours = 0;          // shades mix their colours
   char SavedCaptionName[256] = "";      // in Lagrange mode
   int16_t LagrangeItem = -1;
   // Set by a tool dialog's "marcar ponto" before it adds an item.
