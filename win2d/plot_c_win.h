@@ -14,6 +14,7 @@
 #include "win2d/plot_b_win.h"
 
 class TDlg;
+struct PlotItem;
 
 // The polynomial fit's work arrays.
 inline constexpr int kFitSizes[4] = {81, 81, 18, 162};
@@ -52,8 +53,28 @@ class TPlotCWin : public TPlotBWin {
   // item is appended with texts, the editor runs on "EQUA" + kind, and
   // on OK it is compiled, labelled and drawn; on cancel it is dropped.
   // The item's index, or -1 when it was not kept.
-  int NewItemThroughEditor(uint16_t kind, long double lo, long double hi, const char* const texts[5]);
+  // polarSegment: the segment's ends are given as (r, t).
+  int NewItemThroughEditor(uint16_t kind, long double lo, long double hi, const char* const texts[5],
+                           uint8_t polarSegment = 0);
+  // The kind's further texts and fields before the editor opens.
+  void ApplyNewItemPresets(PlotItem& item, uint8_t polarSegment);
+  // The view's x range, in plain units on a logarithmic x axis.
+  LdVec2 PlainViewRangeX() const;
   void CmNewExplicit();
+  void CmNewPolar();
+  void CmNewParametric();
+  void CmNewImplicit();
+  void NewSegment(bool polar);
+  void CmNewSegment() { NewSegment(false); }
+  void CmNewPolarSegment() { NewSegment(true); }
+  void CmNewLine();
+  void CmNewPoint() { NewPoint(0); }
+  void CmNewPolarPoint() { NewPoint(1); }
+  void CmNewFlow();
+  void CmNewSlopeEquation();
+  void CmNewSequence();
+  void CmNewXdot();
+  void CmNewIntrinsic();
   void CeRoom(TCommandEnabler& ce);
 
   // ---- fields ------------------------------------------------------------------------------
