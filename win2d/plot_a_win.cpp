@@ -37,6 +37,10 @@ TPlotAWin::TPlotAWin(TWindow* parent, const char* title) : TPlot111Win(parent, t
   CaptionIds[4] = kTangentCaption;
   CaptionIds[5] = kSecantCaption;
   CaptionIds[13] = kDrawCaption;
+  // The help of each menu, commands 330 .. 338.
+  const char* const help[] = {"KV2FILEH", "KV2EQUAH", "KV2VIEWH", "KV2BTNSH", "KV2ONEH",
+                              "KV2TWOH",  "KVANIMH",  "KV2MISCH", "KV2LAGH"};
+  for (size_t k = 0; k < sizeof help / sizeof help[0]; ++k) CopyBounded(HelpNames.Menus[k], help[k]);
   InitFileData("kv2", title);
   char filter[kFilterBufferSize] = "";
   LoadString(kFilterString, filter, sizeof filter);
