@@ -4,7 +4,8 @@
 // the new-item commands of its "&Equação" menu.
 //
 // Files: plot_c_win.cpp (this class), plot_c_drawing.cpp (the item layer),
-// plot_c_commands.cpp (the new-item commands).
+// plot_c_commands.cpp (the new-item commands), window_settings.cpp (the
+// settings block).
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "win2d/plot_b_win.h"
 
 class TDlg;
+struct PlotItem;
 
 // The polynomial fit's work arrays.
 inline constexpr int kFitSizes[4] = {81, 81, 18, 162};
@@ -36,6 +38,10 @@ class TPlotCWin : public TPlotBWin {
   int DrawItem(TDC& dc, int16_t item) override;
   // closeAll: every tool dialog of the window is closed and deleted.
   void RefreshToolDialogs(bool closeAll) override;
+  // The settings in the block of the defaults file (window_settings.cpp).
+  void PackWindowSettings() override;
+  // Only after the file was read; each entry brought into its range.
+  void UnpackWindowSettings() override;
 
   // ---- upkeep ----------------------------------------------------------------------------
   // With toolChange clear every open tool dialog re-reads the window; with
@@ -47,8 +53,28 @@ class TPlotCWin : public TPlotBWin {
   // item is appended with texts, the editor runs on "EQUA" + kind, and
   // on OK it is compiled, labelled and drawn; on cancel it is dropped.
   // The item's index, or -1 when it was not kept.
-  int NewItemThroughEditor(uint16_t kind, long double lo, long double hi, const char* const texts[5]);
+  // polarSegment: the segment's ends are given as (r, t).
+  int NewItemThroughEditor(uint16_t kind, long double lo, long double hi, const char* const texts[5],
+                           uint8_t polarSegment = 0);
+  // The kind's further texts and fields before the editor opens.
+  void ApplyNewItemPresets(PlotItem& item, uint8_t polarSegment);
+  // The view's x range, in plain units on a logarithmic x axis.
+  LdVec2 PlainViewRangeX() const;
   void CmNewExplicit();
+  void CmNewPolar();
+  void CmNewParametric();
+  void CmNewImplicit();
+  void NewSegment(bool polar);
+  void CmNewSegment() { NewSegment(false); }
+  void CmNewPolarSegment() { NewSegment(true); }
+  void CmNewLine();
+  void CmNewPoint() { NewPoint(0); }
+  void CmNewPolarPoint() { NewPoint(1); }
+  void CmNewFlow();
+  void CmNewSlopeEquation();
+  void CmNewSequence();
+  void CmNewXdot();
+  void CmNewIntrinsic();
   void CeRoom(TCommandEnabler& ce);
 
   // ---- fields ------------------------------------------------------------------------------
@@ -65,6 +91,8 @@ class TPlotCWin : public TPlotBWin {
   TDlg* VolumeBetweenDialog = nullptr;  // "VOLTWO"
   uint8_t CoordinatesFlag = 0;          // check mark of 824
   uint8_t RedrawImplicitFlag = 0;       // check mark of 810
+  uint8_t AnglesInDegrees = 0;          // of the intersection dialog
+  uint8_t MixShadeColours = 0;          // shades mix their colours
   char SavedCaptionName[256] = "";      // in Lagrange mode
   int16_t LagrangeItem = -1;
   // Set by a tool dialog's "marcar ponto" before it adds an item.
