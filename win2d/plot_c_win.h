@@ -36,6 +36,7 @@ class TPlotCWin : public TPlotBWin {
   // lists above them; S ends the paint (and gives 0).
   int DrawAllItems(TDC& dc) override;
   int DrawItem(TDC& dc, int16_t item) override;
+  int DrawDirectionField(TDC& dc, int index) override;
   // closeAll: every tool dialog of the window is closed and deleted.
   void RefreshToolDialogs(bool closeAll) override;
   // The settings in the block of the defaults file (window_settings.cpp).

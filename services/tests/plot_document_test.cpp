@@ -268,6 +268,8 @@ TEST_F(PlotDocumentTest, DamagedDocumentsAreRefusedAndTheWindowKeepsItsOwn) {
       {"negative protection", [](Bytes& b) { Put16(b, Word(42), -3); }, 6},
       {"own index as source", [&](Bytes& b) { Put16(b, item2 + 4, 2); }, 6},
       {"unknown kind", [&](Bytes& b) { Put16(b, item2, 299); }, 6},
+      {"field of 0 rows", [&](Bytes& b) { Put16(b, item2 + 14, 0); }, 6},
+      {"field of -5 rows", [&](Bytes& b) { Put16(b, item2 + 14, -5); }, 6},
       {"cut in the items", [&](Bytes& b) { b.resize(item2 + 100); }, 6},
       {"cut at the end", [](Bytes& b) { b.resize(b.size() - 1); }, 6},
       {"version 56", [](Bytes& b) { Put16(b, 4, 56); }, 8},

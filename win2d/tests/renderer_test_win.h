@@ -25,6 +25,8 @@
 #include "platform/file_dialog.h"
 #include "platform/test_hooks.h"
 #include "services/plot0_win.h"
+#include "traject/slope_solutions.h"
+#include "win2d/direction_fields.h"
 #include "win2d/item_dispatch.h"
 #include "win2d/web_diagrams.h"
 
@@ -38,11 +40,19 @@ class CurveTestWin : public TPlot0Win {
     keys.clear();
     DrawWebDiagonal(*this, dc);
     for (int i = 0; i <= Inv->LastUsedIndex; ++i) {
-      const int key = DrawItemByKind2D(*this, dc, i);
+      // Until flows are dispatched with their trajectories, their field.
+      const int key = Item(i).kind == ItemKind::Flow && Item(i).visible ? DrawDirectionField(dc, i)
+                                                                        : DrawItemByKind2D(*this, dc, i);
       keys.push_back(key);
       if (key == kStopKey) return key;
     }
     return 0;
+  }
+  // Fields and dy/dx solutions as the 2D window draws them.
+  int DrawDirectionField(TDC& dc, int index) override { return DrawDirectionField2D(*this, dc, index); }
+  int DrawIvpSolution(TDC& dc, int itemIndex, OrbitRecord& record, TableText* table, int width,
+                      int decimals) override {
+    return DrawSlopeSolution(*this, dc, itemIndex, record, table, width, decimals);
   }
   // Every poll counted; the poll numbered stopAtPoll reads S as if typed.
   int PollKey() override {
