@@ -195,7 +195,7 @@ class CurveTest : public ::testing::Test {
   }
   // name.eps rendered by ghostscript, what it draws inside the declared
   // box (a butt cap may reach a fraction of a line width beyond it).
-  void ExpectEpsInsideItsBoundingBox(const std::string& name, double cap = 0.32) {
+  void ExpectEpsInsideItsBoundingBox(const std::string& name, double minWidth = 10, double cap = 0.32) {
     const std::string eps = Read(name + ".eps");
     int x0, y0, x1, y1;
     const size_t at = eps.find("%%BoundingBox:");
@@ -215,7 +215,7 @@ class CurveTest : public ::testing::Test {
     EXPECT_GE(c0, y0 - cap);
     EXPECT_LE(b1, x1 + cap);
     EXPECT_LE(c1, y1 + cap);
-    EXPECT_GT(b1 - b0, 10);  // something was drawn
+    EXPECT_GT(b1 - b0, minWidth);  // something was drawn
   }
 
  public:
