@@ -102,6 +102,44 @@ TEST_F(ViewFittingTest, LogAxesKeepTheirViewOnMovesAndFitInPlotCoordinates) {
   EXPECT_NEAR(static_cast<double>(win->ViewCentre.y), 2, 1e-12);
 }
 
+// The mapper's range window shows every point through its mapping item.
+TEST_F(ViewFittingTest, AMappedViewFitsTheMappedPoints) {
+  const int map = AddItem(ItemKind::PlaneMap, {{0, "x+10"}, {1, "2y"}});
+  ASSERT_NE(win->Item(map).tree[0], nullptr);
+  win->RangeWindow = 1;
+  win->MappingItemIndex = static_cast<int16_t>(map);
+  AddItem(ItemKind::Point, {{0, "2"}, {1, "3"}});
+  ASSERT_TRUE(testhooks::SendCommand(win, kFit));
+  EXPECT_NEAR(static_cast<double>(win->ViewCentre.x), 12, 1e-12);
+  EXPECT_NEAR(static_cast<double>(win->ViewCentre.y), 6, 1e-12);
+  win->RangeWindow = 0;
+  win->MappingItemIndex = -1;
+}
+
+// In a complex-syntax window the partial sums of a series widen the box but
+// do not count as found; a first tree that names no letter adds nothing.
+TEST_F(ViewFittingTest, SeriesWidenTheBoxByTheirPartialSums) {
+  win->Interp.ComplexSyntax = 1;
+  struct Row {
+    const char* index;
+    long double half;
+  } rows[] = {{"n", 1.03L}, {"2", 10.3L}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.index);
+    ClearItems();
+    const int series = AddItem(ItemKind::Series, {{0, r.index}, {1, "1"}});
+    win->Item(series).gridU = 1;
+    win->Item(series).gridV = 3;
+    const LdBox before = win->ViewBox;
+    ASSERT_TRUE(testhooks::SendCommand(win, kFit));
+    ExpectView(before, 0);  // alone it finds nothing
+    AddItem(ItemKind::Point, {{0, "2"}, {1, "0"}});
+    ASSERT_TRUE(testhooks::SendCommand(win, kFit));
+    EXPECT_NEAR(static_cast<double>(win->ViewCentre.x), 2, 1e-12);
+    EXPECT_NEAR(static_cast<double>(win->HalfExtents.x), static_cast<double>(r.half), 1e-12);
+  }
+}
+
 TEST_F(ViewFittingTest, MovesDropImplicitTracesOnlyWhenAsked) {
   AddItem(ItemKind::Implicit, {{4, "xx+yy=13"}});
   for (bool asked : {false, true}) {
