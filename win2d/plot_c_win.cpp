@@ -45,6 +45,9 @@ DEFINE_RESPONSE_TABLE(TPlotCWin, TPlotBWin)
   EV_COMMAND(912, CmNewSequence),
   EV_COMMAND(920, CmNewXdot),
   EV_COMMAND(925, CmNewIntrinsic),
+  EV_COMMAND(765, CmFitWindow),
+  EV_COMMAND(809, Redraw),
+  EV_COMMAND(810, CmToggleRedrawImplicit),
 END_RESPONSE_TABLE;
 
 TPlotCWin::TPlotCWin(TWindow* parent, const char* title) : TPlotBWin(parent, title) {

@@ -5,7 +5,7 @@
 //
 // Files: plot_c_win.cpp (this class), plot_c_drawing.cpp (the item layer),
 // plot_c_commands.cpp (the new-item commands), window_settings.cpp (the
-// settings block).
+// settings block), view_fitting.cpp (Home, the view hooks, redrawing).
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,9 @@ class TPlotCWin : public TPlotBWin {
 
   // ---- operations this layer introduces ----------------------------------------------
   virtual int DrawSeriesItem(TDC& dc, int16_t index) { return 0; }
+  // Home: the view that shows every shown curve, segment and point; the
+  // view stays when none is shown (view_fitting.cpp).
+  virtual void FitWindowToItems();
 
   // ---- overrides -------------------------------------------------------------------------
   void Destroy(int retVal = 0) override;
@@ -39,6 +42,13 @@ class TPlotCWin : public TPlotBWin {
   int DrawDirectionField(TDC& dc, int index) override;
   // closeAll: every tool dialog of the window is closed and deleted.
   void RefreshToolDialogs(bool closeAll) override;
+  // Unlocked explicit and integral curves span the view's x range.
+  void UpdateView() override;
+  // Nothing on logarithmic axes.
+  void ShiftView(long double dx, long double dy) override;
+  void ZoomView(bool out) override;
+  void PreviousView() override;
+  void RestoreDefaultView() override;
   // The settings in the block of the defaults file (window_settings.cpp).
   void PackWindowSettings() override;
   // Only after the file was read; each entry brought into its range.
@@ -48,6 +58,13 @@ class TPlotCWin : public TPlotBWin {
   // With toolChange clear every open tool dialog re-reads the window; with
   // it set only the reflection, rotation, translation and distance ones.
   void RefreshOpenToolDialogs(bool toolChange);
+
+  // ---- the view and its redrawing (view_fitting.cpp) ---------------------------------------
+  void CmFitWindow() { FitWindowToItems(); }
+  // The implicit curves search their branches anew at their next drawing.
+  void InvalidateImplicitCurves();
+  void Redraw();
+  void CmToggleRedrawImplicit();
 
   // ---- new items ---------------------------------------------------------------------------
   // The common sequence of the commands that open the item editor: the

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "items/plot1_win.h"
-#include "win2d/tests/plot2_window_test.h"
+#include "win2d/tests/plot2_test_fixture.h"
 
 namespace {
 
@@ -18,11 +18,11 @@ struct EditorRow {
   std::map<int, std::string> texts;  // control -> text shown
 };
 
-class NewItemsTest : public Plot2WindowTest {
+class NewItemsTest : public Plot2Test {
  protected:
   void SetUp() override {
-    Plot2WindowTest::SetUp();
-    Open();
+    Plot2Test::SetUp();
+    win = &Make();
   }
   // Runs the command answering its editor with answer (then the button).
   void Run(int command, int button, const std::function<void(testhooks::DialogDriver&)>& answer = nullptr) {
@@ -33,9 +33,10 @@ class NewItemsTest : public Plot2WindowTest {
       if (answer) answer(d);
       d.Click(button);
     });
-    testhooks::SendCommand(win.get(), command);
+    testhooks::SendCommand(win, command);
     EXPECT_TRUE(opened) << name;
   }
+  TPlot2Win* win = nullptr;
 };
 
 TEST_F(NewItemsTest, EachEditorShowsItsKindsTextsAndCancelChangesNothing) {

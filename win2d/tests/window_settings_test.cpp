@@ -4,8 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 
-#include "win2d/tests/plot2_window_test.h"
+#include "win2d/tests/plot2_test_fixture.h"
 
 namespace {
 
@@ -40,7 +41,31 @@ struct Setting {
   long double expected;
 };
 
-class WindowSettingsTest : public Plot2WindowTest {};
+class WindowSettingsTest : public Plot2Test {
+ protected:
+  void SetUp() override {
+    Plot2Test::SetUp();
+    std::filesystem::remove(IniPath());
+  }
+  // A new window, its defaults file read.
+  void Open() { win = &Make(); }
+  // Destroying it writes the file.
+  void Close() {
+    win->Modified = 0;
+    win->Destroy();
+    windows.pop_back();
+    win = nullptr;
+  }
+  std::string IniPath() const { return std::string(WindowsDirectory) + "kv2.ini"; }
+  std::vector<uint8_t> Ini() const {
+    std::ifstream in(IniPath(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  void WriteIni(const std::vector<uint8_t>& bytes) const {
+    std::ofstream(IniPath(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  }
+  TPlot2Win* win = nullptr;
+};
 
 TEST_F(WindowSettingsTest, SettingsComeBackThroughTheDefaultsFile) {
   const std::vector<Setting> settings = {
