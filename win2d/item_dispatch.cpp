@@ -30,6 +30,9 @@ int DrawItemByKind2D(TPlot0Win& win, TDC& dc, int index) {
     case ItemKind::Polar: key = DrawPolarItem(win, dc, index); break;
     case ItemKind::Parametric: key = DrawParametricItem(win, dc, index); break;
     case ItemKind::Implicit: key = DrawImplicitCurve(win, dc, index); break;
+    case ItemKind::Roulette: key = DrawRouletteItem(win, dc, index); break;
+    case ItemKind::Intrinsic: key = DrawIntrinsicItem(win, dc, index); break;
+    case ItemKind::IndefiniteIntegral: key = DrawIntegralItem(win, dc, index); break;
     default: break;
   }
   if (key == 0) key = PollUnlessSuspended(win);

@@ -34,6 +34,8 @@ class TPlotAWin : public TPlot111Win {
   // decimals; the caller has checked that there is room.
   void AddPointItem(long double x, long double y);
   void RemoveAllShades();
+  // The derivative of item s appended and drawn (derived_curves.cpp).
+  void AddDerivativeItem(int16_t s) override;
   void RemoveAllRegions();
 
   TPlotSWin* SurfaceWindow = nullptr;
