@@ -18,7 +18,7 @@
 #include "services/traced_items.h"
 #include "shell/helpers.h"
 #include "shell/vectors.h"
-#include "traject/intrinsic_points.h"
+#include "traject/intrinsic_curves.h"
 
 namespace {
 

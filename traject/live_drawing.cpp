@@ -14,8 +14,10 @@ constexpr int kTrajectoryColourIndexRole = 8;
 
 // Traces into the item layer, copies it into the top layer with the
 // overlays (only the tick labels when stopped) and that to the screen.
+enum class AfterKey { TickLabels, Nothing };
+
 template <class Trace>
-int DrawLive(TPlotWin& win, Trace trace) {
+int DrawLive(TPlotWin& win, Trace trace, AfterKey afterKey = AfterKey::TickLabels) {
   win.SetFocus();
   win.ShowAnimationStatus(1, 0, 1);
   TClientDC screen(win);
@@ -33,7 +35,9 @@ int DrawLive(TPlotWin& win, Trace trace) {
     TMemoryDC topDc(screen);
     topDc.SelectObject(*top);
     topDc.BitBlt(0, 0, win.ClientWidth, win.ClientHeight, itemDc, 0, 0, SRCCOPY);
-    if (key != 83) {
+    if (afterKey == AfterKey::Nothing) {
+      result = key == 0 ? win.PaintOverlays(topDc) : key;
+    } else if (key != 83) {
       result = win.PaintOverlays(topDc);
     } else {
       win.DrawTickLabels(topDc);
@@ -71,4 +75,16 @@ int AddSequenceOrbitLive(TPlotWin& win, int itemIndex, LdVec3 start, int width, 
     OrbitRecord* rec = NewSequenceOrbit(win, itemIndex, start, win.ColourIndexTable[kTrajectoryColourIndexRole], width, terms);
     return DrawRecursiveOrbit(win, dc, itemIndex, *rec, nullptr, 8, 4);
   });
+}
+
+int AddSlopeOrbitLive(TPlotWin& win, int itemIndex, LdVec3 start, long double h, int method, int width) {
+  if (!win.IsUsedItem(itemIndex)) return 0;
+  return DrawLive(
+      win,
+      [&](TDC& dc) {
+        OrbitRecord* rec = NewSlopeOrbit(win, itemIndex, start, h, win.ColourIndexTable[kTrajectoryColourIndexRole],
+                                         static_cast<int16_t>(method), width);
+        return win.DrawIvpSolution(dc, itemIndex, *rec, nullptr, 8, 4);
+      },
+      AfterKey::Nothing);
 }

@@ -14,3 +14,6 @@ int AddFlowOrbitLive(TPlotWin& win, int itemIndex, LdVec3 start, long double t0,
                      long double duration, int width);
 // A new sequence orbit of the given number of terms.
 int AddSequenceOrbitLive(TPlotWin& win, int itemIndex, LdVec3 start, int width, int terms);
+// A new dy/dx solution from start (its z only kept in the record) by h.
+// After a key the top layer gets no overlays.
+int AddSlopeOrbitLive(TPlotWin& win, int itemIndex, LdVec3 start, long double h, int method, int width);

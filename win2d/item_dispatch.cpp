@@ -6,6 +6,8 @@
 #include "services/point_items.h"
 #include "win2d/curve_renderers.h"
 #include "win2d/curve_sampling.h"
+#include "win2d/direction_fields.h"
+#include "win2d/straight_items.h"
 
 int DrawItemByKind2D(TPlot0Win& win, TDC& dc, int index) {
   if (!win.IsUsedItem(index)) return 0;
@@ -20,6 +22,10 @@ int DrawItemByKind2D(TPlot0Win& win, TDC& dc, int index) {
   win.Interp.SaveVariables();
   int key = 0;
   switch (item.kind) {
+    case ItemKind::Segment: key = DrawSegmentItem(win, dc, index); break;
+    case ItemKind::Line: key = DrawLineItem(win, dc, index); break;
+    case ItemKind::Slope: key = DrawSlopeItem(win, dc, index); break;
+    case ItemKind::DerivedCurve: key = DrawDerivedItem(win, dc, index); break;
     case ItemKind::Explicit: key = DrawExplicitItem(win, dc, index); break;
     case ItemKind::Polar: key = DrawPolarItem(win, dc, index); break;
     case ItemKind::Parametric: key = DrawParametricItem(win, dc, index); break;

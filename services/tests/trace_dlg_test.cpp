@@ -21,25 +21,6 @@ constexpr int kA = 'A' - '@';
 
 class TraceDialogTest : public TraceFixture {
  protected:
-  // The fake intrinsic curves: the circle of curvature 1 from the origin,
-  // heading along x (in space in the plane z = 0).
-  void FakeCircles() {
-    testhooks::IntrinsicPointStandIns fakes;
-    fakes.plane = [](TPlotWin&, int, long double& s, LdVec2& p, LdVec2& t) {
-      p = {std::sin(s), 1 - std::cos(s)};
-      t = {std::cos(s), std::sin(s)};
-      s = 1;
-    };
-    fakes.space = [](TPlotWin&, int, long double s, long double& k, long double& torsion, LdVec3& p, LdVec3& t,
-                     LdVec3& n) {
-      p = {std::sin(s), 1 - std::cos(s), 0};
-      t = {std::cos(s), std::sin(s), 0};
-      n = {-std::sin(s), std::cos(s), 0};
-      k = 1;
-      torsion = 0;
-    };
-    testhooks::SetIntrinsicPointStandIns(fakes);
-  }
   void Enter(testhooks::DialogDriver& d, const char* text) {
     d.Type(211, text);
     d.Focus(211);
@@ -173,19 +154,21 @@ TEST_F(TraceDialogTest, APolarCurveShowsItsRFirst) {
   EXPECT_LT(text.find("x = "), text.find("y = "));
 }
 
+// The circle of curvature 1 from the origin along x: no start given counts
+// as the origin and the heading (1, 0). Its chords make it a circle of
+// radius 1 + h^2/24, h the step (1e-3 at density 1000).
 TEST_F(TraceDialogTest, IntrinsicCurveHasUnitSpeedAndAddsNothing) {
-  FakeCircles();
   Open();
-  Add(K::Intrinsic, 0, 10, "1");
+  win->Item(Add(K::Intrinsic, 0, 10, "1")).density = 1000;
   auto d = OpenTrace();
   EXPECT_EQ(d.Text(231), "s =");
   EXPECT_FALSE(d.IsEnabled(711));
   EXPECT_FALSE(d.IsEnabled(712));
   Enter(d, "pi/2");
   const CurveTraceState& s = Trace().State();
-  EXPECT_NEAR(static_cast<double>(s.Point.x), 1, 1e-12);
-  EXPECT_NEAR(static_cast<double>(s.Point.y), 1, 1e-12);
-  EXPECT_NEAR(static_cast<double>(s.Point.z), std::sqrt(2.0), 1e-12);
+  EXPECT_NEAR(static_cast<double>(s.Point.x), 1, 1e-7);
+  EXPECT_NEAR(static_cast<double>(s.Point.y), 1, 1e-7);
+  EXPECT_NEAR(static_cast<double>(s.Point.z), std::sqrt(2.0), 1e-7);
   EXPECT_EQ(s.Speed, 1);
   EXPECT_EQ(s.Curvature, 1);
   // Its acceleration is its unit normal.
@@ -490,10 +473,11 @@ TEST_F(TraceDialogTest, InSpaceTheTangentButtonAddsATangentLineThatTracesStraigh
   EXPECT_NEAR(static_cast<double>(After(d.Text(233), "veloc. escalar: ")), std::sqrt(2.0), 1e-5);
 }
 
+// Curvature 1 and torsion 0 in space: the unit circle in z = 0, its frame
+// integrated to within the printed digits, its point to within about h.
 TEST_F(TraceDialogTest, AnIntrinsicSpaceCurveCarriesItsFrame) {
-  FakeCircles();
   Open(3);
-  Add(K::SpaceIntrinsic, 0, 10, "1", "0");
+  win->Item(Add(K::SpaceIntrinsic, 0, 10, "1", "0")).density = 1000;
   auto d = OpenTrace();
   EXPECT_EQ(d.Text(231), "s =");
   EXPECT_FALSE(d.IsEnabled(711));
@@ -505,7 +489,7 @@ TEST_F(TraceDialogTest, AnIntrinsicSpaceCurveCarriesItsFrame) {
   EXPECT_TRUE(Has(text, "N = [ -1.00000 , 0.00000 , 0.00000 ]")) << text;
   EXPECT_NEAR(static_cast<double>(After(text, "B = [ 0.00000 , ")), 0, 1e-12) << text;
   EXPECT_TRUE(Has(text, " , 1.00000 ]")) << text;
-  EXPECT_NEAR(static_cast<double>(After(d.Text(232), "x = ")), 1, 1e-12);
+  EXPECT_NEAR(static_cast<double>(After(d.Text(232), "x = ")), 1, 1e-3);
 }
 
 TEST_F(TraceDialogTest, TheOverlayGoesWithTheDialogAndComesBackWithIt) {

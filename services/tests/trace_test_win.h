@@ -24,7 +24,6 @@
 #include "services/trace_traj_dlg.h"
 #include "services/traced_items.h"
 #include "shell/helpers.h"
-#include "traject/intrinsic_points.h"
 #include "traject/orbit_records.h"
 
 // The 2D and 3D windows' trace command: "TRACE" with the plane curve
@@ -108,7 +107,6 @@ class TraceFixture : public ::testing::Test {
     });
   }
   void TearDown() override {
-    testhooks::SetIntrinsicPointStandIns({});
     testhooks::ClearDialogAnswers();
     if (win && win->GetHandle()) win->Destroy();
     win.reset();

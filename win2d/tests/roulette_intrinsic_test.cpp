@@ -180,6 +180,23 @@ TEST_F(RouletteIntrinsicTest, AnArcLeavingAndReenteringTheViewIsTwoSvgPolylines)
   EXPECT_EQ(layer.GetPixel(top.x, top.y), Blue());
 }
 
+TEST_F(RouletteIntrinsicTest, OnALogXAxisTheArcIsDrawnAtItsMappedPoints) {
+  // y = 1 from x = -1 to 3 in steps of 0.04: the points left of 0.1 do not
+  // map and are not drawn; the first drawn is x = 0.12.
+  Make(501, 501, {-1, 1, -5, 5});
+  win->LogAxesMode = 1;
+  Intrinsic("0", "-1,1", "1,0", 0, 4, 25);
+  ExportSvg("log.svg");
+  const auto paths = SvgPaths(Read("log.svg"));
+  ASSERT_EQ(paths.size(), 1u);
+  TPoint left{}, right{};
+  ASSERT_TRUE(win->WorldToScreen({std::log10(0.12L), 0}, &left));
+  ASSERT_TRUE(win->WorldToScreen({std::log10(3.0L), 0}, &right));
+  EXPECT_LE(std::abs(paths[0].front().x - left.x), 1);
+  EXPECT_LE(std::abs(paths[0].back().x - right.x), 1);
+  for (const TPoint& p : paths[0]) EXPECT_EQ(p.y, paths[0].front().y);
+}
+
 TEST_F(RouletteIntrinsicTest, EpsAndPicTeXFilesOfArcsAndRoulettesAreReadByTheirTools) {
   Intrinsic("2/(1+s*s)", "0,0", "1,0", -3, 3, 20);
   Roulette("T", "0", -3, 3, 0, 1, 1, false);
