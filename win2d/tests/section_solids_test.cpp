@@ -113,3 +113,98 @@ TEST_F(SectionTest, StoppedWithSWritesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+struct FacesCase {
+  const char* name;
+  int shape;
+  bool mirrored;
+  size_t faces;
+  long double firstT0, lastT1;
+};
+
+const FacesCase kFaces[] = {
+    {"Square", SectionShape::Square, false, 4, 0, 1},
+    {"SquareMirrored", SectionShape::Square, true, 4, -1, 1},
+    {"Rectangle", SectionShape::Rectangle, false, 4, 0, 1},
+    {"Equilateral", SectionShape::Equilateral, false, 3, 0, 1},
+    {"IsoscelesMirrored", SectionShape::Isosceles, true, 4, 0, 1},
+    {"Semicircle", SectionShape::Semicircle, false, 2, 0, kPi},
+    {"SemiEllipseMirrored", SectionShape::SemiEllipse, true, 1, 0, 2 * kPi},
+};
+
+class FacesTable : public SectionTest, public ::testing::WithParamInterface<FacesCase> {};
+
+TEST_P(FacesTable, FacesOfTheSolid) {
+  const FacesCase& c = GetParam();
+  TPlot2Win& w = MakeBase("x^2+1");
+  const uint16_t grid[2] = {6, 8};
+  std::vector<SectionFace> faces;
+  ASSERT_EQ(SectionSolidFaces(w, 0, 1, c.shape, "3", c.mirrored, {0, 1, 0, 0}, grid, &faces), 0);
+  ASSERT_EQ(faces.size(), c.faces);
+  EXPECT_EQ(faces.front().tLow, c.firstT0);
+  EXPECT_EQ(faces.back().tHigh, c.lastT1);
+  for (const SectionFace& f : faces) {
+    EXPECT_EQ(f.x, "u");
+    EXPECT_EQ(f.uLow, 0);
+    EXPECT_EQ(f.uHigh, 1);
+    // X of the formula is the u text, without brackets added.
+    EXPECT_EQ((f.y + f.z).find("(u)^2"), std::string::npos) << f.y << " " << f.z;
+    EXPECT_EQ((f.y + f.z).find('x'), std::string::npos) << f.y << " " << f.z;
+  }
+  const bool round = c.shape == SectionShape::Semicircle || c.shape == SectionShape::SemiEllipse;
+  EXPECT_EQ(faces.back().grid[0], round ? 12 : 6);
+  EXPECT_EQ(faces.back().grid[1], 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sections, FacesTable, ::testing::ValuesIn(kFaces),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SectionTest, SquareFacesAsWritten) {
+  TPlot2Win& w = MakeBase();
+  const uint16_t grid[2] = {6, 8};
+  std::vector<SectionFace> faces;
+  ASSERT_EQ(SectionSolidFaces(w, 0, 1, SectionShape::Square, "", false, {0, 1, 0, 0}, grid, &faces), 0);
+  ASSERT_EQ(faces.size(), 4u);
+  EXPECT_EQ(faces[0].y, "t(2)+(1-t)(0)");
+  EXPECT_EQ(faces[0].z, "0.0");
+  EXPECT_EQ(faces[1].y, "0");
+  EXPECT_EQ(faces[1].z, "t(2-(0))");
+  EXPECT_EQ(faces[2].y, "2");
+  EXPECT_EQ(faces[3].y, "t(2)+(1-t)(0)");
+  EXPECT_EQ(faces[3].z, "(2-(0))");
+  // x^2+1 is written u^2+1.
+  TPlot2Win& v = MakeBase("x^2+1");
+  ASSERT_EQ(SectionSolidFaces(v, 0, 1, SectionShape::Square, "", false, {0, 1, 0, 0}, grid, &faces), 0);
+  EXPECT_EQ(faces[2].y, "u^2+1");
+}
+
+TEST_F(SectionTest, TiedEndsAndTooLongFaces) {
+  TPlot2Win& w = MakeBase();
+  const std::string up = SectionUText(w, {0, 5, 1, 0});
+  EXPECT_EQ(up.rfind("(A(1-u)+5", 0), 0u) << up;
+  EXPECT_EQ(up.substr(up.size() - 2), "u)") << up;
+  const std::string down = SectionUText(w, {0, -5, 1, 0});
+  EXPECT_EQ(down.rfind("(A(1-u)-5", 0), 0u) << down;
+  EXPECT_EQ(SectionUText(w, {0, -5, 0, 2}).find("+B"), SectionUText(w, {0, -5, 0, 2}).size() - 4);
+  EXPECT_EQ(SectionUText(w, {0, 5, 0, 0}), "u");
+  // Tied ends run u over [0, 1].
+  const uint16_t grid[2] = {6, 8};
+  std::vector<SectionFace> faces;
+  ASSERT_EQ(SectionSolidFaces(w, 0, 1, SectionShape::Square, "", false, {2, 5, 1, 0}, grid, &faces), 0);
+  EXPECT_EQ(faces[0].uLow, 0);
+  EXPECT_EQ(faces[0].uHigh, 1);
+  EXPECT_EQ(faces[0].x, up);
+  // A tied formula that grows past an item text.
+  std::string f;
+  for (int k = 0; k < 20; ++k) f += "x+";
+  f += "x";
+  TPlot2Win& v = MakeBase(f.c_str());
+  faces.push_back({});
+  EXPECT_EQ(SectionSolidFaces(v, 0, 1, SectionShape::Square, "", false, {0, 5, 1, 0}, grid, &faces), 20);
+  EXPECT_TRUE(faces.empty());
+  EXPECT_EQ(SectionSolidFaces(v, 0, 1, 9, "", false, {0, 5, 0, 0}, grid, &faces), 6);
+}
+
+}  // namespace
