@@ -6,8 +6,10 @@
 #include "interp/simplify.h"
 #include "interp/tree_builders.h"
 #include "items/item_compiler.h"
+#include "items/item_text.h"
 #include "items/plot_item.h"
 #include "services/integration.h"
+#include "shell/helpers.h"
 #include "win2d/plot_a_win.h"
 
 namespace {
@@ -206,4 +208,52 @@ void BuildWasherIntegrand(TPlotAWin& win, ExprNode* out, const ExprNode* f, cons
     built = Node(Times, Num(kPi), Node(Minus, outer, inner));
   }
   Fill(out, built ? built : Num(0));
+}
+
+namespace {
+
+// Where the surface record keeps its blocks (aux k is record offset
+// 281 + 10 k).
+constexpr int kAxisAux = 0;
+constexpr int kArcLettersAux = 3;
+constexpr int kAngleLettersAux = 4;
+constexpr int kThirdLettersAux = 5;
+constexpr int kArcAux = 6;
+constexpr int kAngleAux = 9;
+
+long double PackedLetters(int32_t low, int32_t high) { return 100.0L * high + low; }
+
+}  // namespace
+
+void FillRevolutionSurfaceItem(TPlotAWin& win, int s, const RevolutionSettings& r, PlotItem* t) {
+  if (!t || !win.IsUsedItem(s)) return;
+  const PlotItem& src = win.Item(s);
+  for (int k = 0; k < 4; ++k) CopyBounded(t->text[k], kItemTextSize, src.text[k] ? src.text[k] : "");
+  t->text[4][0] = 0;
+  t->opt24 = static_cast<int16_t>(src.kind);
+  t->flag56 = 1;
+  t->aux[kArcLettersAux] = PackedLetters(r.arcStartLetter, r.arcEndLetter);
+  t->aux[kAngleLettersAux] = PackedLetters(r.angleStartLetter, r.angleEndLetter);
+  t->aux[kThirdLettersAux] = 0;
+  t->flag60 = (src.kind == ItemKind::Parametric && src.flag60) || (src.kind == ItemKind::Segment && src.polarFlag);
+  CopyBounded(t->text[6], kItemTextSize, ItemText(win, s).c_str());
+  t->aux[kAxisAux] = r.axis.a;
+  t->aux[kAxisAux + 1] = r.axis.b;
+  t->aux[kAxisAux + 2] = r.axis.c;
+  t->aux[kArcAux] = r.arcStart;
+  t->aux[kArcAux + 1] = r.arcEnd;
+  t->aux[kArcAux + 2] = 0;
+  t->aux[kAngleAux] = r.angleStart;
+  t->aux[kAngleAux + 1] = r.angleEnd;
+  t->aux[kAngleAux + 2] = 0;
+  for (int k = 0; k < 2; ++k) {
+    t->rangeLo[k] = 0;
+    t->rangeHi[k] = 1;
+  }
+  t->pen = src.pen;
+  const long double hx = (win.ViewBox.xmax - win.ViewBox.xmin) / 2;
+  t->boxMin = {win.ViewBox.xmin, win.ViewBox.ymin, -hx};
+  t->boxMax = {win.ViewBox.xmax, win.ViewBox.ymax, hx};
+  t->boxMin2 = t->boxMin;
+  t->boxMax2 = t->boxMax;
 }

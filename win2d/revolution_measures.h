@@ -4,10 +4,13 @@
 // leaves its value in the window's Simpson sum and its text.
 #pragma once
 
+#include <cstdint>
+
 #include "shell/ldvec.h"
 
 class TPlotAWin;
 struct ExprNode;
+struct PlotItem;
 
 struct RevolutionAxis {
   long double a = 0;
@@ -31,3 +34,23 @@ void BuildRevolutionIntegrand(TPlotAWin& win, ExprNode* out, const ExprNode* f, 
                               bool overlap);
 // out becomes the washer area pi (R² - r²) of the region about y = c.
 void BuildWasherIntegrand(TPlotAWin& win, ExprNode* out, const ExprNode* f, const ExprNode* g, long double c);
+
+// What the surface dialog chose: the arc of the curve and the angle it
+// turns through, each end possibly tied to a parameter (1..23, 0 none),
+// and the axis.
+struct RevolutionSettings {
+  long double arcStart = 0;
+  long double arcEnd = 1;
+  long double angleStart = 0;
+  long double angleEnd = 6.283185307179586476925286766559005768L;
+  int32_t arcStartLetter = 0;
+  int32_t arcEndLetter = 0;
+  int32_t angleStartLetter = 0;
+  int32_t angleEndLetter = 0;
+  RevolutionAxis axis;
+};
+
+// The surface of revolution of item s as the values of a new 307 record
+// (made for that kind): s's texts and pen, the packed letters, the axis,
+// arc and angle blocks, unit intervals and the 2D view as its box.
+void FillRevolutionSurfaceItem(TPlotAWin& win, int s, const RevolutionSettings& settings, PlotItem* target);

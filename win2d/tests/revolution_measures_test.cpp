@@ -135,3 +135,50 @@ TEST_F(RevolutionTest, WasherAndShellIntegrands) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RevolutionTest, SurfaceRecordOfACurve) {
+  TPlot2Win& w = Make();
+  w.SetViewExtents(1, 0, 4, 3, true);
+  const int s = AddItem(ItemKind::Parametric, {{0, "2"}, {1, "t"}});
+  w.Item(s).flag60 = 1;
+  w.Item(s).pen = {7, 3, 0};
+  RevolutionSettings r;
+  r.arcStart = 0.5L;
+  r.arcEnd = 2;
+  r.arcStartLetter = 1;
+  r.arcEndLetter = 2;
+  r.angleEndLetter = 3;
+  r.axis = {0, 1, 0.5L};
+  PlotItem p{};
+  InitPlotItem(&p, ItemKind::Revolution, 0, 50);
+  FillRevolutionSurfaceItem(w, s, r, &p);
+  EXPECT_STREQ(p.text[0], "2");
+  EXPECT_STREQ(p.text[1], "t");
+  EXPECT_STREQ(p.text[4], "");
+  EXPECT_FALSE(std::string(p.text[6]).empty());
+  EXPECT_EQ(p.opt24, ItemKind::Parametric);
+  EXPECT_EQ(p.flag56, 1);
+  EXPECT_EQ(p.flag60, 1);
+  // Arc start tied to A and end to B: 201; the angle's end to C: 300.
+  EXPECT_EQ(p.aux[3], 201);
+  EXPECT_EQ(p.aux[4], 300);
+  EXPECT_EQ(p.aux[5], 0);
+  EXPECT_EQ(p.aux[0], 0);
+  EXPECT_EQ(p.aux[1], 1);
+  EXPECT_EQ(p.aux[2], 0.5L);
+  EXPECT_EQ(p.aux[6], 0.5L);
+  EXPECT_EQ(p.aux[7], 2);
+  EXPECT_EQ(p.aux[10], r.angleEnd);
+  EXPECT_EQ(p.pen.color, 7);
+  EXPECT_EQ(p.pen.width, 3);
+  EXPECT_EQ(p.rangeHi[1], 1);
+  EXPECT_EQ(p.boxMin.x, w.ViewBox.xmin);
+  EXPECT_EQ(p.boxMax.y, w.ViewBox.ymax);
+  EXPECT_EQ(p.boxMax.z, (w.ViewBox.xmax - w.ViewBox.xmin) / 2);
+  EXPECT_EQ(p.boxMin2.z, -p.boxMax.z);
+  FreePlotItem(&p);
+}
+
+}  // namespace
