@@ -182,3 +182,58 @@ TEST_F(RevolutionTest, SurfaceRecordOfACurve) {
 }
 
 }  // namespace
+
+#include "win2d/solid_windows.h"
+#include "win3d/plot_s_win.h"
+
+namespace {
+
+TEST_F(RevolutionTest, SurfaceWindowGetsOneSurfacePerRequest) {
+  TPlot2Win& w = Make();
+  const int s = AddItem(ItemKind::Explicit, {{1, "c*x"}});
+  w.Interp.VariableTable[3] = Complex(3, 0);
+  RevolutionSettings r;
+  r.arcStartLetter = 1;
+  r.arcEndLetter = 2;
+  r.axis = {0, 1, 0};
+  ASSERT_EQ(RevolutionSurfaceWindow(w, s, r), 0);
+  TPlotSWin* sw = w.SurfaceWindow;
+  ASSERT_NE(sw, nullptr);
+  EXPECT_STREQ(sw->DocName, "surfrev.kv3");
+  EXPECT_EQ(sw->Dimension, 3);
+  ASSERT_EQ(sw->Inv->LastUsedIndex, 0);
+  const PlotItem& it = sw->Item(0);
+  EXPECT_EQ(it.kind, ItemKind::Revolution);
+  EXPECT_EQ(it.opt24, ItemKind::Explicit);
+  EXPECT_EQ(it.aux[3], 201);
+  EXPECT_EQ(it.aux[1], 1);
+  EXPECT_NE(it.userGridU, 0);
+  // The parameter's value goes with the formula.
+  EXPECT_EQ(sw->Interp.VariableTable[3].re, 3);
+  EXPECT_EQ(sw->Calls, (std::vector<std::string>{"ItemEdited 0 1"}));
+  // A second request adds a second surface to the same window.
+  ASSERT_EQ(RevolutionSurfaceWindow(w, s, r), 0);
+  EXPECT_EQ(w.SurfaceWindow, sw);
+  EXPECT_EQ(sw->Inv->LastUsedIndex, 1);
+  // Full: 4, nothing added; a formula that does not compile: 1.
+  ASSERT_TRUE(sw->ResizeInventory(1, true));
+  EXPECT_EQ(RevolutionSurfaceWindow(w, s, r), 4);
+  EXPECT_EQ(sw->Inv->LastUsedIndex, 1);
+  ASSERT_TRUE(sw->ResizeInventory(5, true));
+  const int bad = AddItem(ItemKind::Parametric, {{0, "t"}, {1, "t+"}});
+  EXPECT_EQ(RevolutionSurfaceWindow(w, bad, r), 1);
+  EXPECT_EQ(sw->Inv->LastUsedIndex, 1);
+}
+
+TEST_F(RevolutionTest, ImplicitSourceGetsItsBoxAndLevelCurves) {
+  TPlot2Win& w = Make();
+  const int s = AddItem(ItemKind::Implicit, {{2, "x^2+y^2-1"}});
+  ASSERT_EQ(RevolutionSurfaceWindow(w, s, RevolutionSettings{}), 0);
+  TPlotSWin* sw = w.SurfaceWindow;
+  ASSERT_NE(sw, nullptr);
+  EXPECT_STREQ(sw->Item(0).text[3], "x^2+y^2-1");
+  EXPECT_EQ(sw->Calls, (std::vector<std::string>{"AutoBox3D", "FitViewToBox", "ItemBoxDialog 0 0", "ItemEdited 0 1",
+                                                 "OpenLevelCurves 0"}));
+}
+
+}  // namespace

@@ -208,3 +208,41 @@ TEST_F(SectionTest, TiedEndsAndTooLongFaces) {
 }
 
 }  // namespace
+
+#include "win2d/solid_windows.h"
+#include "win3d/plot_s_win.h"
+
+namespace {
+
+TEST_F(SectionTest, SectionWindowGetsEveryFaceOrNone) {
+  TPlot2Win& w = MakeBase();
+  const uint16_t grid[2] = {6, 8};
+  ASSERT_EQ(SectionSolidWindow(w, 0, 1, SectionShape::Square, "", false, {0, 1, 0, 0}, grid), 0);
+  TPlotSWin* sw = w.SectionWindow;
+  ASSERT_NE(sw, nullptr);
+  EXPECT_STREQ(sw->DocName, "secoes.kv3");
+  ASSERT_EQ(sw->Inv->LastUsedIndex, 3);
+  const PlotItem& top = sw->Item(3);
+  EXPECT_EQ(top.kind, ItemKind::ParametricSurface);
+  EXPECT_STREQ(top.text[0], "u");
+  EXPECT_STREQ(top.text[1], "t(2)+(1-t)(0)");
+  EXPECT_STREQ(top.text[2], "(2-(0))");
+  EXPECT_EQ(top.gridU, 6);
+  EXPECT_EQ(top.gridV, 8);
+  EXPECT_EQ(sw->Modified, 0);
+  // Three free slots do not hold a square's four faces.
+  ASSERT_TRUE(sw->ResizeInventory(6, true));
+  EXPECT_EQ(SectionSolidWindow(w, 0, 1, SectionShape::Square, "", false, {0, 1, 0, 0}, grid), 4);
+  EXPECT_EQ(sw->Inv->LastUsedIndex, 3);
+  // A semicircle needs two.
+  ASSERT_EQ(SectionSolidWindow(w, 0, 1, SectionShape::Semicircle, "", false, {0, 1, 0, 0}, grid), 0);
+  EXPECT_EQ(sw->Inv->LastUsedIndex, 5);
+  // A tied end: its slider there runs between the ends.
+  ASSERT_TRUE(sw->ResizeInventory(20, true));
+  ASSERT_EQ(SectionSolidWindow(w, 0, 1, SectionShape::Semicircle, "", true, {-1, 4, 2, 0}, grid), 0);
+  EXPECT_EQ(sw->Interp.VariableTable[2].re, -1);
+  EXPECT_EQ(sw->Interp.ParameterLowBounds[2].re, -1);
+  EXPECT_EQ(sw->Interp.ParameterHighBounds[2].re, 4);
+}
+
+}  // namespace
