@@ -37,7 +37,7 @@ TTransformDlg::TTransformDlg(TPlotCWin& window, const char* templateName, const 
 
 void TTransformDlg::SetupWindow() {
   TComboDlg::SetupWindow();
-  WriteDefaults();
+  ShowDefaults();
   UpdateUndo();
 }
 
@@ -107,7 +107,7 @@ TReflDlg::TReflDlg(TPlotCWin& window)
               new TRadioButton(this, 254)},
       LineBox(new TCheckBox(this, 271)) {}
 
-void TReflDlg::WriteDefaults() {
+void TReflDlg::ShowDefaults() {
   Edit1->SetText("1.0");
   Edit2->SetText("2.0");
   Edit3->SetText("3.0");
@@ -144,7 +144,7 @@ TRotaDlg::TRotaDlg(TPlotCWin& window)
     : TTransformDlg(window, "ROTATE", kTurnedKinds, {105, 106, 120}), HalfTurn(new TRadioButton(this, 251)),
       Angle(new TRadioButton(this, 252)) {}
 
-void TRotaDlg::WriteDefaults() {
+void TRotaDlg::ShowDefaults() {
   Edit1->SetText("pi/3");
   Edit2->SetText("0.0");
   Edit3->SetText("0.0");
@@ -168,7 +168,7 @@ END_RESPONSE_TABLE;
 TTranDlg::TTranDlg(TPlotCWin& window)
     : TTransformDlg(window, "TRANSLATE", kTranslatedKinds, {110, 120}), ThirdLabel(new TStatic(this, 233)) {}
 
-void TTranDlg::WriteDefaults() {
+void TTranDlg::ShowDefaults() {
   Edit1->SetText("1.0");
   Edit2->SetText("2.0");
   Edit3->SetText("3.0");

@@ -25,7 +25,7 @@ class TTransformDlg : public TComboDlg {
 
   void SetupWindow() override;
   void RefreshFromWindow() override;
-  virtual void WriteDefaults() = 0;
+  virtual void ShowDefaults() = 0;
 
   // The chosen item and, when it carries the group mark, every other
   // marked item of the list, in list order; -1 ends it.
@@ -50,7 +50,7 @@ class TTransformDlg : public TComboDlg {
 class TReflDlg : public TTransformDlg {
  public:
   explicit TReflDlg(TPlotCWin& window);
-  void WriteDefaults() override;
+  void ShowDefaults() override;
   void MirrorChosen();
   void CmReflect();
 
@@ -63,7 +63,7 @@ class TReflDlg : public TTransformDlg {
 class TRotaDlg : public TTransformDlg {
  public:
   explicit TRotaDlg(TPlotCWin& window);
-  void WriteDefaults() override;
+  void ShowDefaults() override;
   void CmRotate();
 
   TRadioButton* HalfTurn;
@@ -75,7 +75,7 @@ class TRotaDlg : public TTransformDlg {
 class TTranDlg : public TTransformDlg {
  public:
   explicit TTranDlg(TPlotCWin& window);
-  void WriteDefaults() override;
+  void ShowDefaults() override;
   void CmTranslate();
 
   TStatic* ThirdLabel;

@@ -16,6 +16,12 @@ class ToolDialogTest : public Plot2Test {
     Win().HalfExtents = {5, 5};
     Win().UpdateView();
   }
+  // A closing window writes its defaults file; the next test starts
+  // without what this one set.
+  void TearDown() override {
+    Plot2Test::TearDown();
+    std::filesystem::remove(std::string(WindowsDirectory) + "kv2.ini");
+  }
   int Explicit(const std::string& f) { return AddItem(ItemKind::Explicit, {{1, f}}); }
   template <class D>
   testhooks::DialogDriver Open(D* d, TDlg*& slot) {
