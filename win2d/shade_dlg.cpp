@@ -58,6 +58,7 @@ std::string ShadeListText(TPlotCWin& w, const ShadeRecord& shade) {
 
 void TShadeDlg::SetupWindow() {
   T2ComboDlg::SetupWindow();
+  FillShadeList();
   IntersectionBox->SetCheck(Plot.ShadeIntersection ? BF_CHECKED : BF_UNCHECKED);
   if (Plot.Shades) {
     ShadeChosen();
@@ -73,6 +74,11 @@ void TShadeDlg::SetupWindow() {
 }
 
 void TShadeDlg::ItemSelected() { FillShadeList(); }
+
+void TShadeDlg::RefreshFromWindow() {
+  T2ComboDlg::RefreshFromWindow();
+  FillShadeList();
+}
 
 void TShadeDlg::FillShadeList() {
   ShadeList->ClearList();

@@ -22,6 +22,8 @@ class TShadeDlg : public T2ComboDlg {
   explicit TShadeDlg(TPlotCWin& window);
 
   void SetupWindow() override;
+  // The shading list follows the window even when no item is listed.
+  void RefreshFromWindow() override;
   // Either item chosen refills the shading list; the first entry is
   // selected.
   void ItemSelected() override;

@@ -219,6 +219,23 @@ TEST_F(ShadeDlgTest, TheColourWindowEditsTheWindowsEntryAndHidesWithTheDialog) {
   EXPECT_FALSE(Win().ColorWindowShown());
 }
 
+TEST_F(ShadeDlgTest, ShadingsShowEvenWhenNoGraphIsListed) {
+  AddItem(ItemKind::Parametric, {{0, "t"}, {1, "t"}});
+  auto* s = new ShadeRecord;
+  s->secondBound = kShadeBelow;
+  s->restricted = 1;
+  s->leftEnd = -2;
+  s->rightEnd = 3;
+  PushShade(Win(), s);
+  auto d = OpenShade();
+  EXPECT_EQ(d.Items(294).size(), 1u);
+  EXPECT_TRUE(d.IsChecked(252));
+  EXPECT_EQ(d.Text(211), "-2.00000");
+  EXPECT_TRUE(d.IsEnabled(54));
+  d.Click(54);
+  EXPECT_TRUE(d.Items(294).empty());
+}
+
 TEST_F(ShadeDlgTest, IntersectionSetsTheWindowFlag) {
   Explicit("x");
   Win().ShadeIntersection = 1;
