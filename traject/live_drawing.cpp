@@ -88,3 +88,15 @@ int AddXdotOrbitLive(TPlotWin& win, int itemIndex, const char* values, long doub
     return DrawXdotTrajectory(win, dc, itemIndex, *rec, nullptr, 10, 5);
   }, true);
 }
+
+// Until the slope tracer draws them, a new dy/dx solution is only made and
+// kept; the next repaint shows whatever the window draws of it.
+int AddSlopeOrbitLive(TPlotWin& win, int itemIndex, LdVec3 point, long double h, int method, int width) {
+  if (!win.IsUsedItem(itemIndex)) return 0;
+  NewSlopeOrbit(win, itemIndex, point, h, win.ColourIndexTable[kTrajectoryColourIndexRole],
+                static_cast<int16_t>(method), width);
+  MarkItemSymbols(win, itemIndex);
+  win.Modified = 1;
+  win.UpdateCaption(false, nullptr);
+  return 0;
+}
