@@ -218,8 +218,11 @@ void TFileMsgWin::UpdateCaption(bool saving, const char* suffix) {
 
 void TFileMsgWin::LoadDocumentOrRestore(const char* oldName) {
   int code = LoadDocument();
-  if (code != 0) {
-    if (code > 0) ErrorBox(static_cast<int16_t>(code));
+  if (code == kLoadedElsewhere) {
+    // Another window took the file; this one is as it was.
+    CopyBounded(FileData->FileName, oldName);
+  } else if (code > 0) {
+    ErrorBox(static_cast<int16_t>(code));
     CopyBounded(FileData->FileName, oldName);
     UpdateCaption(false, nullptr);
   }

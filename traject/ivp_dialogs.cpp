@@ -94,10 +94,13 @@ TIvp0Dlg::~TIvp0Dlg() {
 void TIvp0Dlg::InitControls() { List->SetHorizontalExtent(kListExtent); }
 
 void TIvp0Dlg::SetupWindow() {
+  // The first selection writes its item back; the window's choice is read
+  // before that.
+  const int16_t remembered = Remembered ? *Remembered : -1;
   TComboDlg::SetupWindow();
   // The item the window remembers for this dialog, when it is listed.
-  if (Remembered && *Remembered >= 0 && *Remembered != SelectedItem) {
-    const int position = ComboIndexOfItem(*Remembered);
+  if (remembered >= 0 && remembered != SelectedItem) {
+    const int position = ComboIndexOfItem(remembered);
     if (position >= 0) {
       Combo->SetSelIndex(position);
       SelectionChanged();

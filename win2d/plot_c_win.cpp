@@ -72,6 +72,8 @@ void TPlotCWin::RefreshToolDialogs(bool closeAll) {
     ForEachOwnDialog([](TDlg*& d) { CloseAndDelete(d); });
     CloseAndDelete(SlopeIvpDialog);
     CloseAndDelete(TraceDialog);
+    CloseAndDelete(TrajectoryTraceDialog);
+    for (int k = 0; k < static_cast<int>(ToolDialog::Count); ++k) CloseToolDialog(static_cast<ToolDialog>(k));
   }
   TPlotBWin::RefreshToolDialogs(closeAll);
 }

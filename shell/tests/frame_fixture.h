@@ -95,6 +95,15 @@ class FrameTest : public ::testing::Test {
     return captions;
   }
 
+  // The document each window was given to read (a 2D window captions it
+  // by its short name).
+  std::vector<std::string> DocNamesGiven() {
+    std::vector<std::string> names;
+    for (TWindow* w : DocWindows())
+      if (auto* f = dynamic_cast<TFileMsgWin*>(w)) names.push_back(f->DocName);
+    return names;
+  }
+
   int TakenSlots() { return kWindowSlotCount - CountFreeWindowSlots(); }
 
   // The test's own folder of documents (made).

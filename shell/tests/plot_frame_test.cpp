@@ -11,7 +11,12 @@
 #include "frame_fixture.h"
 #include "platform/keys.h"
 #include "shell/binary_io.h"
+#include "items/plot_item.h"
+#include "platform/file_dialog.h"
+#include "shell/recent_files.h"
+#include "traject/planets_win.h"
 #include "win2d/log_win.h"
+#include "win2d/plot2_win.h"
 
 namespace {
 
@@ -196,7 +201,7 @@ TEST_F(FrameTest, TheFirstPaintMaximisesAndOpensTheCommandLinesFile) {
   testhooks::PaintNow(frame);
   EXPECT_TRUE(frame->IsZoomed());
   EXPECT_EQ(StartFileName[0], 0);
-  EXPECT_EQ(DocCaptions(), (std::vector<std::string>{file}));
+  EXPECT_EQ(DocNamesGiven(), (std::vector<std::string>{file}));
   testhooks::PaintNow(frame);
   EXPECT_EQ(DocWindows().size(), 1u);
   CloseFrame();
@@ -463,3 +468,80 @@ TEST(JoinArgs, JoinsTheArgumentsAfterTheProgramNameWithSingleBlanks) {
 }
 
 }  // namespace
+
+// ---- planets documents ------------------------------------------------------------------
+
+namespace {
+
+// A ".kv2" header that starts with the planets window's kind.
+std::string PlanetsHeader() {
+  std::vector<unsigned char> bytes;
+  PutInt32(bytes, 842);
+  for (int k = 0; k < 40; ++k) PutInt32(bytes, 0);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+int CountWindowsOf(const std::vector<TWindow*>& windows, bool planets) {
+  int n = 0;
+  for (TWindow* w : windows) n += planets ? dynamic_cast<TPlotXWin*>(w) != nullptr : dynamic_cast<TPlot2Win*>(w) != nullptr;
+  return n;
+}
+
+}  // namespace
+
+TEST_F(FrameTest, APlanetsDocumentOpensAPlanetsWindowFromTheCommandLineAndADrop) {
+  const std::string planets = DocumentFile("sistema.kv2", PlanetsHeader());
+  const std::string plain = DocumentFile("grafico.kv2");
+  CopyBounded(StartFileName, planets.c_str());
+  OpenFrame();
+  testhooks::PaintNow(frame);
+  EXPECT_EQ(CountWindowsOf(DocWindows(), true), 1);
+  testhooks::DropFiles(frame, {planets, plain});
+  testhooks::ProcessMessages();
+  EXPECT_EQ(CountWindowsOf(DocWindows(), true), 2);
+  EXPECT_EQ(CountWindowsOf(DocWindows(), false), 1);
+  // Both kinds share the 2D window's table entries.
+  EXPECT_EQ(TakenSlots(), 3);
+}
+
+TEST_F(FrameTest, A2DWindowGivenAPlanetsDocumentHandsItOnAndStaysAsItWas) {
+  const std::string planets = DocumentFile("sistema.kv2", PlanetsHeader());
+  OpenFrame();
+  ASSERT_TRUE(testhooks::SendCommand(frame, 402));
+  auto* w = dynamic_cast<TPlot2Win*>(DocWindows().back());
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->AddItem(ItemKind::Explicit, -1, 1, "", "x^2"));
+  w->ColourIndexTable[0] = 7;
+  w->Modified = 1;
+  const std::string caption = w->GetCaption(), name = w->FileData->FileName;
+  EXPECT_EQ(caption, "semnome1.kv2");
+
+  // Read straight, as every way of opening does.
+  CopyBounded(w->FileData->FileName, planets.c_str());
+  EXPECT_EQ(w->LoadDocument(), kLoadedElsewhere);
+  CopyBounded(w->FileData->FileName, name.c_str());
+  EXPECT_EQ(CountWindowsOf(DocWindows(), true), 1);
+  EXPECT_EQ(w->Inv->LastUsedIndex, 0);
+  EXPECT_EQ(w->ColourIndexTable[0], 7);
+  EXPECT_TRUE(w->Modified);
+
+  // "&Abrir" and the recent list, with nothing to save.
+  w->Modified = 0;
+  testhooks::SetFileDialogHook([planets](std::string& n) {
+    n = planets;
+    return true;
+  });
+  ASSERT_TRUE(testhooks::SendCommand(w, 59));
+  testhooks::SetFileDialogHook(nullptr);
+  EXPECT_EQ(CountWindowsOf(DocWindows(), true), 2);
+  ASSERT_NE(w->KindRecentList, nullptr);
+  CopyBounded(w->KindRecentList->Names[0], planets.c_str());
+  ASSERT_TRUE(testhooks::SendCommand(w, 380));
+  EXPECT_EQ(CountWindowsOf(DocWindows(), true), 3);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(w->GetCaption(), caption);
+  EXPECT_EQ(std::string(w->FileData->FileName), name);
+  EXPECT_EQ(w->Inv->LastUsedIndex, 0);
+  EXPECT_EQ(w->ColourIndexTable[0], 7);
+  EXPECT_FALSE(w->Modified);
+}

@@ -137,7 +137,7 @@ TEST_F(FrameTest, ASecondStartHandsItsFileToTheRunningFrameAndEndsWithZero) {
   int status = WaitForExit(pid, 60);
   if (status < 0) Stop(pid);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(DocCaptions(), (std::vector<std::string>{file}));
+  EXPECT_EQ(DocNamesGiven(), (std::vector<std::string>{file}));
   EXPECT_TRUE(boxes.empty());
 }
 
@@ -162,7 +162,7 @@ TEST_F(FrameTest, ARelativeNameIsTakenFromTheFolderTheSecondStartRanIn) {
     if (status < 0) Stop(pid);
     EXPECT_EQ(status, 0);
     ASSERT_FALSE(DocWindows().empty());
-    std::string caption = DocWindows().back()->GetCaption();
+    std::string caption = DocNamesGiven().back();
     EXPECT_EQ(caption[0], '/');
     EXPECT_EQ(std::filesystem::canonical(caption), std::filesystem::canonical(file));
     EXPECT_TRUE(boxes.empty());

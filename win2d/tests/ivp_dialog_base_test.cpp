@@ -6,6 +6,7 @@
 // values.
 #include "traject/ivp_dialogs.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -65,18 +66,37 @@ class IvpDialogTest : public Plot2Test {
   int16_t remembered = -1;
 };
 
+TEST_F(IvpDialogTest, TheDialogOpensOnTheRememberedItemAndWritesTheChoiceBack) {
+  Make();
+  AddItem(ItemKind::Flow, {{0, "y"}, {1, "-x"}});
+  AddItem(ItemKind::Explicit, {{1, "x"}});
+  AddItem(ItemKind::Flow, {{0, "x"}, {1, "y"}});
+  remembered = 2;
+  dlg = std::make_unique<TIvpDlg>(Win(), "IVPTEST", kFlowKinds, &remembered);
+  ASSERT_TRUE(dlg->Create());
+  driver = std::make_unique<testhooks::DialogDriver>(dlg.get());
+  EXPECT_EQ(dlg->SelectedItem, 2);
+  EXPECT_EQ(driver->Selection(295), 1);
+  EXPECT_EQ(remembered, 2);
+  driver->Select(295, 0);
+  EXPECT_EQ(remembered, 0);
+}
+
 TEST_F(IvpDialogTest, TheStepSizeMustNotBeTooSmallAndKeepsItsSign) {
   TIvpDlg& d = Open(kSlopeKinds, {{2, "x-y"}});
   struct Row {
     const char* text;
     int code;
     long double h;
-  } rows[] = {{"10^(-17)", 6, 0.5L}, {"0", 6, 0.5L}, {"-0.1", 0, -0.1L}, {"10^(-16)", 0, 1e-16L}, {"0.25", 0, 0.25L}};
+  } rows[] = {// Formulas have no exponent notation: this is 1 E - 17.
+              {"1e-17", 0, 2.718281828459045L - 17},
+              {"10^(-17)", 6, 0.5L}, {"0", 6, 0.5L}, {"-0.1", 0, -0.1L}, {"10^(-16)", 0, 1e-16L}, {"0.25", 0, 0.25L}};
   for (const Row& r : rows) {
     long double h = 0.5L;
     driver->Type(kIvpStepSize, r.text);
     EXPECT_EQ(d.ReadStepSize(h), r.code) << r.text;
-    EXPECT_NEAR(static_cast<double>(h), static_cast<double>(r.h), 1e-18) << r.text;
+    EXPECT_NEAR(static_cast<double>(h), static_cast<double>(r.h), 1e-14 * std::fabs(static_cast<double>(r.h)))
+        << r.text;
   }
 }
 
@@ -210,6 +230,17 @@ TEST_F(IvpDialogTest, AStartPointOutsideTheViewIsRefused) {
     const double x = std::strcmp(r.x, "2*pi") == 0 ? 6.283185307179586 : std::strtod(r.x, nullptr);
     if (code == 0) EXPECT_NEAR(static_cast<double>(p.x), x, 1e-9);
   }
+}
+
+TEST_F(IvpDialogTest, AStartPointMayUseTheParameters) {
+  TIvpDlg& d = OpenFlow();
+  Win().Interp.SetVariable(kLetterA, 2);
+  driver->Type(kIvpX, "A");
+  driver->Type(kIvpY, "A/4+sin(0)");
+  LdVec3 p;
+  ASSERT_EQ(d.ReadStartPoint(p), 0);
+  EXPECT_EQ(p.x, 2);
+  EXPECT_EQ(p.y, 0.5L);
 }
 
 TEST_F(IvpDialogTest, OnLogAxesTheFieldsShowValuesAndStartsBecomePlotCoordinates) {

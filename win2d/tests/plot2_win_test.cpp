@@ -6,8 +6,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "interp/interpreter.h"
+#include "interp/interpreter_host.h"
 #include "items/item_pickers.h"
 #include "platform/keys.h"
 #include "platform/test_hooks.h"
@@ -261,7 +263,11 @@ TEST_F(Plot2Test, ClearingTheDocumentStartsAFreshOne) {
   w.ZerosDialog = zeros;
   w.ReflectionDialog = new CountingDlg(w, kCurveKinds);
   ASSERT_TRUE(w.ReflectionDialog->Create());
+  TDlg*& pointList = w.ToolDialogs[static_cast<int>(ToolDialog::PointList)];
+  pointList = new TDlg(&w, "IVPTEST");
+  ASSERT_TRUE(pointList->Create());
   w.ClearDocument();
+  EXPECT_EQ(pointList, nullptr);
   EXPECT_EQ(w.Inv->LastUsedIndex, -1);
   EXPECT_EQ(w.ZerosDialog, nullptr);
   EXPECT_EQ(w.ReflectionDialog, nullptr);
@@ -376,4 +382,51 @@ TEST_F(Plot2Test, SavingUnderANewNameRenamesTheSlopeDialog) {
   ASSERT_TRUE(testhooks::SendCommand(&w, 58));
   EXPECT_TRUE(boxes.empty());
   EXPECT_STREQ(ivp->GetCaption(), "ivps [curva]");
+}
+
+// ---- the item layer ------------------------------------------------------------------------
+
+namespace {
+
+// A 2D window whose items report a chosen key instead of drawing.
+class OrderWin : public TPlot2Win {
+ public:
+  OrderWin() : TPlot2Win(nullptr, "semnome1.kv2") { FormatVersion = 55; }
+  int DrawItem(TDC& dc, int16_t item) override {
+    order.push_back(item);
+    const auto k = keys.find(item);
+    return k == keys.end() ? 0 : k->second;
+  }
+  std::vector<int> order;
+  std::map<int, int> keys;
+};
+
+}  // namespace
+
+TEST_F(Plot2Test, CurvesAreDrawnBeforePointsAndOnlySStopsThePaint) {
+  const uint16_t kinds[] = {209, 201, 215, 203};
+  struct Row {
+    const char* what;
+    std::map<int, int> keys;
+    std::vector<int> order;
+    int result;
+  } rows[] = {
+      {"all drawn", {}, {1, 3, 0, 2}, 0},
+      {"S in the curves", {{1, kStopKey}}, {1}, 0},
+      {"S in the points", {{0, kStopKey}}, {1, 3, 0}, 0},
+      {"another key goes on", {{3, 'X'}}, {1, 3, 0, 2}, 0},
+      {"the last result", {{2, 7}}, {1, 3, 0, 2}, 7},
+  };
+  for (const Row& r : rows) {
+    OrderWin w;
+    ASSERT_TRUE(w.Create());
+    TClientDC dc(w);
+    EXPECT_EQ(w.DrawAllItems(dc), 0) << "empty";
+    EXPECT_TRUE(w.order.empty());
+    for (uint16_t kind : kinds) ASSERT_TRUE(w.AddItem(kind, 0, 1));
+    w.keys = r.keys;
+    EXPECT_EQ(w.DrawAllItems(dc), r.result) << r.what;
+    EXPECT_EQ(w.order, r.order) << r.what;
+    w.Destroy();
+  }
 }

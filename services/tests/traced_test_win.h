@@ -1,0 +1,181 @@
+// A plot window standing in for the 2D and 3D windows around the items
+// derived from tracing: its rebuild of derived items walks the inventory
+// from the asked index and rebuilds what was asked for or stands on an item
+// rebuilt before it; the 3D recompute of an edited item, the plane's mesh
+// and the trace command are recorded; the trace dialogs are doubles that
+// record what the window asks of them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "interp/expr_node.h"
+#include "interp/interpreter.h"
+#include "items/item_compiler.h"
+#include "items/plot_item.h"
+#include "platform/dialog_test_hooks.h"
+#include "platform/draw_test_hooks.h"
+#include "platform/test_hooks.h"
+#include "services/combined_items.h"
+#include "services/plot111_win.h"
+#include "services/trace_dlg.h"
+#include "services/trace_traj_dlg.h"
+#include "services/traced_items.h"
+#include "shell/helpers.h"
+
+// What the window asked of a trace dialog double, in order.
+struct TraceCalls {
+  std::vector<std::string> calls;
+};
+
+class TraceDlgDouble : public TTraceDlg {
+ public:
+  TraceDlgDouble(TPlotWin& w, TraceCalls& log) : TTraceDlg(w, "PTLIST", kKinds), log_(log) {}
+  void SyncScrollBar() override { log_.calls.push_back("sync 27"); }
+  void RefreshFromWindow() override { log_.calls.push_back("refresh 27"); }
+  void Destroy(int retVal = 0) override {
+    log_.calls.push_back("destroy 27");
+    TTraceDlg::Destroy(retVal);
+  }
+
+ private:
+  static constexpr int16_t kKinds[] = {201, 202, 203, 206, 225, -1};
+  TraceCalls& log_;
+};
+
+class TraceTrajDlgDouble : public TTraceTrajDlg {
+ public:
+  TraceTrajDlgDouble(TPlotWin& w, const int16_t* kinds, TraceCalls& log)
+      : TTraceTrajDlg(w, "PTLIST", kinds), log_(log) {
+    for (const int16_t* k = kinds; *k >= 0; ++k) log_.calls.push_back("kind " + std::to_string(*k));
+  }
+  ~TraceTrajDlgDouble() override { log_.calls.push_back("deleted 28"); }
+  void SyncScrollBar() override { log_.calls.push_back("sync 28"); }
+  void RefreshFromWindow() override { log_.calls.push_back("refresh 28"); }
+  void Destroy(int retVal = 0) override {
+    log_.calls.push_back("destroy 28");
+    TTraceTrajDlg::Destroy(retVal);
+  }
+
+ private:
+  TraceCalls& log_;
+};
+
+class TracedTestWin : public TPlot111Win {
+ public:
+  explicit TracedTestWin(int16_t dimension) : TPlot111Win(nullptr, dimension == 3 ? "t.kv3" : "t.kv2") {
+    Dimension = dimension;
+    InitFileData(dimension == 3 ? "KV3" : "KV2", dimension == 3 ? "t.kv3" : "t.kv2");
+  }
+  // The derived windows own the trace dialog.
+  void Destroy(int retVal = 0) override {
+    if (TraceDialog) {
+      if (TraceDialog->GetHandle()) TraceDialog->CloseWindow(IDCANCEL);
+      delete TraceDialog;
+      TraceDialog = nullptr;
+    }
+    TPlot111Win::Destroy(retVal);
+  }
+
+  // From the asked index (0 for all): an item is rebuilt when asked for,
+  // or when its sources were asked for or rebuilt earlier in the pass.
+  void RebuildDerivedItem(int index) override {
+    const int from = index < 0 ? 0 : index;
+    std::vector<bool> touched(Inv->LastUsedIndex + 1, false);
+    for (int i = from; i <= Inv->LastUsedIndex; ++i) {
+      PlotItem& it = Item(i);
+      if (it.derivedOp <= 0) continue;
+      const bool asked = index < 0 || i == index;
+      auto touchedSource = [&](int s) { return s >= from && s < i && (s == index || touched[s]); };
+      if (!asked && !touchedSource(it.sourceA) && !(it.sourceB >= 0 && touchedSource(it.sourceB))) continue;
+      touched[i] = true;
+      if (IsCombinationOp(it.derivedOp)) {
+        RebuildCombination(*this, i);
+      } else {
+        rebuildResults.push_back(RebuildTracedItem(*this, static_cast<int16_t>(i)));
+        if (it.derivedOp == kTangentPlaneOp) RecomputeItem(i);
+      }
+    }
+  }
+  void RecomputeItem(int index) override { recomputed.push_back(index); }
+  void OpenTraceDialog() override {
+    ++traceOpened;
+    if (!TraceDialog) {
+      TraceDialog = new TraceDlgDouble(*this, log);
+      TraceDialog->Create();
+    }
+    TraceDialog->DialogHidden = 0;
+    TraceDialog->Show(SW_SHOW);
+  }
+  TTraceTrajDlg* MakeTrajectoryTraceDialog(const int16_t* kinds) override {
+    return new TraceTrajDlgDouble(*this, kinds, log);
+  }
+  void ItemEdited(int16_t item, bool recompute) override { edited.push_back({item, recompute}); }
+  void DrawAddedItem(int16_t item) override { added.push_back(item); }
+  void InventoryChanged(int all) override { notices.push_back(all); }
+
+  TraceCalls log;
+  std::vector<std::pair<int, bool>> edited;
+  std::vector<int> added, notices, recomputed;
+  std::vector<bool> rebuildResults;
+  int traceOpened = 0;
+};
+
+class TracedFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testhooks::SetMessageBoxHook([this](const char* text, const char*, unsigned) {
+      boxes.push_back(text);
+      return 1;
+    });
+  }
+  void TearDown() override {
+    testhooks::ClearDialogAnswers();
+    if (win && win->GetHandle()) win->Destroy();
+    win.reset();
+    testhooks::SetMessageBoxHook(nullptr);
+    testhooks::ProcessMessages();
+  }
+  void Open(int16_t dimension = 2) {
+    if (win && win->GetHandle()) win->Destroy();
+    win = std::make_unique<TracedTestWin>(dimension);
+    ASSERT_TRUE(win->Create());
+    testhooks::SetClientSize(win.get(), 501, 401);
+    win->UpdateView();
+  }
+  // An item of the kind with its formula texts, compiled.
+  int Add(uint16_t kind, long double lo, long double hi, const char* s0, const char* s1 = "", const char* s2 = "") {
+    EXPECT_TRUE(win->AddItem(kind, lo, hi, s0, s1, s2));
+    const int n = win->Inv->LastUsedIndex;
+    CompileItem(*win, n);
+    MakeItemDerivatives(*win, n);
+    win->Item(n).rangeLo[0] = lo;
+    win->Item(n).rangeHi[0] = hi;
+    return n;
+  }
+  // New texts for an item, compiled.
+  void Retext(int i, const char* s0, const char* s1, const char* s2 = nullptr) {
+    PlotItem& it = win->Item(i);
+    CopyBounded(it.text[0], kItemTextSize, s0);
+    CopyBounded(it.text[1], kItemTextSize, s1);
+    if (s2) CopyBounded(it.text[2], kItemTextSize, s2);
+    CompileItem(*win, i);
+    MakeItemDerivatives(*win, i);
+  }
+  // The tree's value with the letters (variable indices) set; NaN when it
+  // fails.
+  long double Value(ExprNode* tree, std::vector<std::pair<int, long double>> letters) {
+    for (auto [i, v] : letters) win->Interp.VariableTable[i] = Complex(v, 0);
+    long double v = 0;
+    if (!tree || !EvaluateItemTree(win->Interp, tree, &v)) return NAN;
+    return v;
+  }
+  int Last() const { return win->Inv->LastUsedIndex; }
+  static constexpr int kT = 20, kU = 21, kX = 24, kY = 25, kZ = 26;
+  std::unique_ptr<TracedTestWin> win;
+  std::vector<std::string> boxes;
+};
