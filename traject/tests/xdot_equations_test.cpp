@@ -86,14 +86,9 @@ class XdotTest : public TrajectTest {
     TMemoryDC dc(bmp);
     return DrawXdotTrajectory(*win, dc, 0, rec, nullptr, 10, 5);
   }
-  // The SVG file of the drawing.
+  // The SVG file of the drawing, checked by xmllint.
   std::string Svg(OrbitRecord& rec) {
-    dir = (fs::temp_directory_path() /
-           ("kv_xdot_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-              .string();
-    fs::create_directories(dir);
-    const std::string path = dir + "/x.svg";
+    const std::string path = FilePath("x.svg");
     win->WriteSvgHeader(win->ClientWidth, win->ClientHeight);
     std::strcpy(win->SvgTrailer, "</svg>\r\n");
     EXPECT_TRUE(win->OpenExportFile(path.c_str()));
@@ -103,10 +98,37 @@ class XdotTest : public TrajectTest {
     win->SvgMode = 0;
     win->ExportWrite(win->SvgTrailer);
     EXPECT_TRUE(win->CommitExportFile());
+    EXPECT_EQ(std::system(("xmllint --noout '" + path + "'").c_str()), 0);
+    return Read(path);
+  }
+  // The PicTeX body of the drawing.
+  std::string PicTeX(OrbitRecord& rec) {
+    const std::string path = FilePath("x.tex");
+    EXPECT_TRUE(win->OpenExportFile(path.c_str()));
+    win->TeXMode = 1;
+    EXPECT_EQ(Draw(rec), 0);
+    win->TeXMode = 0;
+    EXPECT_TRUE(win->CommitExportFile());
+    return Read(path);
+  }
+  std::string FilePath(const std::string& name) {
+    dir = (fs::temp_directory_path() /
+           ("kv_xdot_" + std::to_string(getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+              .string();
+    fs::create_directories(dir);
+    return dir + "/" + name;
+  }
+  static std::string Read(const std::string& path) {
     std::ifstream in(path);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+  }
+  static int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
   }
   // The pixel points of each run ("M" ...) of the file's paths.
   static std::vector<std::vector<std::pair<double, double>>> Polylines(const std::string& svg) {
@@ -233,6 +255,10 @@ TEST_F(XdotTest, LeavingVerticallyEndsOnlyWithTheBoundaryFlag) {
   EXPECT_NEAR(lines[1].front().first, from.x, 1.0);
   EXPECT_NEAR(lines[1].back().first, to.x, 1.0);
   EXPECT_NEAR(lines[1].back().second, to.y, 1.0);
+  // PicTeX breaks there too: two plot commands, each closed.
+  const std::string tex = PicTeX(rec);
+  EXPECT_EQ(Count(tex, "\\plot"), 2) << tex.substr(0, 400);
+  EXPECT_EQ(Count(tex, "/\r\n"), 2);
 }
 
 TEST_F(XdotTest, ANegativeStepEndsAtTheLeftEdge) {
