@@ -30,7 +30,6 @@ TPlotWin::TPlotWin(TWindow* parent, const char* title) : TFuncWin(parent, title)
   OffersHideWithPoint = 1;
   for (auto& pair : RememberedPairs) pair[0] = pair[1] = -1;
   ConstantTree = NewNode(NodeCode::Minus, NewNumberNode(0), NewCodeNode(kTimeLeafCode));
-  for (auto& text : SmallTexts) CopyBounded(text, kSmallTextSize, "0.0");
   if (!AllocInventoryArrays(&OwnInventory, kDefaultLastAllowedIndex, &ItemColours)) throw std::bad_alloc();
   SetDefaultMapGrid();
   for (int slot : {2, 3, 4, 5}) ChangeCodes[slot] = 1;

@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "interp/ui/func_win.h"
+#include "items/integration_state.h"
 #include "items/inventory.h"
 #include "items/usage_table.h"
 #include "platform/gdi_objects.h"
@@ -31,8 +32,6 @@ struct ShadeRecord;
 struct RegionRecord;
 
 inline constexpr int kRememberedPairCount = 100;
-inline constexpr int kSmallTextCount = 6;
-inline constexpr int kSmallTextSize = 31;
 inline constexpr int kBarCount = 40;
 // The node code of the trajectory engine's time leaf.
 inline constexpr uint16_t kTimeLeafCode = 139;
@@ -87,9 +86,6 @@ struct NewItemDefaults {
 struct ToolSettings {
   long double TrajectoryStep = 0.1L;
   int32_t Darts = 10000;
-  int32_t Subdivisions[2] = {1000, 1000};
-  int32_t FluxSubdivisions[2] = {100, 100};
-  LdVec2 Intervals[4] = {{0, 5}, {0, 5}, {0, 5}, {0, 5}};  // line, Riemann, flux t, flux u
   int32_t IvpDelay = 400;
   int16_t SketchPenWidth = 1;
   int32_t BarPositions[kBarCount];
@@ -318,7 +314,7 @@ class TPlotWin : public TFuncWin {
   ExportPathBuffer ExportPath;
   int16_t RememberedPairs[kRememberedPairCount][2];
   ExprNode* ConstantTree = nullptr;  // 0 - t, for the trajectory engine
-  char SmallTexts[kSmallTextCount][kSmallTextSize];
+  IntegrationState Integration;
   TFont ListFont;
   TWindow* OwnedChild = nullptr;  // closed and deleted with the window
   NewItemDefaults NewItem;

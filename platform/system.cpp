@@ -80,3 +80,9 @@ unsigned long long PhysicalMemoryBytes() {
   if (pages <= 0 || pageSize <= 0) return 0;
   return static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize);
 }
+
+unsigned long long DrawingMemoryBudget() {
+  constexpr unsigned long long kCap = 2ULL << 30;
+  const unsigned long long quarter = PhysicalMemoryBytes() / 4;
+  return quarter > 0 && quarter < kCap ? quarter : kCap;
+}

@@ -25,3 +25,6 @@ void LongDateText(char* out, size_t cap);
 
 // The machine's physical memory in bytes (0 when the system does not say).
 unsigned long long PhysicalMemoryBytes();
+// What one drawing may hold in memory at once: a quarter of the physical
+// memory, at most 2 GiB (2 GiB when the system does not say).
+unsigned long long DrawingMemoryBudget();

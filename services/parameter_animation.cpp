@@ -29,9 +29,6 @@ constexpr int32_t kCentisecondsPerDay = 8640000;
 constexpr long double kSpeedUp = 1.25L, kSlowDown = 0.8L;
 constexpr int kStepDelayChange = 50;
 constexpr int kFrameDelayChange = 5;
-// Pre-rendered frames stop at the smaller of a quarter of the machine's
-// memory and this: allocation alone never fails here before memory is gone.
-constexpr unsigned long long kFrameMemoryCap = 2ULL << 30;
 // How long a pause sleeps before it looks for a lost activation again.
 constexpr int kPauseWaitMs = 100;
 constexpr unsigned kPauseWakeKinds = kKeyMessageKinds | MessageKindBit(TMessage::Close) |
@@ -63,11 +60,6 @@ int SlidesOf(const TPlot0Win& w, int p) {
   // Counts come from documents: below 1 would divide by zero.
   const int32_t n = w.SlideCounts[p];
   return n >= 1 ? n : kDefaultSlideCount;
-}
-
-unsigned long long FrameMemoryBudget() {
-  const unsigned long long quarter = PhysicalMemoryBytes() / 4;
-  return quarter > 0 && quarter < kFrameMemoryCap ? quarter : kFrameMemoryCap;
 }
 
 }  // namespace
@@ -284,7 +276,7 @@ void TPlot0Win::AutoAnimateFrames(int p, bool bounce, int lastFrame) {
     AnimationRun run(*this, false);
     const unsigned long long bytes =
         static_cast<unsigned long long>(ClientWidth > 0 ? ClientWidth : 1) * (ClientHeight > 0 ? ClientHeight : 1) * 4;
-    const unsigned long long budget = FrameMemoryBudget();
+    const unsigned long long budget = DrawingMemoryBudget();
     unsigned long long used = 0;
     for (int f = 0; f <= lastFrame; ++f) {
       // A frame past the budget counts as one that cannot be made.

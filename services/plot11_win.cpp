@@ -9,9 +9,12 @@
 #include "items/plot_item.h"
 #include "platform/dc.h"
 #include "platform/resources.h"
+#include "services/data_win.h"
+#include "services/interval_dlgs.h"
 #include "shell/generic_dialogs.h"
 #include "shell/helpers.h"
 #include "traject/ivp_dialogs.h"
+#include "traject/live_drawing.h"
 
 namespace {
 
@@ -307,6 +310,9 @@ void TPlot11Win::UpdateView() {
     if (!c) return;
     for (int i = 0; i < 3; ++i) c->CompanionLengths[i] = CompanionLengths[i];
     c->UnitsPerPixel = UnitsPerPixel;
+    // A companion retraces the shared items' records with this window's
+    // step, so that it stores the same last step length in them.
+    c->Tools.TrajectoryStep = Tools.TrajectoryStep;
   };
   for (TPlot1Win* c : TimeWindows) copy(c);
   for (TPlot1Win* c : PhaseWindows) copy(c);
@@ -323,6 +329,10 @@ void TPlot11Win::RepaintCompanions() {
 void TPlot11Win::DrawSolutionsInCompanions(long double t0, long double t1, LdVec3 a, LdVec3 b, PenSpec pen) {
   if (ViewMoved) return;
   ForEachShownCompanion([&](TPlot1Win& c, bool phase) { DrawCompanionStep(c, phase, t0, t1, a, b, pen); });
+}
+
+void TPlot11Win::DrawCompanionOrbit(TPlot1Win& companion, bool, int index, OrbitRecord* orbit) {
+  if (orbit) DrawOrbitLive(companion, index, *orbit);
 }
 
 void TPlot11Win::PreviewInCompanions(int index, OrbitRecord* orbit) {
@@ -387,6 +397,11 @@ TDlg* TPlot11Win::OpenToolDialog(ToolDialog which, const char* templateName, con
   return d;
 }
 
+TDlg* TPlot11Win::MakeToolDialog(ToolDialog which, const char* templateName, const int16_t* kinds) {
+  if (which == ToolDialog::ArcLength) return new TArcLenDlg(*this, templateName, kinds);
+  return nullptr;
+}
+
 void TPlot11Win::CloseToolDialog(ToolDialog which) {
   TDlg*& d = ToolDialogs[static_cast<int>(which)];
   if (!d) return;
@@ -410,6 +425,26 @@ void TPlot11Win::CmCombinations() {
 void TPlot11Win::CmDistances() {
   if (TDlg* d = OpenToolDialog(ToolDialog::Distance, "DIST", Dimension >= 3 ? kPointKinds3D : kPointKinds2D))
     d->DialogHidden = 0;
+}
+
+void TPlot11Win::CmDataWindow() {
+  if (!DataWindow) {
+    DataWindow = new TDataWin(*this);
+    if (!DataWindow->Create()) {
+      delete DataWindow;
+      DataWindow = nullptr;
+      return;
+    }
+  } else {
+    DataWindow->ShowItemData();
+  }
+  DataWindow->Show(SW_SHOW);
+  DataWindow->Hidden = 0;
+  DataWindow->BringWindowToTop();
+}
+
+void TPlot11Win::MarkedPointsChanged() {
+  if (DataWindow && DataWindow->GetHandle()) DataWindow->ShowItemData();
 }
 
 void TPlot11Win::CeHasCurve(TCommandEnabler& ce) { ce.Enable(HasItemOf(*this, {201, 202, 203, 304})); }

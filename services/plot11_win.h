@@ -16,6 +16,7 @@
 #include "items/plot1_win.h"
 #include "services/slide_dlg.h"
 
+class TDataWin;
 class TDlg;
 class TFnListDlg;
 struct OrbitRecord;
@@ -59,7 +60,6 @@ struct DocumentCarry {
   uint8_t box280 = 0;
   uint8_t frequencyMarks = 0;  // bit 0 x, bit 1 y
   uint8_t spacingMarks = 0;
-  uint8_t cornerView = 0;
   uint8_t markSizeMark = 0;
   uint8_t tickLabels = 0;
   uint8_t reservedFlags[3] = {};
@@ -79,7 +79,8 @@ class TPlot11Win : public TPlot1Win {
   virtual void RestoreItemPoints(int16_t index) {}
   virtual void DrawGuideLines(TDC& dc, int16_t item, const TPen& solid, const TPen& dotted, const TPen& wide,
                               const TPen& itemPen) {}
-  virtual void PrepareOrbitSystem(int16_t index) {}
+  // After an orbit system was read: false refuses the document.
+  virtual bool PrepareOrbitSystem(int16_t index) { return true; }
   virtual void OpenLineIntegral() {}
   virtual void OpenIvp10() {}
   virtual void OpenIvp11() {}
@@ -97,14 +98,16 @@ class TPlot11Win : public TPlot1Win {
   // The inventory dialog (made hidden by the set-up).
   virtual TDlg* MakeInventoryDialog();
   // A tool dialog on its template for the item kinds (the list ends in -1).
-  virtual TDlg* MakeToolDialog(ToolDialog which, const char* templateName, const int16_t* kinds) { return nullptr; }
+  // Here only the arc-length dialog.
+  virtual TDlg* MakeToolDialog(ToolDialog which, const char* templateName, const int16_t* kinds);
   // Time window k (phase false) or phase window k, with this window as
   // parent and the caption; the window is created by the caller.
   virtual TPlot1Win* MakeCompanionWindow(bool phase, int k, const char* caption) { return nullptr; }
-  // One trajectory step or a live orbit in one companion.
+  // One trajectory step in one companion (its class draws it), and a
+  // finished orbit traced again live there.
   virtual void DrawCompanionStep(TPlot1Win& companion, bool phase, long double t0, long double t1, const LdVec3& a,
                                  const LdVec3& b, const PenSpec& pen) {}
-  virtual void DrawCompanionOrbit(TPlot1Win& companion, bool phase, int index, OrbitRecord* orbit) {}
+  virtual void DrawCompanionOrbit(TPlot1Win& companion, bool phase, int index, OrbitRecord* orbit);
 
   // ---- overrides ---------------------------------------------------------------------
   void SetupWindow() override;
@@ -124,7 +127,8 @@ class TPlot11Win : public TPlot1Win {
   void UserFunctionsChanged() override;
   void NewDocument() override;
   void ClearModified() override;
-  void MarkedPointsChanged() override {}
+  // The data window lists the records anew.
+  void MarkedPointsChanged() override;
   void RepaintCompanions() override;
   void DrawSolutionsInCompanions(long double t0, long double t1, LdVec3 a, LdVec3 b, PenSpec pen) override;
   void PreviewInCompanions(int index, OrbitRecord* orbit) override;
@@ -190,7 +194,7 @@ class TPlot11Win : public TPlot1Win {
   LdVec3 RangeView{0, 0, 5};  // the mapper range window's centre x, y and half-width
   TPlot1Win* TimeWindows[kTimeWindowCount] = {};
   TPlot1Win* PhaseWindows[kPhaseWindowCount] = {};
-  TWindow* DataWindow = nullptr;
+  TDataWin* DataWindow = nullptr;
   // Set by a view move, cleared by the next paint: the companions are
   // left alone meanwhile.
   uint8_t ViewMoved = 0;
@@ -198,6 +202,7 @@ class TPlot11Win : public TPlot1Win {
 
  private:
   bool WriteDocumentBody();
+  void ClearDocumentBody();
   int ReadDocumentBody(int32_t version);
   int ReadDocumentItems(int32_t version, int16_t last, int16_t nameLength);
   int ReadEvalTextLabels();
@@ -205,6 +210,7 @@ class TPlot11Win : public TPlot1Win {
   void RestoreDocumentBytes(const std::string& bytes);
   // While a refused read is undone: the lock as it was.
   int keepUnlocked_ = -1;
+  bool writingCopy_ = false;
   // The dialogs' animations run as this window's.
   class Animator : public ParameterAnimator {
    public:
@@ -243,7 +249,7 @@ class TPlot11Win : public TPlot1Win {
   void CmArcLength();
   void CmCombinations();
   void CmDistances();
-  void CmDataWindow() {}
+  void CmDataWindow();
   void CeHasCurve(TCommandEnabler& ce);
   void CeCombinations(TCommandEnabler& ce);
   void CeLineIntegral(TCommandEnabler& ce);

@@ -38,6 +38,7 @@
 #include "shell/binary_io.h"
 #include "shell/doc_header.h"
 #include "shell/helpers.h"
+#include "traject/orbit_system.h"
 #include "shell/note_win.h"
 #include "traject/orbit_records.h"
 
@@ -143,7 +144,7 @@ void FillDocSettings(TPlot11Win& w, DocSettings* s) {
   k[74] = Flag01(w.Carry.box280);
 
   uint8_t* f = s->flags;
-  f[0] = Byte01(w.Carry.cornerView);
+  f[0] = Byte01(w.BoxMode);
   f[1] = Byte01(w.InventoryDialog && w.InventoryDialog->GetHandle() && w.InventoryDialog->IsWindowVisible());
   f[2] = Byte01(w.boxShown);
   f[3] = Byte01(w.GridDots);
@@ -199,23 +200,23 @@ void FillDocSettings(TPlot11Win& w, DocSettings* s) {
   v[26] = w.Carry.revolution[0];
   v[27] = w.Carry.revolution[1];
   v[28] = w.Carry.stereoValue;
-  v[33] = w.Tools.Intervals[1].x;
-  v[34] = w.Tools.Intervals[1].y;
-  v[35] = w.Tools.Subdivisions[1];
+  v[33] = w.Integration.Interval.a;
+  v[34] = w.Integration.Interval.b;
+  v[35] = w.Integration.SubintervalCount;
   v[36] = w.ClickZoomFactor;
   v[37] = w.Tools.Darts;
   v[38] = w.Tools.IvpDelay;
   v[39] = w.FrameDelay;
   v[41] = w.AspectFactor;
-  v[44] = w.Tools.Intervals[0].x;
-  v[45] = w.Tools.Intervals[0].y;
-  v[46] = w.Tools.Subdivisions[0];
-  v[47] = w.Tools.Intervals[2].x;
-  v[48] = w.Tools.Intervals[2].y;
-  v[49] = w.Tools.FluxSubdivisions[0];
-  v[50] = w.Tools.Intervals[3].x;
-  v[51] = w.Tools.Intervals[3].y;
-  v[52] = w.Tools.FluxSubdivisions[1];
+  v[44] = w.Integration.LineInterval.a;
+  v[45] = w.Integration.LineInterval.b;
+  v[46] = w.Integration.LineCount;
+  v[47] = w.Integration.FluxT.a;
+  v[48] = w.Integration.FluxT.b;
+  v[49] = w.Integration.FluxCountT;
+  v[50] = w.Integration.FluxU.a;
+  v[51] = w.Integration.FluxU.b;
+  v[52] = w.Integration.FluxCountU;
   v[53] = w.BoxMin.x, v[54] = w.BoxMin.y, v[55] = w.BoxMin.z;
   v[56] = w.BoxMax.x, v[57] = w.BoxMax.y, v[58] = w.BoxMax.z;
   v[59] = w.RangeView.x, v[60] = w.RangeView.y, v[61] = w.RangeView.z;
@@ -235,7 +236,7 @@ void ApplyDocSettings(TPlot11Win& w, const DocSettings& s, int version) {
   w.LevelBackground = version > 12 ? k[3] : 1;
   w.XLabelEvery = std::max<int16_t>(1, k[4]);
   w.YLabelEvery = std::max<int16_t>(1, k[5]);
-  w.TickSizePx = (k[6] < 1 || k[6] > 100) ? 10 : k[6];
+  w.TickSizePx = std::clamp<int16_t>(k[6], 1, 100);
   w.DotSizePx = k[7];
   w.AxisPenWidthPrint = std::max<int16_t>(1, k[8]);
   w.PlanarityTolerance = k[10];
@@ -296,7 +297,7 @@ void ApplyDocSettings(TPlot11Win& w, const DocSettings& s, int version) {
   w.Carry.box280 = k[74] != 0;
 
   const uint8_t* f = s.flags;
-  w.Carry.cornerView = f[0] != 0;
+  w.BoxMode = f[0] != 0;
   w.boxShown = f[2] != 0;
   w.GridDots = f[3] != 0;
   w.AxesShown = f[4] != 0;
@@ -332,22 +333,22 @@ void ApplyDocSettings(TPlot11Win& w, const DocSettings& s, int version) {
   w.Carry.revolution[0] = v[26];
   w.Carry.revolution[1] = v[27];
   w.Carry.stereoValue = v[28];
-  w.Tools.Intervals[1] = {v[33], v[34]};
-  w.Tools.Subdivisions[1] = RoundToInt(v[35]);
+  w.Integration.Interval = {v[33], v[34]};
+  w.Integration.SubintervalCount = RoundToInt(v[35]);
   w.ClickZoomFactor = v[36];
   w.Tools.Darts = RoundToInt(v[37]);
   w.Tools.IvpDelay = RoundToInt(v[38]);
   w.FrameDelay = RoundToInt(v[39]);
   w.AspectFactor = v[41] < 1e-16L ? 1 : v[41];
-  w.Tools.Intervals[0] = {v[44], ClampedEnd(v[44], v[45])};
+  w.Integration.LineInterval = {v[44], ClampedEnd(v[44], v[45])};
   int32_t n = RoundToInt(v[46]);
-  w.Tools.Subdivisions[0] = n < 2 ? 1000 : n;
-  w.Tools.Intervals[2] = {v[47], ClampedEnd(v[47], v[48])};
+  w.Integration.LineCount = n < 2 ? 1000 : n;
+  w.Integration.FluxT = {v[47], ClampedEnd(v[47], v[48])};
   n = RoundToInt(v[49]);
-  w.Tools.FluxSubdivisions[0] = n < 2 ? 100 : n;
-  w.Tools.Intervals[3] = {v[50], ClampedEnd(v[50], v[51])};
+  w.Integration.FluxCountT = n < 2 ? 100 : n;
+  w.Integration.FluxU = {v[50], ClampedEnd(v[50], v[51])};
   n = RoundToInt(v[52]);
-  w.Tools.FluxSubdivisions[1] = n < 2 ? 100 : n;
+  w.Integration.FluxCountU = n < 2 ? 100 : n;
   w.BoxMin = {v[53], v[54], v[55]};
   w.BoxMax = {v[56], v[57], v[58]};
   if (version > 18) w.RangeView = {v[59], v[60], v[61]};
@@ -406,23 +407,9 @@ void PackPolynomialPoints(TPlot11Win& w, int i) {
   }
 }
 
-// Only the records the list holds are filled: a short list gets no more.
+// The velocities go as texts that read back to the same 80-bit values.
 void PackOrbitSystem(TPlot11Win& w, int i) {
-  PlotItem& item = w.Inv->Items[i];
-  if (!item.meshPoints) return;
-  const int d = w.Decimals;
-  int k = 0;
-  for (OrbitRecord* rec = item.orbits; rec && k <= item.opt8 && 72 + k < kOrbitSystemPoints; rec = rec->next, ++k) {
-    const LdVec3& start = item.meshPoints[60 + k];
-    rec->startX = start.x, rec->startY = start.y, rec->startZ = start.z;
-    rec->paramValue = item.meshPoints[24 + k].x;
-    const LdVec3& texts = item.meshPoints[72 + k];
-    const long double parts[3] = {texts.x, texts.y, texts.z};
-    for (int t = 0; t < 3; ++t) {
-      if (rec->orbitText[t] && rec->orbitTextSize[t] > 0)
-        FormatFixed(parts[t], d, d - 2, rec->orbitText[t], rec->orbitTextSize[t]);
-    }
-  }
+  if (w.Inv->Items[i].meshPoints) StoreOrbitSystemInRecords(w, i);
 }
 
 }  // namespace
@@ -495,7 +482,11 @@ bool TPlot11Win::WriteDocumentBody() {
   ok = WriteShadeList(*this) && ok;
   ok = WriteRegionList(*this) && ok;
   ok = SaveSketch(*this) && ok;
-  if (s.flags[17] == 0) WriteNotebook();
+  if (s.flags[17] == 0) {
+    // A copy taken before a read leaves the notebook's changes pending.
+    if (writingCopy_) ok = WriteCountedString(Notebook->Text) && ok;
+    else WriteNotebook();
+  }
   if (s.words[29] == kBlockPresent) {
     char name[kPictureNameBytes] = {};
     if (PictureFromFile || !FileData || !MakeBitmapFileName(name, sizeof name, FileData->FileName))
@@ -523,8 +514,10 @@ std::string TPlot11Win::DocumentBytes() {
   if (!mem) return {};
   std::FILE* saved = DocFile;
   DocFile = mem;
+  writingCopy_ = true;
   WriteDocHeader(this, 0);
   bool ok = WriteDocumentBody();
+  writingCopy_ = false;
   DocFile = saved;
   ok = std::fclose(mem) == 0 && ok;
   std::string bytes = ok && data ? std::string(data, size) : std::string();
@@ -648,7 +641,7 @@ int TPlot11Win::ReadDocumentItems(int32_t v, int16_t last, int16_t nameLength) {
       for (const OrbitRecord* rec = item.orbits; rec && k <= item.opt8; rec = rec->next, ++k)
         if (!OrbitKindHasFormulas(rec->orbitKind)) return 6;
       if (k <= item.opt8) return 6;
-      PrepareOrbitSystem(static_cast<int16_t>(i));
+      if (!PrepareOrbitSystem(static_cast<int16_t>(i))) return 6;
     }
     if (v < 30 && item.kind % 100 == 9) RebuildPointAxisGroups(*this, item);
     if (i == 0 && clearsMarks && LogAxesMode == 0) SetItemText(item, 1, "t");
@@ -688,9 +681,24 @@ int TPlot11Win::ReadEvalTextLabels() {
   return 0;
 }
 
+// What a document brings is not added to what the window held before: the
+// layers below clear only their shading lists.
+void TPlot11Win::ClearDocumentBody() {
+  ::ClearSketch(*this);
+  FreeMouseTexts();
+  FreeEquationLabels();
+  PictureList.reset();
+  ClearProtection();
+  if (Notebook) Notebook->ClearText();
+  PictureFileName[0] = 0;
+  MappingItemIndex = -1;
+  for (int16_t& item : IvpItems) item = -1;
+}
+
 int TPlot11Win::ReadDocumentBody(int32_t v) {
   std::FILE* f = DocFile;
   FileFormatVersion = v;
+  ClearDocumentBody();
   DocSettings s;
   if (!ReadDocSettings(f, &s)) return 6;
   if ((s.flags[12] != 0) == (Interp.ComplexSyntax != 0)) return 6;
@@ -724,14 +732,12 @@ int TPlot11Win::ReadDocumentBody(int32_t v) {
   uint8_t reserved[kParameterTableCount * kReservedSlotBytes];
   if (!ReadBytes(f, reserved, sizeof reserved)) return 6;
   if (ReadUserFunctions(Interp, f, v) != 0) return 6;
-  FreeMouseTexts();
   MouseTextList = ReadTextLabels(false);
   ClearLabelEvalLinks(MouseTextList);
   if (DocumentDamaged) return 6;
   if (s.words[45] > 0)
     if (int code = ReadEvalTextLabels()) return code;
   if (!ReadPictures(PictureList)) return 6;
-  FreeEquationLabels();
   EquationLabelList = ReadTextLabels(true);
   if (DocumentDamaged) return 6;
   for (int i = 0; i <= Inv->LastUsedIndex; ++i) ItemColours[i] = PaletteColor(Inv->Items[i].pen.color);
@@ -764,7 +770,8 @@ int TPlot11Win::ReadDocumentBody(int32_t v) {
   if (v > 23 && !LoadSketch(*this)) return 6;
   if (s.flags[17] == 0) {
     ReadNotebook();
-    if (DocumentDamaged) return 6;
+    // A text cut short shows only as the end of the file reached.
+    if (DocumentDamaged || std::feof(f)) return 6;
   }
   if (s.words[29] == kBlockPresent) {
     char name[kPictureNameBytes];
@@ -773,7 +780,7 @@ int TPlot11Win::ReadDocumentBody(int32_t v) {
     // Its failure is not the document's.
     if (IsRegularFileName(PictureFileName)) LoadBackgroundBitmap();
   }
-  if (DocumentDamaged) return 6;
+  if (DocumentDamaged || std::feof(f) || std::ferror(f)) return 6;
   CloseDocFile();
   AfterDocumentLoad(s);
   return 0;

@@ -1,6 +1,6 @@
 // The plot document's body: one settings record of words, flag bytes and
 // values, the slider pairs, then the items and every list the window keeps.
-// The writer and the reader live on TPlot11Win; these pieces are shared
+// The writer and the reader live on TPlot11Win; these helpers are shared
 // with the tests and the fuzzer.
 #pragma once
 

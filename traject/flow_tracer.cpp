@@ -208,7 +208,8 @@ int DrawOdeTrajectory(TPlotWin& win, TDC& dc, int itemIndex, OrbitRecord& rec, b
   int key = 0;
   bool ok = win.IsInView(S) && PointSatisfiesCondition(win, P, t.trees[3]) &&
             PointSatisfiesCondition(win, P, t.trees[4]);
-  bool visible = threeD ? win.PointVisible(P) : ok;
+  // In the parameter plane P is (t, u): the box holds its surface point.
+  bool visible = threeD ? win.PointVisible(paramPlane ? Q : P) : ok;
   long double L = 0;
   long double strobeTarget = TimeOf(win);
   const long double strobeStep = h < 0 ? -std::fabs(win.Trajectory.StrobeInterval)
@@ -217,7 +218,8 @@ int DrawOdeTrajectory(TPlotWin& win, TDC& dc, int itemIndex, OrbitRecord& rec, b
 
   auto row = [&](const LdVec3& point) {
     const long double now = TimeOf(win);
-    AppendTableRow(win, *table, rowKind, width, decimals, &now, point);
+    // Intersection curves have no time column.
+    AppendTableRow(win, *table, rowKind, width, decimals, rowKind == 37 ? nullptr : &now, point);
   };
   auto addStep = [&](const PlaneStep& step) {
     if (!step.drawn) {

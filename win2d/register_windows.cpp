@@ -4,11 +4,13 @@
 #include "win2d/guess_win.h"
 #include "win2d/log_win.h"
 #include "win2d/mapper_win.h"
+#include "win2d/planets_win.h"
 #include "win2d/plot2_win.h"
 
 void RegisterWin2dWindows() {
   DocWindowConstructors& kinds = DocWindowKinds();
   kinds.Plot2 = [](TWindow* parent, const char* title) -> TDvkWin* { return new TPlot2Win(parent, title); };
+  kinds.Planets = [](TWindow* parent, const char* title) -> TDvkWin* { return new TPlotXWin(parent, title); };
   kinds.Guess = [](TWindow* parent, const char* title) -> TDvkWin* { return new TPlotGWin(parent, title); };
   kinds.Log = [](TWindow* parent, const char* title, int16_t mode) -> TDvkWin* {
     return new TLogWin(parent, title, mode);

@@ -161,7 +161,10 @@ TEST_F(PlotWinTest, TheViewScaleSetsTheStepAndTheCompanionLengths) {
 TEST_F(PlotWinTest, ConstructionDefaults) {
   EXPECT_EQ(win->Tools.TrajectoryStep > 0, true);
   EXPECT_EQ(win->RememberedPairs[99][1], -1);
-  EXPECT_STREQ(win->SmallTexts[5], "0.0");
+  EXPECT_EQ(win->Integration.SumTexts[5], "0.0");
+  EXPECT_EQ(win->Integration.SubintervalCount, 1000);
+  EXPECT_EQ(win->Integration.FluxCountU, 100);
+  EXPECT_EQ(win->Integration.FluxU.b, 5.0L);
   ASSERT_NE(win->ConstantTree, nullptr);
   EXPECT_EQ(win->ConstantTree->code, NodeCode::Minus);
   EXPECT_EQ(win->ConstantTree->child[1]->code, kTimeLeafCode);

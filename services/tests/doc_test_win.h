@@ -19,6 +19,7 @@ class DocTestWin : public TPlot11Win {
     Interp.ComplexSyntax = complex ? 1 : 0;
     InitFileData(dimension == 3 ? "KV3" : "KV2", path);
     FormatVersion = 55;
+    NotebookEnabled = true;
   }
   TDlg* MakeInventoryDialog() override { return new TDlg(this, "ONEINPUT"); }
   void RebuildDerivedItem(int index) override { calls.push_back("rebuild " + std::to_string(index)); }
@@ -27,7 +28,10 @@ class DocTestWin : public TPlot11Win {
     for (int k = 0; k < kPolynomialPoints && it.meshPoints; ++k) it.meshPoints[k] = {it.aux[2 * k], it.aux[2 * k + 1], 0};
     calls.push_back("points " + std::to_string(index));
   }
-  void PrepareOrbitSystem(int16_t index) override { calls.push_back("orbits " + std::to_string(index)); }
+  bool PrepareOrbitSystem(int16_t index) override {
+    calls.push_back("orbits " + std::to_string(index));
+    return true;
+  }
   void AfterLoad() override { calls.push_back("after load"); }
   void SaveToolDialogState(int16_t& a, int16_t& b, int16_t& c) override { a = tool[0], b = tool[1], c = tool[2]; }
   void RestoreToolDialog(int16_t a, int16_t b, int16_t c) override {

@@ -25,7 +25,10 @@
 #include "items/sketch.h"
 #include "platform/draw_test_hooks.h"
 #include "platform/test_hooks.h"
+#include "services/plot0_win.h"
 #include "services/region_records.h"
+#include "shell/note_win.h"
+#include "shell/protection.h"
 #include "services/shade_records.h"
 #include "services/tests/doc_test_win.h"
 #include "shell/binary_io.h"
@@ -141,6 +144,18 @@ class PlotDocumentTest : public ::testing::Test {
     w->SpeedFactor = 2.5L;
     w->FrameDelay = 321;
     w->tool[0] = 3, w->tool[1] = 4, w->tool[2] = 5;
+    // An evaluated label on record 0, and an author block.
+    auto* eval = new TextLabel;
+    CopyBounded(eval->text, sizeof eval->text, "A = ~A~");
+    eval->evalLink = 1000;
+    w->EvalTextList = eval;
+    w->EvalTextCurrent = 0;
+    CopyBounded(w->EvalTexts[0].texts[0], kEvalTextSize, "A");
+    w->EvalTexts[0].count = CountEvalFlags(w->EvalTexts[0]);
+    w->ProtectionFlags = kProtectShowAuthor;
+    CopyBounded(w->Password, sizeof w->Password, "$argon2id$v=19$m=8,t=1,p=1$c2FsdHNhbHQ$aGFzaGhhc2g");
+    CopyBounded(w->Author, sizeof w->Author, "Ana");
+    if (w->Notebook) w->Notebook->SetText("caderno de notas");
   }
 
   std::string dir;
@@ -217,6 +232,13 @@ TEST_F(PlotDocumentTest, ADocumentReadAndWrittenAgainGivesTheSameBytes) {
   ASSERT_NE(b->MouseTextList, nullptr);
   EXPECT_STREQ(b->MouseTextList->text, "nota");
   EXPECT_EQ(b->Modified, 0);
+  ASSERT_NE(b->EvalTextList, nullptr);
+  EXPECT_EQ(b->EvalTextList->evalLink, 1000);
+  EXPECT_STREQ(b->EvalTexts[0].texts[0], "A");
+  EXPECT_STREQ(b->Author, "Ana");
+  EXPECT_EQ(b->ProtectionFlags, kProtectShowAuthor);
+  ASSERT_NE(b->Notebook, nullptr);
+  EXPECT_STREQ(b->Notebook->Text, "caderno de notas");
   std::vector<std::string> expected = {"rebuild -1", "after load", "tool 3 4 5"};
   EXPECT_EQ(b->calls, expected);
   CopyBounded(b->FileData->FileName, Path("a2.kv2").c_str());
@@ -228,6 +250,30 @@ TEST_F(PlotDocumentTest, ADocumentReadAndWrittenAgainGivesTheSameBytes) {
     for (long i = std::max(0L, at - 24); i < at + 24 && i < static_cast<long>(std::min(first.size(), second.size())); ++i)
       dump += std::to_string(first[i]) + "/" + std::to_string(second[i]) + " ";
     ADD_FAILURE() << dump;
+  }
+}
+
+TEST_F(PlotDocumentTest, ParameterTablesAndAnEmptyPassword) {
+  struct Case {
+    bool complex;
+    long double im;
+  } cases[] = {{true, 2}, {false, 0}};
+  for (const Case& c : cases) {
+    DocTestWin* a = Make("a.kv2", c.complex);
+    a->Interp.VariableTable[2] = {1, 2};
+    a->Interp.ParameterHighBounds[2] = {5, 3};
+    a->ProtectionFlags = kProtectSave | kProtectInventory;
+    a->Password[0] = 0;
+    Save(a);
+    DocTestWin* w = Make("w.kv2", c.complex);
+    w->Interp.VariableTable[2] = {7, 7};
+    ASSERT_EQ(Load(w, "a.kv2"), 0) << c.complex;
+    EXPECT_EQ(w->Interp.VariableTable[2].re, 1);
+    EXPECT_EQ(w->Interp.VariableTable[2].im, c.im);
+    EXPECT_EQ(w->Interp.ParameterHighBounds[2].im, c.complex ? 3 : 0);
+    // A protection without a password protects nothing.
+    EXPECT_EQ(w->ProtectionFlags, 0) << c.complex;
+    EXPECT_EQ(w->Unlocked, 1);
   }
 }
 
@@ -268,9 +314,16 @@ TEST_F(PlotDocumentTest, DamagedDocumentsAreRefusedAndTheWindowKeepsItsOwn) {
       {"negative protection", [](Bytes& b) { Put16(b, Word(42), -3); }, 6},
       {"own index as source", [&](Bytes& b) { Put16(b, item2 + 4, 2); }, 6},
       {"unknown kind", [&](Bytes& b) { Put16(b, item2, 299); }, 6},
+      {"orbit system of five with one record",
+       [&](Bytes& b) {
+         Put16(b, item2, ItemKind::OrbitSystem);
+         Put16(b, item2 + 8, 5);
+       },
+       6},
       {"cut in the items", [&](Bytes& b) { b.resize(item2 + 100); }, 6},
       {"cut at the end", [](Bytes& b) { b.resize(b.size() - 1); }, 6},
       {"version 56", [](Bytes& b) { Put16(b, 4, 56); }, 8},
+      {"another window kind", [](Bytes& b) { Put16(b, 0, 9); }, 11},
       {"other complex mode", [](Bytes& b) { b[kBody + 160 + 12] = 0; }, 6},
   };
   for (const Case& c : cases) {
@@ -284,6 +337,135 @@ TEST_F(PlotDocumentTest, DamagedDocumentsAreRefusedAndTheWindowKeepsItsOwn) {
     EXPECT_EQ(Load(holder, "bad.kv2"), c.code) << c.what;
     CopyBounded(holder->FileData->FileName, Path("h.kv2").c_str());
     EXPECT_EQ(FirstDifference(Save(holder), before), -1) << c.what;
+  }
+}
+
+// The last blocks of an empty real document: shades, regions, sketch.
+Bytes WithTail(Bytes doc, const Bytes& tail) {
+  doc.resize(doc.size() - 8);
+  doc.insert(doc.end(), tail.begin(), tail.end());
+  return doc;
+}
+
+TEST_F(PlotDocumentTest, DamagedListsAtTheEndAreRefused) {
+  const Bytes empty = Save(Make("e.kv2"));
+  Bytes manyShades = {0x40, 0x9C};  // 40000, each record there
+  manyShades.resize(2 + 40000 * 37);
+  manyShades.insert(manyShades.end(), {0, 0, 0, 0, 0, 0});
+  struct Case {
+    const char* what;
+    Bytes tail;
+  } cases[] = {
+      {"40000 shades", manyShades},
+      {"a region of no items", {0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"a sketch of 2^32 - 1 nodes", {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
+      {"a sketch cut short", {0, 0, 0, 0, 1, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    WriteAll(Path("bad.kv2"), WithTail(empty, c.tail));
+    DocTestWin* holder = Make("h.kv2");
+    ASSERT_TRUE(holder->AddItem(ItemKind::Explicit, 0, 1, "", "x"));
+    const Bytes before = Save(holder);
+    EXPECT_EQ(Load(holder, "bad.kv2"), 6) << c.what;
+    CopyBounded(holder->FileData->FileName, Path("h.kv2").c_str());
+    EXPECT_EQ(FirstDifference(Save(holder), before), -1) << c.what;
+  }
+  // The same tail, sound, reads.
+  WriteAll(Path("good.kv2"), WithTail(empty, {0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(Load(Make("g.kv2"), "good.kv2"), 0);
+}
+
+// A document without shades, regions, sketch, notebook or picture as a
+// writer of version v stored it: the blocks of later versions left out.
+Bytes AsVersion(const Bytes& doc55, int v) {
+  const size_t kSliders = kBody + 1010, kMapper = doc55.size() - 97, kShades = doc55.size() - 8;
+  Bytes head(doc55.begin(), doc55.begin() + kSliders);
+  Put16(head, 4, v);
+  Bytes out = head;
+  if (v > 31) out.insert(out.end(), doc55.begin() + kSliders, doc55.begin() + kSliders + 320);
+  out.insert(out.end(), doc55.begin() + kSliders + 320, doc55.begin() + kMapper);
+  if (v > 53) out.insert(out.end(), doc55.begin() + kMapper, doc55.begin() + kShades);
+  out.insert(out.end(), {0, 0});        // shades
+  if (v > 46) out.insert(out.end(), {0, 0});  // regions
+  if (v > 23) out.insert(out.end(), {0, 0, 0, 0});
+  return out;
+}
+
+TEST_F(PlotDocumentTest, OldVersionsReadAcrossEveryGate) {
+  DocTestWin* a = Make("a.kv2");
+  Bytes b = Save(a);
+  ASSERT_EQ(b.size(), 3410u);
+  Put16(b, Word(3), 7);
+  Put16(b, Word(23), 9);
+  Put16(b, Word(48), 200);
+  Put16(b, Word(24), 15);
+  Put16(b, Word(51), 2);
+  Put16(b, Word(53), 16);
+  Put16(b, Word(56), 4);
+  Put16(b, Word(57), 33);
+  b[kBody + 160 + 6] = 1;
+  PutValue(b, Value(59), 3);
+  for (int i = 0; i < 40; ++i) Put16(b, kBody + 1010 + 4 * i, 77);
+  for (int v : {8, 10, 12, 13, 15, 16, 17, 18, 19, 23, 24, 25, 30, 31, 32, 33, 40, 41, 42, 46, 47, 50, 51, 53, 54, 55}) {
+    WriteAll(Path("old.kv2"), AsVersion(b, v));
+    DocTestWin* w = Make("w.kv2");
+    ASSERT_EQ(Load(w, "old.kv2"), 0) << v;
+    EXPECT_EQ(w->LevelBackground, v > 12 ? 7 : 1) << v;
+    EXPECT_EQ(w->LevelSecondColour, v > 12 ? 9 : 0) << v;
+    EXPECT_EQ(w->Carry.markSizeMark, v > 15 ? 1 : 0) << v;
+    EXPECT_EQ(w->UnitChar, v > 17 ? 200 : 176) << v;
+    EXPECT_EQ(w->RangeView.x, v > 18 ? 3 : 0) << v;
+    EXPECT_EQ(w->ArrowSizePx, v > 40 ? 15 : 7) << v;
+    EXPECT_EQ(w->LogAxesMode, v > 32 ? 2 : 0) << v;
+    EXPECT_EQ(w->NewItem.FieldLength, v > 41 ? 33 : 15) << v;
+    EXPECT_EQ(w->Tools.BarPositions[0], v > 31 ? 77 : 100) << v;
+    const std::vector<std::string> ivp = {"ivp10"};
+    EXPECT_EQ(std::count(w->calls.begin(), w->calls.end(), "ivp10"), v >= 25 ? 1 : 0) << v;
+    EXPECT_EQ(w->tool[2], v >= 25 ? 4 : 0) << v;
+  }
+}
+
+TEST_F(PlotDocumentTest, OldItemsAndEquationLabelsAreUpgradedOnReading) {
+  DocTestWin* a = Make("a.kv2");
+  ASSERT_TRUE(a->AddItem(ItemKind::Point, 0, 1, "1", "2"));
+  a->Item(0).polynomialFlag = 1;  // the old flag of X and Y in one group
+  a->Item(0).opt24 = 0;
+  ASSERT_TRUE(a->AddItem(ItemKind::Parametric, -1, 2, "COS(t)", "SIN(t)"));
+  PlotItem& curve = a->Item(1);
+  curve.polarFlag = 1;
+  curve.aux[9] = 2.5L;
+  curve.rangeLo[0] = -1;
+  curve.rangeHi[0] = 2;
+  CopyBounded(curve.text[5], kItemTextSize, "novo");
+  CopyBounded(curve.text[6], kItemTextSize, "novo");
+  // One equation label per item, and one more.
+  for (int k = 2; k >= 0; --k) {
+    auto* label = new TextLabel;
+    label->colour = 0x123456;
+    label->next = a->EquationLabelList;
+    a->EquationLabelList = label;
+  }
+  const Bytes b = Save(a);
+  char axes[8] = "XY";
+  const uint16_t xy = EncodeAxisGroups(axes);
+  auto format = [&](long double x) {
+    char out[64];
+    a->FormatValue(x, out, sizeof out, false);
+    return std::string(out);
+  };
+  for (int v : {29, 30, 33, 34, 36, 37, 44, 45, 51, 52, 55}) {
+    WriteAll(Path("old.kv2"), AsVersion(b, v));
+    DocTestWin* w = Make("w.kv2");
+    ASSERT_EQ(Load(w, "old.kv2"), 0) << v;
+    EXPECT_EQ(w->Item(0).opt24, v < 30 ? xy : 0) << v;
+    EXPECT_EQ(std::string(w->Item(1).text[5]), v < 37 ? format(2.5L) : "novo") << v;
+    EXPECT_EQ(std::string(w->Item(1).text[6]), v < 34 ? format(-1) + ";" + format(2) : "novo") << v;
+    TextLabel* last = w->EquationLabelList;
+    ASSERT_NE(last, nullptr);
+    const ColorRef first = last->colour;
+    while (last->next) last = last->next;
+    EXPECT_EQ(last->colour, 0x123456u) << v;  // past the last item: its own
+    if (v < 45) EXPECT_EQ(first, w->ItemColours[0]) << v;
   }
 }
 
@@ -301,7 +483,7 @@ TEST_F(PlotDocumentTest, OldDocumentsReadThroughTheirGatesAndClamps) {
       {"shading 894", [](Bytes& d) { Put16(d, Word(44), 894); }, [](DocTestWin& w) { EXPECT_EQ(w.ShadeMode, 891); }},
       {"thickness 7", [](Bytes& d) { Put16(d, Word(52), 7); }, [](DocTestWin& w) { EXPECT_EQ(w.LineThickness, 7); }},
       {"thickness 10", [](Bytes& d) { Put16(d, Word(52), 10); }, [](DocTestWin& w) { EXPECT_EQ(w.LineThickness, 1); }},
-      {"tick size 0", [](Bytes& d) { Put16(d, Word(6), 0); }, [](DocTestWin& w) { EXPECT_EQ(w.TickSizePx, 10); }},
+      {"tick size 0", [](Bytes& d) { Put16(d, Word(6), 0); }, [](DocTestWin& w) { EXPECT_EQ(w.TickSizePx, 1); }},
       {"zoom 0", [](Bytes& d) { PutValue(d, Value(25), 0); }, [](DocTestWin& w) { EXPECT_EQ(w.ZoomFactor, 1.01L); }},
       {"speed 20", [](Bytes& d) { PutValue(d, Value(7), 20); }, [](DocTestWin& w) { EXPECT_EQ(w.SpeedFactor, 1); }},
       {"line count 1",
@@ -311,8 +493,8 @@ TEST_F(PlotDocumentTest, OldDocumentsReadThroughTheirGatesAndClamps) {
          PutValue(d, Value(46), 1);
        },
        [](DocTestWin& w) {
-         EXPECT_EQ(w.Tools.Subdivisions[0], 1000);
-         EXPECT_EQ(w.Tools.Intervals[0].y, 3);
+         EXPECT_EQ(w.Integration.LineCount, 1000);
+         EXPECT_EQ(w.Integration.LineInterval.b, 3);
        }},
       {"sliders 100/100",
        [](Bytes& d) {
@@ -381,6 +563,18 @@ TEST_F(PlotDocumentTest, ASaveThatFailsPartWayKeepsTheOldFile) {
   EXPECT_EQ(ReadAll(a->FileData->FileName), old);
 }
 
+TEST_F(PlotDocumentTest, APastedBackgroundIsNamedAfterTheDocument) {
+  DocTestWin* a = Make("x.kv2");
+  a->BackgroundBitmap = std::make_unique<TBitmap>(4, 3);
+  a->PictureFromFile = false;
+  const Bytes b = Save(a);
+  EXPECT_EQ(Get16(b, Word(29)), 137);
+  ASSERT_GE(b.size(), 256u);
+  const std::string stored(reinterpret_cast<const char*>(&b[b.size() - 256]));
+  EXPECT_EQ(stored, Path("x1.bmp"));
+  for (size_t i = b.size() - 256 + stored.size(); i < b.size(); ++i) ASSERT_EQ(b[i], 0) << i;
+}
+
 TEST_F(PlotDocumentTest, APictureNameThatIsNoRegularFileLoadsNothing) {
   const std::string fifo = Path("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -402,6 +596,56 @@ TEST_F(PlotDocumentTest, APictureNameThatIsNoRegularFileLoadsNothing) {
     WriteAll(Path("p.kv2"), b);
     EXPECT_EQ(Load(w, "p.kv2"), 6) << name;
   }
+}
+
+TEST_F(PlotDocumentTest, MutatedDocumentsEndInACodeAndLeaveAGoodReaderBehind) {
+  DocTestWin* a = Make("a.kv2");
+  const Bytes empty = Save(a);
+  Fill(a);
+  const Bytes full = Save(a);
+  std::vector<Bytes> corpus = {full, empty};
+  for (int v : {8, 23, 30, 46, 51, 54}) corpus.push_back(AsVersion(empty, v));
+  // Where the empty document keeps its counts.
+  const size_t counts[] = {Word(9), Word(41), Word(42), Word(45), 2432, 2444, 3305, 3307, 3309, 3311, 3402, 3404, 3406};
+  const int values[] = {0, 1, -1, 0x7FFF, 0xFFFF};
+  std::vector<Bytes> inputs;
+  for (const Bytes& doc : corpus) {
+    for (size_t cut = 0; cut < doc.size(); cut += 61) inputs.emplace_back(doc.begin(), doc.begin() + cut);
+    for (int version : {8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 23, 24, 25, 29, 30, 31, 32, 33, 34, 35, 36, 37,
+                        40, 41, 42, 44, 45, 46, 47, 50, 51, 52, 53, 54, 55, 56}) {
+      Bytes d = doc;
+      Put16(d, 4, version);
+      inputs.push_back(d);
+    }
+  }
+  for (size_t at : counts) {
+    for (int v : values) {
+      Bytes d = empty;
+      Put16(d, at, v);
+      inputs.push_back(d);
+    }
+  }
+  Bytes sketch = empty;
+  for (int k = 0; k < 4; ++k) sketch[3406 + k] = k == 3 ? 0x7F : 0xFF;
+  inputs.push_back(sketch);
+  uint32_t seed = 42;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (int n = 0; n < 400; ++n) {
+    Bytes d = corpus[next() % corpus.size()];
+    for (int flips = 1 + next() % 4; flips > 0; --flips) d[next() % d.size()] ^= static_cast<uint8_t>(1 + next() % 255);
+    if (next() % 4 == 0) d.resize(next() % d.size());
+    inputs.push_back(d);
+  }
+  DocTestWin* w = Make("w.kv2");
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    WriteAll(Path("in.kv2"), inputs[i]);
+    const int code = Load(w, "in.kv2");
+    ASSERT_TRUE(code == 0 || code == 6 || code == 8 || code == 11) << i << " gave " << code;
+  }
+  WriteAll(Path("in.kv2"), full);
+  ASSERT_EQ(Load(w, "in.kv2"), 0);
+  CopyBounded(w->FileData->FileName, Path("again.kv2").c_str());
+  EXPECT_EQ(FirstDifference(Save(w), full), -1);
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "interp/tree_builders.h"
 #include "items/derived_expressions.h"
 #include "items/orbit_record.h"
 #include "services/tests/traced_test_win.h"
 #include "shell/helpers.h"
+#include "traject/orbit_records.h"
 
 namespace K = ItemKind;
 
@@ -165,6 +167,9 @@ TEST_F(TracedFixture, TangentLineOfTheCircle) {
   win->FormatValue(-5, lo, sizeof lo, false);
   win->FormatValue(5, hi, sizeof hi, false);
   EXPECT_EQ(std::string(l.text[6]), std::string(lo) + ";" + hi);
+  // The range text is the interval the line is drawn over.
+  EXPECT_EQ(l.rangeLo[0], -5);
+  EXPECT_EQ(l.rangeHi[0], 5);
   EXPECT_EQ(l.polarFlag, 0);
   EXPECT_STREQ(l.text[5], "");
   EXPECT_EQ(win->Inv->Names[Last()][0], 0);
@@ -175,9 +180,15 @@ TEST_F(TracedFixture, TangentLineOfTheCircle) {
 }
 
 TEST_F(TracedFixture, AParameterTextUsingTIsRefusedWhereverTheTLies) {
-  const char* texts[] = {"T+1", "1+", "", "integral(x, x, 0, t)", "sum(k, k, 1, t)"};
+  const char* texts[] = {"T+1", "1+", "", "JOINX(1|T,2)"};
   for (const char* text : texts) {
     Open();
+    if (std::strchr(text, ',')) {
+      // A T in a piece boundary, which the two-child search does not see.
+      TreePtr t(CompileItemText(win->Interp, text));
+      ASSERT_NE(t, nullptr) << text;
+      EXPECT_FALSE(TreeUsesCode(t.get(), 'T')) << text;
+    }
     const int c = Add(K::Parametric, 0, 6.28L, "cos(t)", "sin(t)");
     EXPECT_FALSE(AddTangentLine(*win, static_cast<int16_t>(c), text)) << text;
     EXPECT_EQ(Last(), c) << text;
@@ -366,6 +377,8 @@ class TrajectoryItems : public TracedFixture {
     const int f = Add(K::Flow, 0, 1, fx, fy);
     win->Item(f).lastStepLength = 1e-3L;
     win->Item(f).flag52 = 0;  // no stop at the view's edge
+    // A stored trajectory from t0 = 0 over [0, 10]: the times taken lie on it.
+    NewFlowOrbit(*win, f, {0, 0, 0}, 0, 1, 0, 1, 2, 0, 0, 1, 10);
     return f;
   }
 };

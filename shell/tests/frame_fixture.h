@@ -17,7 +17,6 @@
 #include "shell/dvk_win.h"
 #include "shell/plot_frame.h"
 #include "shell/program.h"
-#include "traject/register_windows.h"
 #include "win2d/register_windows.h"
 #include "win3d/register_windows.h"
 
@@ -29,8 +28,7 @@ struct CaughtBox {
 class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterTrajectWindows();
-    RegisterWin2dWindows();
+      RegisterWin2dWindows();
     RegisterWin3dWindows();
     std::memset(WindowSlotTable, 0, sizeof WindowSlotTable);
     StartFileName[0] = 0;

@@ -14,7 +14,8 @@
 #include "items/plot_item.h"
 #include "platform/file_dialog.h"
 #include "shell/recent_files.h"
-#include "traject/planets_win.h"
+#include "platform/input_test_hooks.h"
+#include "win2d/planets_win.h"
 #include "win2d/log_win.h"
 #include "win2d/plot2_win.h"
 
@@ -56,7 +57,9 @@ TEST_F(FrameTest, UntitledWindowsShareOneCounter) {
   EXPECT_EQ(captions[4], "domínio5.ma2");
   EXPECT_EQ(captions[5], "contradomínio [domínio5]");
   EXPECT_EQ(captions[6], "semnome6.lkv");
-  EXPECT_EQ(captions[7], "semnome7.kv2");
+  // The planets window shows its inventory as it opens, which renews its
+  // caption the way every plot window shows its name.
+  EXPECT_EQ(captions[7], "semnome7");
   // The range window takes no entry; the guessing game neither.
   EXPECT_EQ(TakenSlots(), 7);
   std::vector<int32_t> kinds(WindowSlotTable, WindowSlotTable + 7);
@@ -481,6 +484,24 @@ std::string PlanetsHeader() {
   return std::string(bytes.begin(), bytes.end());
 }
 
+// A planets window runs its system at every paint until S: S is typed
+// into each one now and then, so the paints end.
+class PlanetsRunsStopped {
+ public:
+  PlanetsRunsStopped() {
+    testhooks::SetPollHook([this] {
+      if (++polls_ % 50 != 0) return;
+      for (const testhooks::WindowInfo& w : testhooks::TopLevelWindows())
+        if (auto* p = dynamic_cast<TPlotXWin*>(w.window)) testhooks::PostKey(p, 'S');
+      testhooks::PumpAtNextPoll();
+    });
+  }
+  ~PlanetsRunsStopped() { testhooks::SetPollHook(nullptr); }
+
+ private:
+  int polls_ = 0;
+};
+
 int CountWindowsOf(const std::vector<TWindow*>& windows, bool planets) {
   int n = 0;
   for (TWindow* w : windows) n += planets ? dynamic_cast<TPlotXWin*>(w) != nullptr : dynamic_cast<TPlot2Win*>(w) != nullptr;
@@ -490,6 +511,7 @@ int CountWindowsOf(const std::vector<TWindow*>& windows, bool planets) {
 }  // namespace
 
 TEST_F(FrameTest, APlanetsDocumentOpensAPlanetsWindowFromTheCommandLineAndADrop) {
+  PlanetsRunsStopped stopped;
   const std::string planets = DocumentFile("sistema.kv2", PlanetsHeader());
   const std::string plain = DocumentFile("grafico.kv2");
   CopyBounded(StartFileName, planets.c_str());
@@ -505,6 +527,7 @@ TEST_F(FrameTest, APlanetsDocumentOpensAPlanetsWindowFromTheCommandLineAndADrop)
 }
 
 TEST_F(FrameTest, A2DWindowGivenAPlanetsDocumentHandsItOnAndStaysAsItWas) {
+  PlanetsRunsStopped stopped;
   const std::string planets = DocumentFile("sistema.kv2", PlanetsHeader());
   OpenFrame();
   ASSERT_TRUE(testhooks::SendCommand(frame, 402));

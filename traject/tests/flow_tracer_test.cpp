@@ -3,10 +3,14 @@
 // and by window event, the parameter letter, the end point and the point at
 // a time, new records and the stored ones drawn again.
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "interp/expr_node.h"
+#include "shell/helpers.h"
 #include "items/orbit_record.h"
 #include "platform/input_test_hooks.h"
 #include "platform/dialog_test_hooks.h"
@@ -132,6 +136,126 @@ TEST_F(FlowTracerTest, OnLogAxesTheStepLengthIsNotStored) {
   EXPECT_EQ(win->Item(0).lastStepLength, 0.5L);
 }
 
+struct ConditionRow {
+  const char* name;
+  uint16_t kind;
+  std::vector<std::string> trees;
+  bool restriction;
+  LdVec3 start;
+  long double endLo, endHi;  // the end value the first drawing keeps
+};
+
+TEST_F(FlowTracerTest, TheRestrictionAndTheImplicitCurveKeepTheTraceWhereTheyHold) {
+  const ConditionRow rows[] = {
+      {"restriction 0 < x", 210, {"-1", "0", "", "x"}, true, {4.5L, 1, 0}, 4.46L, 4.54L},
+      {"restriction off", 210, {"-1", "0", "", "x"}, false, {4.5L, 1, 0}, 9.46L, 9.53L},
+      // Within a pixel (0.02) of y = 1.
+      {"on the implicit curve", 204, {"1", "0", "y-1"}, false, {-4.5L, 1, 0}, 9.46L, 9.53L},
+      {"starting off the curve", 204, {"1", "0", "y-1"}, false, {-4.5L, 1.05L, 0}, 0, 0},
+      {"drifting off the curve", 204, {"1", "0.5", "y-1"}, false, {-4.5L, 1, 0}, 0.03L, 0.07L},
+      // Only implicit items keep to |F| below a pixel: to the top edge,
+      // sqrt(80) along at the speed |F| = sqrt(1.25).
+      {"a flow drifting", 210, {"1", "0.5", "y-1"}, false, {-4.5L, 1, 0}, 7.97L, 8.03L},
+  };
+  for (const ConditionRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    Make();
+    NewLayer();
+    AddItem(row.kind, row.trees).flag50 = row.restriction;
+    OrbitRecord* rec = Record(row.start, -1);
+    EXPECT_EQ(Draw(rec).key, 0);
+    EXPECT_GE(rec->endT, row.endLo);
+    EXPECT_LE(rec->endT, row.endHi);
+  }
+}
+
+struct TimeLimitRow {
+  const char* name;
+  const char* f1;
+  const char* f2;
+  bool timeLimited;
+  int clockStep;  // centiseconds per poll
+  int key, polls;
+};
+
+TEST_F(FlowTracerTest, ATimeLimitedTraceStopsAfterATenthOfASecondAndClosesWiderOnASlowField) {
+  const TimeLimitRow rows[] = {
+      {"fixed clock", "-y", "x", true, 0, 0, 314},
+      // |F| = 0.05 at the start: closing within 6 x 0.7 pixels.
+      {"slow field", "-0.05y", "0.05x", true, 0, 0, 311},
+      {"slow field, no time limit", "-0.05y", "0.05x", false, 0, 0, 314},
+      {"the clock runs", "-y", "x", true, 1, 83, 11},
+  };
+  for (const TimeLimitRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    Make();
+    NewLayer();
+    Flow(row.f1, row.f2);
+    win->Trajectory.TimeLimited = row.timeLimited;
+    int32_t clock = 0;
+    testhooks::SetClockCentiseconds(clock);
+    win->onPoll = [&](int) { testhooks::SetClockCentiseconds(clock += row.clockStep); };
+    const long double closing = win->CompanionLengths[0];
+    const Trace t = Draw(Record({1, 0, 0}, -1));
+    testhooks::SetClockCentiseconds(-1);
+    EXPECT_EQ(t.key, row.key);
+    EXPECT_EQ(win->polls, row.polls);
+    EXPECT_EQ(t.closed, row.key == 0);
+    EXPECT_EQ(win->CompanionLengths[0], closing);
+  }
+}
+
+struct RangeRow {
+  const char* name;
+  const char* mapX;
+  const char* mapY;
+  const char* f1;
+  const char* f2;
+  LdVec3 start;
+  long double end;
+  int polls;
+  std::vector<std::pair<int, int>> ink, blank;
+};
+
+TEST_F(FlowTracerTest, AMapperRangeWindowRetracesWithTheStoredStepAndHidesForGood) {
+  const RangeRow rows[] = {
+      // x = t; (6 sin x, y) leaves the view at x = 0.985 and comes back at
+      // x = 2.156: the way back, at x = 2.5 and 2.8, is not drawn.
+      {"the image leaves the view", "6sin(x)", "y", "1", "-1", {0, 1, 0}, 3, 85, {{394, 225}, {310, 210}},
+       {{430, 325}, {350, 340}}},
+      // The mapping fails for x in (0.5, 1.5) and works again after it.
+      {"the mapping fails", "x", "sqrt(abs(x-1)-0.5)", "1", "0", {-4, 0, 0}, 8, 160, {{150, 171}, {100, 156}},
+       {{400, 189}, {450, 171}}},
+  };
+  for (const RangeRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    Make();
+    NewLayer();
+    PlotItem& flow = Flow(row.f1, row.f2);
+    AddItem(201, {row.mapX, row.mapY});
+    win->RangeWindow = 1;
+    win->MappingItemIndex = 1;
+    // What the domain window traced with.
+    flow.lastStepLength = 0.05L;
+    const TColor background = Pixel(0, 0);
+    OrbitRecord* rec = Record(row.start, row.end);
+    EXPECT_EQ(Draw(rec).key, 0);
+    // One more when the sum of the steps falls short of the end by a hair.
+    EXPECT_LE(std::abs(win->polls - row.polls), 1) << win->polls;
+    EXPECT_EQ(flow.lastStepLength, 0.05L);
+    // The domain's view does not end the trace.
+    EXPECT_NEAR(static_cast<double>(rec->endT), static_cast<double>(row.end), 1e-12);
+    auto near = [&](int x, int y) {
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+          if (Pixel(x + dx, y + dy) != background) return true;
+      return false;
+    };
+    for (auto [x, y] : row.ink) EXPECT_TRUE(near(x, y)) << x << "," << y;
+    for (auto [x, y] : row.blank) EXPECT_FALSE(near(x, y)) << x << "," << y;
+  }
+}
+
 struct StrobeRow {
   const char* name;
   long double x0, t0, duration;
@@ -182,6 +306,31 @@ TEST_F(FlowTracerTest, STypedDuringAForwardTraceSkipsTheBackwardOne) {
   win->stopAtPoll = 5;
   EXPECT_EQ(TraceNewOrbit(*win, *dc, 0, {-4.5L, 1, 0}, 0, 0, 0, 1, 2, 0, 0, 1, -1), 83);
   EXPECT_EQ(CountOrbitRecords(win->Item(0).orbits), 1);
+}
+
+TEST_F(FlowTracerTest, AQueuedSOrRightClickStopsBothDirectionsAtTheForwardTrace) {
+  struct Row {
+    const char* name;
+    std::function<void(TWindow*)> post;
+  };
+  const Row rows[] = {
+      {"S typed", [](TWindow* w) { testhooks::PostKey(w, 'S'); }},
+      {"right click", [](TWindow* w) { testhooks::PostMouse(w, TMessage::RButtonDown, 100, 100, MK_RBUTTON); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Make();
+    NewLayer();
+    Flow("1", "0");
+    testhooks::ProcessMessages();
+    row.post(win.get());
+    testhooks::PumpAtNextPoll();
+    EXPECT_EQ(TraceNewOrbit(*win, *dc, 0, {-4.5L, 1, 0}, 0, 0, 0, 1, 2, 0, 0, 1, -1), 83);
+    EXPECT_EQ(CountOrbitRecords(win->Item(0).orbits), 1);
+    // Stopped at its first step.
+    EXPECT_NEAR(static_cast<double>(win->Item(0).orbits->endT), 0.02, 1e-12);
+    testhooks::ProcessMessages();
+  }
 }
 
 TEST_F(FlowTracerTest, ACloseRequestStopsATraceAndStaysQueued) {

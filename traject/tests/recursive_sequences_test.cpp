@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "items/orbit_record.h"
+#include "platform/draw_test_hooks.h"
 #include "traject/live_drawing.h"
 #include "traject/orbit_records.h"
 #include "traject/recursive_sequences.h"
@@ -148,6 +149,10 @@ TEST_F(SequenceTest, LiveRoutinesDrawIntoTheLayersWithoutAFullDrawing) {
   EXPECT_NE(items->GetPixel(125, 300), background);
   EXPECT_EQ(items->GetPixel(200, 200), background);
   EXPECT_EQ(win->fullDrawings, drawings);
+  // Both on the screen too.
+  const TBitmap screen = testhooks::SurfaceToBitmap(win.get());
+  EXPECT_EQ(screen.GetPixel(75, 200), items->GetPixel(75, 200));
+  EXPECT_EQ(screen.GetPixel(125, 300), items->GetPixel(125, 300));
 }
 
 TEST_F(SequenceTest, SDuringALiveTraceInBothDirectionsSkipsTheBackwardOne) {
@@ -161,6 +166,54 @@ TEST_F(SequenceTest, SDuringALiveTraceInBothDirectionsSkipsTheBackwardOne) {
   EXPECT_EQ(AddFlowOrbitLive(*win, 0, {-4.5L, 1, 0}, 0, 0, -1, 1), 83);
   EXPECT_EQ(CountOrbitRecords(win->Item(0).orbits), 1);
   EXPECT_EQ(win->Modified, 1);
+}
+
+TEST_F(SequenceTest, AStoppedLiveTraceGetsOnlyTheTickLabelsOverItOnTheScreen) {
+  struct Row {
+    const char* name;
+    int stopAtPoll, key, overlays;
+    bool labels;
+  };
+  const Row rows[] = {
+      {"finished", -1, 0, 1, false},
+      {"stopped", 5, 83, 0, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Make();
+    // Numbers on the frame.
+    win->AxesShown = 1;
+    win->NumberOptions = 7;
+    win->FitTickSpacing();
+    testhooks::ProcessMessages();
+    {
+      TClientDC client(*win);
+      win->RecreateLayers(kItemLayer, client);
+    }
+    // A blank item layer; a grey top layer, so that the copy shows.
+    TMemoryDC(*win->Layer(kItemLayer)).FillRect(TRect{0, 0, 501, 501}, TBrush(RGB(255, 255, 255)));
+    TMemoryDC(*win->Layer(kTopLayer)).FillRect(TRect{0, 0, 501, 501}, TBrush(RGB(128, 128, 128)));
+    AddItem(210, {"1", "0"});
+    win->stopAtPoll = row.stopAtPoll;
+    EXPECT_EQ(AddFlowOrbitLive(*win, 0, {-4.5L, 1, 0}, 0, 1, 2, 1), row.key);
+    EXPECT_EQ(win->overlayPaints, row.overlays);
+    TBitmap* items = win->Layer(kItemLayer);
+    TBitmap* top = win->Layer(kTopLayer);
+    const TBitmap screen = testhooks::SurfaceToBitmap(win.get());
+    // The new piece of curve, x from -4.5, on row 200 of both.
+    EXPECT_NE(items->GetPixel(27, 200), RGB(255, 255, 255));
+    EXPECT_EQ(screen.GetPixel(27, 200), items->GetPixel(27, 200));
+    // The top layer is the item layer, plus the tick labels when stopped;
+    // the screen shows the top layer.
+    int labelPixels = 0, offScreen = 0;
+    for (int y = 0; y < 501; ++y)
+      for (int x = 0; x < 501; ++x) {
+        if (top->GetPixel(x, y) != items->GetPixel(x, y)) ++labelPixels;
+        if (screen.GetPixel(x, y) != top->GetPixel(x, y)) ++offScreen;
+      }
+    EXPECT_EQ(labelPixels > 0, row.labels) << labelPixels;
+    EXPECT_EQ(offScreen, 0);
+  }
 }
 
 TEST_F(SequenceTest, ASpaceOrbitEndsWhereItLeavesItsBox) {

@@ -32,6 +32,7 @@ class TrajectTestWin : public TPlotWin {
   // Every poll counted; the poll numbered stopAtPoll reads S as if typed.
   int PollKey() override {
     ++polls;
+    if (onPoll) onPoll(polls);
     if (polls == stopAtPoll) return 83;
     return TPlotWin::PollKey();
   }
@@ -54,8 +55,9 @@ class TrajectTestWin : public TPlotWin {
   }
   int polls = 0;
   int stopAtPoll = -1;
-  int overlayPaints = 0;
+  std::function<void(int)> onPoll;
   int fullDrawings = 0;
+  int overlayPaints = 0;
   std::vector<long double> companionSteps;
 };
 

@@ -1,4 +1,0 @@
-// Makes the trajectory window kinds known to the main frame.
-#pragma once
-
-void RegisterTrajectWindows();
