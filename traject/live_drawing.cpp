@@ -5,7 +5,9 @@
 #include "platform/gdi_objects.h"
 #include "traject/orbit_records.h"
 #include "traject/orbit_tracer.h"
+#include "items/usage_table.h"
 #include "traject/recursive_sequences.h"
+#include "traject/xdot_equations.h"
 
 namespace {
 
@@ -13,8 +15,10 @@ namespace {
 constexpr int kTrajectoryColourIndexRole = 8;
 
 // Traces into the item layer, copies it into the top layer with the
-// overlays (only the tick labels when stopped) and that to the screen.
-enum class AfterKey { TickLabels, Nothing };
+// overlays and that to the screen. A stopped trace leaves on the top layer,
+// by afterKey: the tick labels after S (other keys get the overlays),
+// nothing, or the tick labels after any key.
+enum class AfterKey { TickLabels, Nothing, TickLabelsOnAnyKey };
 
 template <class Trace>
 int DrawLive(TPlotWin& win, Trace trace, AfterKey afterKey = AfterKey::TickLabels) {
@@ -37,7 +41,7 @@ int DrawLive(TPlotWin& win, Trace trace, AfterKey afterKey = AfterKey::TickLabel
     topDc.BitBlt(0, 0, win.ClientWidth, win.ClientHeight, itemDc, 0, 0, SRCCOPY);
     if (afterKey == AfterKey::Nothing) {
       result = key == 0 ? win.PaintOverlays(topDc) : key;
-    } else if (key != 83) {
+    } else if (afterKey == AfterKey::TickLabelsOnAnyKey ? key == 0 : key != 83) {
       result = win.PaintOverlays(topDc);
     } else {
       win.DrawTickLabels(topDc);
@@ -75,6 +79,20 @@ int AddSequenceOrbitLive(TPlotWin& win, int itemIndex, LdVec3 start, int width, 
     OrbitRecord* rec = NewSequenceOrbit(win, itemIndex, start, win.ColourIndexTable[kTrajectoryColourIndexRole], width, terms);
     return DrawRecursiveOrbit(win, dc, itemIndex, *rec, nullptr, 8, 4);
   });
+}
+
+int AddXdotOrbitLive(TPlotWin& win, int itemIndex, const char* values, long double t0, long double h, int order,
+                     int method, int width) {
+  if (!win.IsUsedItem(itemIndex)) return 0;
+  return DrawLive(
+      win,
+      [&](TDC& dc) {
+        OrbitRecord* rec = NewXdotOrbit(win, itemIndex, values, t0, h, static_cast<int16_t>(order),
+                                        static_cast<int16_t>(method), width);
+        MarkItemSymbols(win, itemIndex);
+        return DrawXdotTrajectory(win, dc, itemIndex, *rec, nullptr, 10, 5);
+      },
+      AfterKey::TickLabelsOnAnyKey);
 }
 
 int AddSlopeOrbitLive(TPlotWin& win, int itemIndex, LdVec3 start, long double h, int method, int width) {

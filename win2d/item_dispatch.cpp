@@ -4,6 +4,7 @@
 #include "services/implicit_curves.h"
 #include "services/plot0_win.h"
 #include "services/point_items.h"
+#include "traject/item_trajectories.h"
 #include "win2d/curve_renderers.h"
 #include "win2d/curve_sampling.h"
 #include "win2d/direction_fields.h"
@@ -33,6 +34,9 @@ int DrawItemByKind2D(TPlot0Win& win, TDC& dc, int index) {
     case ItemKind::Roulette: key = DrawRouletteItem(win, dc, index); break;
     case ItemKind::Intrinsic: key = DrawIntrinsicItem(win, dc, index); break;
     case ItemKind::IndefiniteIntegral: key = DrawIntegralItem(win, dc, index); break;
+    case ItemKind::Flow: key = DrawFlowItem(win, dc, index); break;
+    case ItemKind::Sequence: key = DrawSequenceItem(win, dc, index); break;
+    case ItemKind::NthOrder: key = DrawXdotItem(win, dc, index); break;
     default: break;
   }
   if (key == 0) key = PollUnlessSuspended(win);
