@@ -52,4 +52,22 @@ TEST_F(Plot2Test, TheInventoryShowsWithTheFirstCurveOfEveryDocument) {
   }
 }
 
+// A window that reads the defaults an earlier window left shows its
+// inventory with its first curve as well.
+TEST_F(Plot2Test, TheInventoryShowsInAWindowThatReadTheDefaults) {
+  TPlot2Win& first = Make();
+  char path[300];
+  ASSERT_TRUE(first.DefaultsPath(path, sizeof path));
+  NewExplicit("x^2");
+  EXPECT_TRUE(InventoryShown(first));
+  first.Modified = 0;
+  first.Destroy();
+  TPlot2Win& w = Make();
+  EXPECT_TRUE(w.DefaultsRead);
+  NewExplicit("x");
+  testhooks::ProcessMessages();
+  EXPECT_TRUE(InventoryShown(w));
+  std::filesystem::remove(path);
+}
+
 }  // namespace
