@@ -15,7 +15,9 @@ void TDvkWing::DrawGridAndAxes(TDC& dc) {
   const bool grey = Printing && !PrintLayout.ColourPrinter;
   const ColorRef monoColor = grey ? PaletteColor(0) : ColorRef{0};
   const ColorRef axesColor = grey ? PaletteColor(0) : Monochrome ? ColorRef{0} : EffectiveColor(ColourIndexTable[3]);
-  const int16_t axesIndex = Monochrome ? 0 : ColourIndexTable[3];
+  // The picture files take the colour the screen shows: an axes colour equal
+  // to the background would leave the exported axes invisible.
+  const int16_t axesIndex = Monochrome ? 0 : static_cast<int16_t>(VisibleColorIndex(ColourIndexTable[3]));
   const int scale = EmfRecording ? EmfScale : 1;
 
   const int16_t axisWidth = static_cast<int16_t>((Printing ? AxisPenWidthPrint : AxisPenWidth) * scale);

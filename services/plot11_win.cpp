@@ -354,6 +354,8 @@ void TPlot11Win::NewDocument() {
   InvalidateLayers(kItemLayer);
   Invalidate(false);
   UpdateCaption(false, nullptr);
+  // The dialog names the document: it must not keep the old name.
+  if (TFnListDlg* list = InventoryList(); list && list->GetHandle()) list->UpdateCaption();
   if (InventoryDialog && InventoryDialog->GetHandle()) InventoryDialog->Show(SW_HIDE);
   PlaceInventory = 1;
 }

@@ -215,10 +215,12 @@ void TDvkWin::UnpackWindowSettings() {
 
 // ---- colours ----------------------------------------------------------------------------------
 
-ColorRef TDvkWin::EffectiveColor(int index) const {
-  if (!Printing && index == ColourIndexTable[0]) index = index == 0 ? 1 : 0;
-  return PaletteColor(index);
+int TDvkWin::VisibleColorIndex(int index) const {
+  if (!Printing && index == ColourIndexTable[0]) return index == 0 ? 1 : 0;
+  return index;
 }
+
+ColorRef TDvkWin::EffectiveColor(int index) const { return PaletteColor(VisibleColorIndex(index)); }
 
 int TDvkWin::EffectiveColorIndex(int16_t index) const {
   if (Printing && !PrintLayout.ColourPrinter) return 0;

@@ -98,6 +98,7 @@ class TDvkWin : public TPreWin {
   uint16_t DefaultItemColor(int16_t n) const { return ItemColors[(n < 0 ? -n : n) % kItemColorCount]; }
   // On the screen the background's index is replaced (by 0, or 1 when it is
   // 0), so that nothing is drawn in the background colour.
+  int VisibleColorIndex(int index) const;
   ColorRef EffectiveColor(int index) const;
   int EffectiveColorIndex(int16_t index) const;
   ColorRef OutputColor(int index, bool avoidBackground) const;

@@ -372,6 +372,36 @@ TEST_F(SvgExportTest, AReplacedMinusOfATickLabelIsTheEnDash) {
   ExpectReadersAccept("minus.svg");
 }
 
+// The axes are written in the colour the screen shows them in: an axes
+// colour equal to the background (every colour of a new window is) would
+// leave them invisible in the picture.
+TEST_F(SvgExportTest, TheAxesKeepTheColourTheScreenShows) {
+  struct Row {
+    int16_t background, axes, written;
+  };
+  const Row rows[] = {{19, 19, 0}, {0, 0, 1}, {19, 4, 4}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.background << " " << r.axes);
+    win->ColourIndexTable[0] = r.background;
+    win->ColourIndexTable[3] = r.axes;
+    win->AxesShown = 1;
+    win->TicksShown = 1;
+    win->AxisChoice = 3;
+    TClientDC dc(*win);
+    const std::string body = Capture("axes.svg", [&] { win->DrawGridAndAxes(dc); });
+    const std::string row = std::to_string(win->WorldToScreenY(0));
+    const std::string xAxis = "y1=\"" + row + "\" x2=\"";
+    const size_t at = body.find(xAxis);
+    ASSERT_NE(at, std::string::npos) << body;
+    const size_t end = body.find("/>", at);
+    const std::string element = body.substr(at, end - at);
+    EXPECT_NE(element.find("y2=\"" + row + "\""), std::string::npos) << element;
+    EXPECT_NE(element.find("stroke=\"" + Hex(win->PaletteColor(r.written)) + "\""), std::string::npos) << element;
+    EXPECT_EQ(win->EffectiveColor(r.axes), win->PaletteColor(r.written));
+    ExpectReadersAccept("axes.svg");
+  }
+}
+
 TEST_F(SvgExportTest, TheOptionsDialogChecksItsFields) {
   struct Case {
     const char* what;
