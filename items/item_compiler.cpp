@@ -209,9 +209,14 @@ void CompileItem(TPlotWin& w, int index) {
   PlotItem& it = w.Item(index);
   Interpreter& in = w.Interp;
   switch (it.kind) {
-    case K::NthOrder:
+    case K::NthOrder: {
+      // "xdot" reads up to the item's order while its formula is compiled.
+      const int16_t limit = in.XdotLimit;
+      if (it.order >= 2 && it.order <= 10) in.XdotLimit = it.order;
       CompileInto(in, it.tree[2], it.text[2]);
+      in.XdotLimit = limit;
       return;
+    }
     case K::Intrinsic:
       for (int k = 0; k <= 4; ++k) Replace(it.tree[k], nullptr);
       CompileInto(in, it.tree[0], it.text[0]);

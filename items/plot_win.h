@@ -155,7 +155,8 @@ class TPlotWin : public TFuncWin {
   virtual void BeforeEditRepaint(int kind) {}
   virtual void AfterEditRepaint(int kind) {}
   virtual void SketchChanged() {}
-  virtual int DrawDirectionField(int index) { return 0; }
+  // The item's direction field on dc; 0, or what stopped it.
+  virtual int DrawDirectionField(TDC& dc, int index) { return 0; }
   virtual void CameraChanged(bool fromDialog) {}
   virtual void MarkedPointsChanged() {}
   // Repaints at once when some item uses the parameter.

@@ -28,8 +28,13 @@ constexpr int kNumberChars = 40;
 constexpr int kFormulaKindOffset = 1000;
 constexpr long double kSmallestStep = 1e-16L;
 
-// The integer an edit holds, as atol reads it, saturated to int.
-int EditInteger(const TEdit* e) {
+void ShowControl(TControl* c, bool show) {
+  if (c) c->Show(show ? SW_SHOW : SW_HIDE);
+}
+
+}  // namespace
+
+int IvpEditInteger(const TEdit* e) {
   if (!e) return 0;
   char text[64] = "";
   e->GetText(text, sizeof text);
@@ -39,12 +44,6 @@ int EditInteger(const TEdit* e) {
   if (v < INT32_MIN) v = INT32_MIN;
   return static_cast<int>(v);
 }
-
-void ShowControl(TControl* c, bool show) {
-  if (c) c->Show(show ? SW_SHOW : SW_HIDE);
-}
-
-}  // namespace
 
 DEFINE_RESPONSE_TABLE(TIvp0Dlg, TComboDlg)
   EV_COMMAND(kIvpTrace, CmTrace),
@@ -153,14 +152,14 @@ int TIvp0Dlg::ReadStepSize(long double& h) {
 }
 
 int TIvp0Dlg::ReadDelay() {
-  const int delay = EditInteger(Edit(kIvpDelay));
+  const int delay = IvpEditInteger(Edit(kIvpDelay));
   if (delay < 1) return kPositiveValue;
   Plot.Tools.IvpDelay = delay;
   return 0;
 }
 
 int TIvp0Dlg::ReadLineWidth() const {
-  const int width = EditInteger(Edit(kIvpWidth));
+  const int width = IvpEditInteger(Edit(kIvpWidth));
   return width >= 1 && width <= 25 ? width : 1;
 }
 
@@ -286,7 +285,7 @@ void TIvp0Dlg::CmDeleteAll() {
 int TIvp0Dlg::ApplyTableSteps() {
   TEdit* steps = Edit(kIvpSteps);
   if (!steps || !SelectedRecord) return 0;
-  const int n = EditInteger(steps);
+  const int n = IvpEditInteger(steps);
   if (n < 1) return kPositiveValue;
   // The end value is stored with the document.
   if (SelectedRecord->endT != n) {

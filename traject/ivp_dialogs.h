@@ -44,6 +44,9 @@ enum IvpControl : int {
   kIvpColour = 208,
 };
 
+// The integer an edit holds (as atol reads it, saturated); 0 without one.
+int IvpEditInteger(const TEdit* e);
+
 class TIvp0Dlg : public TComboDlg {
  public:
   // kinds end in -1; remembered is the window's remembered item of the
@@ -109,7 +112,8 @@ class TIvp0Dlg : public TComboDlg {
   // The selected trajectory's number of steps from edit 217, which must be
   // at least 1 (else 14); the document is marked when it changes.
   int ApplyTableSteps();
-  void EnableRecordButtons();
+  // The buttons that need a selected trajectory, switched by the selection.
+  virtual void EnableRecordButtons();
 
   TListBox* List;
   TEdit* Edits[10] = {};  // 211 .. 220

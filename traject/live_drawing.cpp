@@ -5,7 +5,9 @@
 #include "platform/gdi_objects.h"
 #include "traject/orbit_records.h"
 #include "traject/orbit_tracer.h"
+#include "items/usage_table.h"
 #include "traject/recursive_sequences.h"
+#include "traject/xdot_equations.h"
 
 namespace {
 
@@ -14,8 +16,10 @@ constexpr int kTrajectoryColourIndexRole = 8;
 
 // Traces into the item layer, copies it into the top layer with the
 // overlays (only the tick labels when stopped) and that to the screen.
+// With ownResult any result but 0 counts as stopped and is returned, else
+// the overlays' result is.
 template <class Trace>
-int DrawLive(TPlotWin& win, Trace trace) {
+int DrawLive(TPlotWin& win, Trace trace, bool ownResult = false) {
   win.SetFocus();
   win.ShowAnimationStatus(1, 0, 1);
   TClientDC screen(win);
@@ -33,8 +37,9 @@ int DrawLive(TPlotWin& win, Trace trace) {
     TMemoryDC topDc(screen);
     topDc.SelectObject(*top);
     topDc.BitBlt(0, 0, win.ClientWidth, win.ClientHeight, itemDc, 0, 0, SRCCOPY);
-    if (key != 83) {
+    if (ownResult ? key == 0 : key != 83) {
       result = win.PaintOverlays(topDc);
+      if (ownResult) result = key;
     } else {
       win.DrawTickLabels(topDc);
       result = key;
@@ -71,4 +76,27 @@ int AddSequenceOrbitLive(TPlotWin& win, int itemIndex, LdVec3 start, int width, 
     OrbitRecord* rec = NewSequenceOrbit(win, itemIndex, start, win.ColourIndexTable[kTrajectoryColourIndexRole], width, terms);
     return DrawRecursiveOrbit(win, dc, itemIndex, *rec, nullptr, 8, 4);
   });
+}
+
+int AddXdotOrbitLive(TPlotWin& win, int itemIndex, const char* values, long double t0, long double h, int order,
+                     int method, int width) {
+  if (!win.IsUsedItem(itemIndex)) return 0;
+  return DrawLive(win, [&](TDC& dc) {
+    OrbitRecord* rec = NewXdotOrbit(win, itemIndex, values, t0, h, static_cast<int16_t>(order),
+                                    static_cast<int16_t>(method), width);
+    MarkItemSymbols(win, itemIndex);
+    return DrawXdotTrajectory(win, dc, itemIndex, *rec, nullptr, 10, 5);
+  }, true);
+}
+
+// Until the slope tracer draws them, a new dy/dx solution is only made and
+// kept; the next repaint shows whatever the window draws of it.
+int AddSlopeOrbitLive(TPlotWin& win, int itemIndex, LdVec3 point, long double h, int method, int width) {
+  if (!win.IsUsedItem(itemIndex)) return 0;
+  NewSlopeOrbit(win, itemIndex, point, h, win.ColourIndexTable[kTrajectoryColourIndexRole],
+                static_cast<int16_t>(method), width);
+  MarkItemSymbols(win, itemIndex);
+  win.Modified = 1;
+  win.UpdateCaption(false, nullptr);
+  return 0;
 }

@@ -14,3 +14,9 @@ int AddFlowOrbitLive(TPlotWin& win, int itemIndex, LdVec3 start, long double t0,
                      long double duration, int width);
 // A new sequence orbit of the given number of terms.
 int AddSequenceOrbitLive(TPlotWin& win, int itemIndex, LdVec3 start, int width, int terms);
+// A new solution of an n-th order item from its initial-value list (each
+// value ended by ";"), drawn at once; the drawing's result.
+int AddXdotOrbitLive(TPlotWin& win, int itemIndex, const char* values, long double t0, long double h, int order,
+                     int method, int width);
+// A new dy/dx solution from point with step h.
+int AddSlopeOrbitLive(TPlotWin& win, int itemIndex, LdVec3 point, long double h, int method, int width);

@@ -178,6 +178,9 @@ void EvaluateOrbitStart(TPlotWin& win, OrbitRecord& rec) {
 bool OrbitRecordUsable(const PlotItem& item, const OrbitRecord& rec) {
   // The order indexes the tracer's derivative vector and work arrays.
   if (rec.orbitKind == kNthOrderOrbit && (rec.paramLetter < 2 || rec.paramLetter > 10)) return false;
+  // A step the dialog would refuse never moves t out of the view.
+  if (rec.orbitKind == kNthOrderOrbit && !(std::fabs(rec.stepSize) >= 1e-16L && std::isfinite(rec.stepSize)))
+    return false;
   switch (item.kind) {
     case ItemKind::Implicit:
     case ItemKind::Flow:

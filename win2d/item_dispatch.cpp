@@ -4,6 +4,7 @@
 #include "services/implicit_curves.h"
 #include "services/plot0_win.h"
 #include "services/point_items.h"
+#include "traject/item_trajectories.h"
 #include "win2d/curve_renderers.h"
 #include "win2d/curve_sampling.h"
 
@@ -24,6 +25,9 @@ int DrawItemByKind2D(TPlot0Win& win, TDC& dc, int index) {
     case ItemKind::Polar: key = DrawPolarItem(win, dc, index); break;
     case ItemKind::Parametric: key = DrawParametricItem(win, dc, index); break;
     case ItemKind::Implicit: key = DrawImplicitCurve(win, dc, index); break;
+    case ItemKind::Flow: key = DrawFlowItem(win, dc, index); break;
+    case ItemKind::Sequence: key = DrawSequenceItem(win, dc, index); break;
+    case ItemKind::NthOrder: key = DrawXdotItem(win, dc, index); break;
     default: break;
   }
   if (key == 0) key = PollUnlessSuspended(win);

@@ -649,3 +649,29 @@ TEST_F(PlotDocumentTest, MutatedDocumentsEndInACodeAndLeaveAGoodReaderBehind) {
 }
 
 }  // namespace
+
+TEST_F(PlotDocumentTest, ASolutionWhoseStepCannotMoveTIsRefused) {
+  struct Case {
+    long double h;
+    int code;
+  } cases[] = {{0, 6}, {1e-17L, 6}, {-0.1L, 0}};
+  for (const Case& c : cases) {
+    DocTestWin* a = Make("x.kv2");
+    ASSERT_TRUE(a->AddItem(ItemKind::NthOrder, 0, 1, "", "", "2cos(t)-xdot(0)"));
+    a->Item(0).order = 2;
+    ASSERT_TRUE(NewXdotOrbit(*a, 0, "1;0;", 0, c.h, 2, 2, 1));
+    Save(a);
+    DocTestWin* holder = Make("h.kv2");
+    ASSERT_TRUE(holder->AddItem(ItemKind::Explicit, 0, 1, "", "SIN(x)"));
+    const Bytes before = Save(holder);
+    EXPECT_EQ(Load(holder, "x.kv2"), c.code) << static_cast<double>(c.h);
+    if (c.code != 0) {
+      CopyBounded(holder->FileData->FileName, Path("h.kv2").c_str());
+      EXPECT_EQ(FirstDifference(Save(holder), before), -1);
+    } else {
+      ASSERT_EQ(holder->Item(0).kind, ItemKind::NthOrder);
+      ASSERT_NE(holder->Item(0).orbits, nullptr);
+      EXPECT_EQ(holder->Item(0).orbits->stepSize, c.h);
+    }
+  }
+}

@@ -1,6 +1,7 @@
 // Trajectory records: the factories, their descriptions, starts given by
 // formulas, and the check of records read from documents.
 #include <cmath>
+#include <limits>
 #include <cstring>
 #include <string>
 
@@ -227,7 +228,9 @@ TEST_F(OrbitRecordTest, RecordsFromDocumentsAreCheckedForWhatTheTracersIndex) {
     int16_t selectors[3];
     int16_t parameter;
     bool usable;
+    long double step = 0.1L;
   };
+  const long double inf = std::numeric_limits<long double>::infinity();
   const Case cases[] = {
       {"flow, every tree and its negation", 210, 210, {0, 6, 14}, 26, true},
       {"flow, constant components", 210, 1210, {-1, 8, -30}, -5, true},
@@ -246,6 +249,13 @@ TEST_F(OrbitRecordTest, RecordsFromDocumentsAreCheckedForWhatTheTracersIndex) {
       {"nth order 10", 220, 220, {-1, -1, -1}, 10, true},
       {"nth order 11", 220, 220, {-1, -1, -1}, 11, false},
       {"nth order 1", 220, 220, {-1, -1, -1}, 1, false},
+      // A step that cannot move t never ends a solution.
+      {"nth order, h 0", 220, 220, {-1, -1, -1}, 2, false, 0},
+      {"nth order, h 1e-17", 220, 220, {-1, -1, -1}, 2, false, 1e-17L},
+      {"nth order, h -0.1", 220, 220, {-1, -1, -1}, 2, true, -0.1L},
+      {"nth order, h 1e-16", 220, 220, {-1, -1, -1}, 2, true, 1e-16L},
+      {"nth order, h infinite", 220, 220, {-1, -1, -1}, 2, false, inf},
+      {"nth order, h not a number", 220, 220, {-1, -1, -1}, 2, false, std::nanl("")},
   };
   for (const Case& c : cases) {
     PlotItem item;
@@ -255,10 +265,12 @@ TEST_F(OrbitRecordTest, RecordsFromDocumentsAreCheckedForWhatTheTracersIndex) {
     r->link2 = c.selectors[1];
     r->link3 = c.selectors[2];
     r->paramLetter = c.parameter;
+    r->stepSize = c.step;
     EXPECT_EQ(OrbitRecordUsable(item, *r), c.usable) << c.what;
     // One such record anywhere refuses the list.
     OrbitRecord* good = Record(c.recordKind, {}, 0, 1);
     good->paramLetter = 2;
+    good->stepSize = 0.1L;
     good->next = r;
     item.orbits = good;
     EXPECT_EQ(OrbitListUsable(item), c.usable) << c.what;

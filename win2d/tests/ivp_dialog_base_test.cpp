@@ -1,5 +1,5 @@
-// What every initial-value dialog shares, on a template with all their
-// controls in a real 2D window: the fields it reads, the list of
+// What every initial-value dialog shares, on the program's templates
+// in a real 2D window: the fields it reads, the list of
 // trajectories and the buttons that need one selected, deleting them,
 // the table's steps, start points in and out of the view and on log
 // axes, start formulas that follow a parameter, and the n-th order
@@ -37,6 +37,16 @@ bool ValidUtf8(const char* s) {
   return true;
 }
 
+// The program's own template of the dialog of the kind.
+const char* TemplateOf(const int16_t* kinds) {
+  switch (kinds[0]) {
+    case 210: return "IVP10";
+    case 211: return "IVP11";
+    case 212: return "IVP12";
+    default: return "IVP20";
+  }
+}
+
 }  // namespace
 
 class IvpDialogTest : public Plot2Test {
@@ -51,7 +61,7 @@ class IvpDialogTest : public Plot2Test {
     Make();
     AddItem(static_cast<uint16_t>(kinds[0]), texts);
     remembered = -1;
-    dlg = std::make_unique<TIvpDlg>(Win(), "IVPTEST", kinds, &remembered);
+    dlg = std::make_unique<TIvpDlg>(Win(), TemplateOf(kinds), kinds, &remembered);
     EXPECT_TRUE(dlg->Create());
     driver = std::make_unique<testhooks::DialogDriver>(dlg.get());
     return *dlg;
@@ -72,7 +82,7 @@ TEST_F(IvpDialogTest, TheDialogOpensOnTheRememberedItemAndWritesTheChoiceBack) {
   AddItem(ItemKind::Explicit, {{1, "x"}});
   AddItem(ItemKind::Flow, {{0, "x"}, {1, "y"}});
   remembered = 2;
-  dlg = std::make_unique<TIvpDlg>(Win(), "IVPTEST", kFlowKinds, &remembered);
+  dlg = std::make_unique<TIvpDlg>(Win(), TemplateOf(kFlowKinds), kFlowKinds, &remembered);
   ASSERT_TRUE(dlg->Create());
   driver = std::make_unique<testhooks::DialogDriver>(dlg.get());
   EXPECT_EQ(dlg->SelectedItem, 2);
