@@ -2,6 +2,11 @@
 
 #include <utility>
 
+#include "items/plot_item.h"
+#include "items/plot_win.h"
+#include "platform/dc.h"
+#include "traject/intrinsic_curves.h"
+
 namespace {
 testhooks::TabulateStandIns& StandIns() {
   static testhooks::TabulateStandIns standIns;
@@ -18,7 +23,18 @@ void TabulateIntegralCurve(TPlotWin& win, TableText& text, int itemIndex, int wi
 }
 
 void TabulateIntrinsicCurve(TPlotWin& win, TableText& text, int itemIndex, int width, int decimals) {
-  if (StandIns().intrinsicCurve) StandIns().intrinsicCurve(win, text, itemIndex, nullptr, width, decimals);
+  if (StandIns().intrinsicCurve) {
+    StandIns().intrinsicCurve(win, text, itemIndex, nullptr, width, decimals);
+    return;
+  }
+  if (!win.IsUsedItem(itemIndex)) return;
+  // Tabulating draws the curve on the window too.
+  TClientDC dc(win);
+  if (win.Item(itemIndex).kind == ItemKind::SpaceIntrinsic) {
+    DrawIntrinsicCurve3D(win, dc, itemIndex, &text, width, decimals);
+  } else {
+    DrawIntrinsicCurve(win, dc, itemIndex, &text, width, decimals);
+  }
 }
 
 void testhooks::SetTabulateStandIns(TabulateStandIns standIns) { StandIns() = std::move(standIns); }

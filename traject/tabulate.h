@@ -3,8 +3,9 @@
 // to a table text through AppendTableRow. A width of -1 asks for columns
 // apart by the window's separator.
 //
-// The engine's tracers do not tabulate yet: until they do, these append no
-// rows. Tests put rows of their own in their place.
+// The orbit and integral-curve tracers do not tabulate yet: until they do,
+// those append no rows; an intrinsic curve draws and tabulates itself. Tests
+// put rows of their own in their place.
 #pragma once
 
 #include <functional>

@@ -12,3 +12,10 @@ class TPlot0Win;
 int DrawExplicitItem(TPlot0Win& win, TDC& dc, int index);
 int DrawPolarItem(TPlot0Win& win, TDC& dc, int index);
 int DrawParametricItem(TPlot0Win& win, TDC& dc, int index);
+// The roulette (207), forwards then backwards from its start value: any
+// key ends it.
+int DrawRouletteItem(TPlot0Win& win, TDC& dc, int index);
+// The plane intrinsic curve (225) and its family.
+int DrawIntrinsicItem(TPlot0Win& win, TDC& dc, int index);
+// The indefinite integral (206) walked across its interval.
+int DrawIntegralItem(TPlot0Win& win, TDC& dc, int index);

@@ -37,10 +37,10 @@ PenSpec CurvePen(const TPlot0Win& win, const PlotItem& item) {
 CurveStroke::CurveStroke(TPlot0Win& win, TDC& dc, PenSpec pen, int16_t dotColour)
     : win_(win), dc_(dc), pen_(pen), dotColour_(dotColour) {}
 
-void CurveStroke::Begin(int64_t steps) {
+void CurveStroke::Begin(int64_t steps, int32_t maxPoints) {
   // Room for steps + 11 points, bounded: a full buffer is written and
   // goes on from its last point.
-  capacity_ = static_cast<int32_t>(std::min<int64_t>(steps + 10, kMaxExportPathPoints - 1));
+  capacity_ = static_cast<int32_t>(std::min<int64_t>(steps + 10, maxPoints));
   win_.ExportPathBegin(capacity_);
   down_ = false;
 }
@@ -74,6 +74,12 @@ void CurveStroke::Add(LdVec2 point) {
   previousInside_ = inside;
   down_ = true;
   Export(point, pixel);
+}
+
+void CurveStroke::StartAt(LdVec2 mapped) {
+  if (win_.TeXMode) return;
+  previousInside_ = win_.WorldToScreen(mapped, &previous_);
+  down_ = true;
 }
 
 void CurveStroke::Export(LdVec2 world, TPoint pixel) {

@@ -45,8 +45,11 @@ class CurveStroke {
  public:
   // dotColour >= 0: the samples are dots of that colour (not on PicTeX).
   CurveStroke(TPlot0Win& win, TDC& dc, PenSpec pen, int16_t dotColour);
-  // Opens the polyline for steps + 1 samples.
-  void Begin(int64_t steps);
+  // Opens the polyline for steps + 1 samples, at most maxPoints.
+  void Begin(int64_t steps, int32_t maxPoints = kMaxExportPathPoints - 1);
+  // The pen goes down at a mapped point drawn on no output: the next
+  // sample is joined to it on the device only.
+  void StartAt(LdVec2 mapped);
   // The unmapped point of a sample that evaluated: mapped, tested against
   // the view and drawn, or the stroke ends.
   void Add(LdVec2 point);

@@ -28,6 +28,9 @@ int DrawItemByKind2D(TPlot0Win& win, TDC& dc, int index) {
     case ItemKind::Flow: key = DrawFlowItem(win, dc, index); break;
     case ItemKind::Sequence: key = DrawSequenceItem(win, dc, index); break;
     case ItemKind::NthOrder: key = DrawXdotItem(win, dc, index); break;
+    case ItemKind::Roulette: key = DrawRouletteItem(win, dc, index); break;
+    case ItemKind::Intrinsic: key = DrawIntrinsicItem(win, dc, index); break;
+    case ItemKind::IndefiniteIntegral: key = DrawIntegralItem(win, dc, index); break;
     default: break;
   }
   if (key == 0) key = PollUnlessSuspended(win);

@@ -44,15 +44,17 @@ class CurveTestWin : public TPlot0Win {
     }
     return 0;
   }
-  // Every poll counted; the poll numbered stopAtPoll reads S as if typed.
+  // Every poll counted; the poll numbered stopAtPoll reads stopKey (S
+  // unless told) as if typed.
   int PollKey() override {
     ++polls;
-    if (polls == stopAtPoll) return kStopKey;
+    if (polls == stopAtPoll) return stopKey;
     return TPlot0Win::PollKey();
   }
   std::vector<int> keys;  // of the last drawing, item by item
   int polls = 0;
   int stopAtPoll = -1;
+  int stopKey = kStopKey;
 };
 
 class CurveTest : public ::testing::Test {
