@@ -13,6 +13,7 @@
 
 #include "items/orbit_record.h"
 #include "platform/keys.h"
+#include "graph/view_dialog.h"
 #include "shell/doc_header.h"
 #include "traject/orbit_records.h"
 #include "win2d/tests/plot2_test_fixture.h"
@@ -67,6 +68,7 @@ class CompanionWindowsTest : public Plot2Test {
   // The companion's item layer painted at a known size.
   const TBitmap& PaintCompanion(TCompanionWin& c) {
     testhooks::SetClientSize(&c, kCompanionWidth, kCompanionHeight);
+    testhooks::ProcessMessages();
     c.UpdateView();
     c.InvalidateLayers(kItemLayer);
     TClientDC dc(c);
@@ -82,7 +84,7 @@ class CompanionWindowsTest : public Plot2Test {
   // dx/dt = (-y, x) with one trajectory from (1, 0).
   int AddCircleFlow() {
     const int i = AddItem(210, {{0, "-y"}, {1, "x"}});
-    NewFlowOrbit(Win(), i, {1, 0, 0}, 0, 1, 0, 1, 2, 0, 0, 1, 2);
+    NewFlowOrbit(Win(), i, {1, 0, 0}, 0, 1, 0, 1, 2, 0, 0, 1, 7);
     return i;
   }
   Space3DParent& MakeSpace() {
@@ -187,6 +189,8 @@ TEST_F(CompanionWindowsTest, TimeWindowsDrawTheParentsTrajectoryAgainstT) {
   TPlot2Win& w = Make();
   const int flow = AddCircleFlow();
   AddItem(201, {{0, "x^2"}});
+  // The parent's first drawing closes the orbit.
+  Paint();
   for (int command : {630, 631, 632}) ASSERT_TRUE(testhooks::SendCommand(&w, command));
   const long double pi = std::numbers::pi_v<long double>;
   struct Case {
@@ -287,17 +291,13 @@ TEST_F(CompanionWindowsTest, CtrlVOpensTheViewDialog) {
   TPlot2Win& w = Make();
   ASSERT_TRUE(testhooks::SendCommand(&w, 630));
   TCompanionWin* t = Time(w, 0);
-  std::string opened;
-  for (const char* name : {"VIEWCEN", "VIEWCOR", "VIEWALL"})
-    testhooks::AnswerDialog(name, [&](testhooks::DialogDriver& d) {
-      opened = d.TemplateName();
-      d.Click(2);
-    });
+  ASSERT_EQ(t->ViewDialog, nullptr);
   t->SetFocus();
   testhooks::PressKey(t, 'V', true);
   testhooks::ProcessMessages();
-  EXPECT_FALSE(opened.empty());
-  testhooks::ClearDialogAnswers();
+  ASSERT_NE(t->ViewDialog, nullptr);
+  EXPECT_TRUE(t->ViewDialog->IsWindowVisible());
+  EXPECT_EQ(w.ViewDialog, nullptr);
 }
 
 TEST_F(CompanionWindowsTest, ADocumentOfA2DWindowNamingACompanionItCannotHaveIsRefused) {
@@ -379,3 +379,4 @@ TEST_F(CompanionWindowsTest, EachTimeWindowReadsBackTheDefaultsFileItWrote) {
   }
   std::filesystem::remove(file);
 }
+
