@@ -15,6 +15,7 @@
 #include "platform/keys.h"
 #include "graph/view_dialog.h"
 #include "shell/doc_header.h"
+#include "traject/ivp_kind_dialogs.h"
 #include "traject/orbit_records.h"
 #include "win2d/tests/plot2_test_fixture.h"
 
@@ -380,3 +381,36 @@ TEST_F(CompanionWindowsTest, EachTimeWindowReadsBackTheDefaultsFileItWrote) {
   std::filesystem::remove(file);
 }
 
+
+TEST_F(CompanionWindowsTest, LookingDrawsEveryStepOnTheShownTimeWindowAtOnce) {
+  TPlot2Win& w = Make();
+  const int flow = AddCircleFlow();
+  ASSERT_TRUE(testhooks::SendCommand(&w, 630));
+  ASSERT_TRUE(testhooks::SendCommand(&w, 631));
+  TCompanionWin& x = *Time(w, 0);
+  TCompanionWin& y = *Time(w, 1);
+  y.HideWindow();
+  testhooks::SetClientSize(&x, kCompanionWidth, kCompanionHeight);
+  testhooks::ProcessMessages();
+  x.UpdateView();
+  {
+    TClientDC dc(x);
+    x.PaintBackground(dc);
+  }
+  static constexpr int16_t kFlowKinds[] = {210, -1};
+  int16_t remembered = flow;
+  TIvp10Dlg dlg(w, "IVP10", kFlowKinds, &remembered);
+  ASSERT_TRUE(dlg.Create());
+  testhooks::DialogDriver d(&dlg);
+  d.Click(kIvpForward);
+  d.Type(kIvpX, "1");
+  d.Type(kIvpY, "0");
+  d.Type(kIvpDelay, "1");
+  d.Click(kIvpLook);
+  const TBitmap screen = testhooks::SurfaceToBitmap(&x);
+  const long double pi = std::numbers::pi_v<long double>;
+  EXPECT_TRUE(InkNear(screen, Pixel(x, pi, -1), x.BackgroundColor()));
+  EXPECT_FALSE(InkNear(screen, Pixel(x, pi, 1), x.BackgroundColor()));
+  EXPECT_FALSE(y.IsWindowVisible());
+  dlg.Destroy();
+}
