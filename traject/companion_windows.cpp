@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "items/plot_item.h"
 #include "platform/dc.h"
@@ -156,7 +157,7 @@ int TCompanionWin::DrawCompanionItems(TDC& dc, bool timeWindow) {
   return result;
 }
 
-void TCompanionWin::DrawStepLine(const PenSpec& pen, std::initializer_list<std::pair<LdVec2, LdVec2>> lines) {
+void TCompanionWin::DrawStepLines(const PenSpec& pen, const std::vector<std::pair<LdVec2, LdVec2>>& lines) {
   if (!GetHandle() || Parent.Closing) return;
   TClientDC dc(*this);
   TPen p = MakePen(pen);
@@ -221,16 +222,11 @@ int TTimeWin::DrawAllItems(TDC& dc) { return DrawCompanionItems(dc, true); }
 
 void TTimeWin::DrawTrajectoryStep(long double t0, long double t1, const LdVec3& a, const LdVec3& b, const PenSpec& pen) {
   const bool all = PlaneCode == Dimension + 9;
-  const bool x = PlaneCode == 9 || all;
-  const bool y = PlaneCode == 10 || all;
-  const bool z = Dimension == 3 && PlaneCode > 10;
-  if (!GetHandle() || Parent.Closing) return;
-  TClientDC dc(*this);
-  TPen p = MakePen(pen);
-  dc.SelectObject(p);
-  if (x) DrawWorldLine(dc, Pair(t0, a.x), Pair(t1, b.x), false);
-  if (y) DrawWorldLine(dc, Pair(t0, a.y), Pair(t1, b.y), false);
-  if (z) DrawWorldLine(dc, Pair(t0, a.z), Pair(t1, b.z), false);
+  std::vector<std::pair<LdVec2, LdVec2>> lines;
+  if (PlaneCode == 9 || all) lines.push_back({Pair(t0, a.x), Pair(t1, b.x)});
+  if (PlaneCode == 10 || all) lines.push_back({Pair(t0, a.y), Pair(t1, b.y)});
+  if (Dimension == 3 && PlaneCode > 10) lines.push_back({Pair(t0, a.z), Pair(t1, b.z)});
+  DrawStepLines(pen, lines);
 }
 
 // ---- phase windows -----------------------------------------------------------------------------
@@ -275,9 +271,9 @@ int TPhasWin::DrawAllItems(TDC& dc) { return DrawCompanionItems(dc, false); }
 
 void TPhasWin::DrawTrajectoryStep(const LdVec3& a, const LdVec3& b, const PenSpec& pen) {
   switch (PlaneCode) {
-    case 3: DrawStepLine(pen, {{Pair(a.x, a.y), Pair(b.x, b.y)}}); break;
-    case 5: DrawStepLine(pen, {{Pair(a.z, a.x), Pair(b.z, b.x)}}); break;
-    case 6: DrawStepLine(pen, {{Pair(a.y, a.z), Pair(b.y, b.z)}}); break;
+    case 3: DrawStepLines(pen, {{Pair(a.x, a.y), Pair(b.x, b.y)}}); break;
+    case 5: DrawStepLines(pen, {{Pair(a.z, a.x), Pair(b.z, b.x)}}); break;
+    case 6: DrawStepLines(pen, {{Pair(a.y, a.z), Pair(b.y, b.z)}}); break;
     default: break;
   }
 }

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "items/plot1_win.h"
 
@@ -39,7 +41,7 @@ class TCompanionWin : public TPlot1Win {
   // the stop prompt and the caption, the variables saved around them.
   int DrawCompanionItems(TDC& dc, bool timeWindow);
   // One step as a plain line between world points, on the screen.
-  void DrawStepLine(const PenSpec& pen, std::initializer_list<std::pair<LdVec2, LdVec2>> lines);
+  void DrawStepLines(const PenSpec& pen, const std::vector<std::pair<LdVec2, LdVec2>>& lines);
 
  private:
   void CmMiscellanyHelp();

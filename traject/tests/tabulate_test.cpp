@@ -131,3 +131,13 @@ TEST_F(TabulateTest, AnOrbitIsTabulatedByTheTracerOfItsKind) {
   TabulateOrbit(*win, Text(), 0, &other, 10, 5);
   EXPECT_EQ(text->Length(), 0u);
 }
+
+TEST_F(TabulateTest, OnlyIntrinsicCurvesHaveIntrinsicTables) {
+  Make();
+  AddItem(201, {"x^2"});
+  AddItem(210, {"-y", "x"});
+  for (int item : {0, 1}) {
+    TabulateIntrinsicCurve(*win, Text(), item, 10, 5);
+    EXPECT_EQ(text->Length(), 0u) << item;
+  }
+}
