@@ -414,3 +414,21 @@ TEST_F(CompanionWindowsTest, LookingDrawsEveryStepOnTheShownTimeWindowAtOnce) {
   EXPECT_FALSE(y.IsWindowVisible());
   dlg.Destroy();
 }
+
+TEST_F(CompanionWindowsTest, AnIntrinsicCurveIsDrawnAgainstItsArcLength) {
+  TPlot2Win& w = Make();
+  // Curvature 0 from the origin along x: x(s) = s.
+  const int i = AddItem(225, {{0, "0"}, {4, "0,0"}, {5, "1,0"}});
+  PlotItem& it = w.Item(i);
+  it.density = 10;
+  it.rangeLo[0] = -2;
+  it.rangeHi[0] = 3;
+  ASSERT_TRUE(testhooks::SendCommand(&w, 630));
+  TCompanionWin& t = *Time(w, 0);
+  const TBitmap& b = PaintCompanion(t);
+  const TColor background = t.BackgroundColor();
+  EXPECT_TRUE(InkNear(b, Pixel(t, 2, 2), background));
+  EXPECT_TRUE(InkNear(b, Pixel(t, -1.5L, -1.5L), background));
+  EXPECT_FALSE(InkNear(b, Pixel(t, 2, -2), background));
+  EXPECT_FALSE(InkNear(b, Pixel(t, 4.5L, 4.5L), background));
+}
