@@ -432,3 +432,22 @@ TEST_F(CompanionWindowsTest, AnIntrinsicCurveIsDrawnAgainstItsArcLength) {
   EXPECT_FALSE(InkNear(b, Pixel(t, 2, -2), background));
   EXPECT_FALSE(InkNear(b, Pixel(t, 4.5L, 4.5L), background));
 }
+
+TEST_F(CompanionWindowsTest, APhaseWindowDrawsASpaceFlowInItsPlane) {
+  Space3DParent& p = MakeSpace();
+  ASSERT_TRUE(p.AddItem(310, 0, 1));
+  PlotItem& it = p.Item(p.Inv->LastUsedIndex);
+  for (auto [k, text] : {std::pair{0, "-y"}, std::pair{1, "x"}, std::pair{2, "0"}})
+    CopyBounded(it.text[k], kItemTextSize, text);
+  CompileItem(p, p.Inv->LastUsedIndex);
+  OrbitRecord* rec = NewFlowOrbit(p, p.Inv->LastUsedIndex, {1, 0, 0}, 0, 1, 0, 1, 2, 0, 0, 1, 7);
+  ASSERT_NE(rec, nullptr);
+  ASSERT_TRUE(testhooks::SendCommand(&p, 634));
+  TCompanionWin& xy = *Phase(p, 0);
+  const TBitmap& b = PaintCompanion(xy);
+  const TColor background = xy.BackgroundColor();
+  EXPECT_TRUE(InkNear(b, Pixel(xy, 0, 1), background));
+  EXPECT_TRUE(InkNear(b, Pixel(xy, 0, -1), background));
+  // Inside the circle, off the axes.
+  EXPECT_FALSE(InkNear(b, Pixel(xy, 0.4L, 0.4L), background));
+}
