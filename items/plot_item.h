@@ -65,6 +65,10 @@ inline constexpr uint16_t ComplexMap = 401;
 inline constexpr uint16_t PlaneMap = 402;
 }  // namespace ItemKind
 
+// The row counts of a direction field (210, 211: opt14).
+inline constexpr int16_t kMinFieldRows = 1;
+inline constexpr int16_t kMaxFieldRows = 100;
+
 // The profile kind of a surface of revolution that makes it implicit.
 inline constexpr int16_t kImplicitProfile = 204;
 

@@ -134,6 +134,11 @@ bool PlotItemRecordUsable(const PlotItem& item, int lastUsedIndex) {
       !LetterUsable(item.opt32)) {
     return false;
   }
+  // The field's rows divide its height.
+  if ((kind == ItemKind::Flow || kind == ItemKind::Slope) &&
+      (item.opt14 < kMinFieldRows || item.opt14 > kMaxFieldRows)) {
+    return false;
+  }
   if (kind == ItemKind::Plane && (!LetterUsable(item.opt36) || !LetterUsable(item.opt38))) return false;
   if (item.derivedOp == 180 && !LetterUsable(item.opt36)) return false;
   if (!SourceUsable(item.sourceA, lastUsedIndex)) return false;

@@ -26,6 +26,7 @@
 #include "platform/types.h"
 
 struct OrbitRecord;
+class TableText;
 struct SketchNode;
 struct ShadeRecord;
 struct RegionRecord;
@@ -52,6 +53,16 @@ struct ExportPathBuffer {
   uint8_t* BreakFlags = nullptr;  // 1: the stroke ends after this point
   int32_t Capacity = 0;           // the arrays hold Capacity + 1 entries
   int32_t Last = -1;              // -1: empty or not begun
+};
+
+// Entries of NewItemDefaults::ArrowSize; explicit curves share the web
+// diagram's.
+enum NewItemArrowSlot : int {
+  kParametricArrowSlot = 0,
+  kSegmentArrowSlot = 1,
+  kSpaceCurveArrowSlot = 2,
+  kSpaceLineArrowSlot = 3,
+  kExplicitArrowSlot = 4,
 };
 
 // What a new item gets; the item editor and the family dialogs update it.
@@ -161,7 +172,12 @@ class TPlotWin : public TFuncWin {
   virtual void MarkedPointsChanged() {}
   // Repaints at once when some item uses the parameter.
   virtual void ParameterChanged(int parameterIndex);
-  virtual int DrawIvpSolution() { return 0; }
+  // One stored dy/dx solution drawn on dc, or with a table its rows; the
+  // last key read.
+  virtual int DrawIvpSolution(TDC& dc, int itemIndex, OrbitRecord& record, TableText* table, int width,
+                              int decimals) {
+    return 0;
+  }
   // Room for items 0 .. n; with keep every item, name, mark, per-item tree
   // and label colour is carried over as a deep copy. False, with nothing
   // changed, for n below 0 or the last used index, above 32000, when the

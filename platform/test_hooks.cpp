@@ -143,6 +143,17 @@ void ProcessMessages(int ms) {
   } while (t.elapsed() < ms);
 }
 
+bool GetDesktopPlacement(TWindow* window, DesktopPlacement* out) {
+  QWidget* top = window ? TWindowAccess::TopWidget(window) : nullptr;
+  QWidget* area = window ? TWindowAccess::AreaWidget(window) : nullptr;
+  if (!top || !area || !out) return false;
+  out->id = static_cast<unsigned long long>(top->winId());
+  const QPoint origin = area->mapToGlobal(QPoint(0, 0));
+  out->clientX = origin.x();
+  out->clientY = origin.y();
+  return true;
+}
+
 void PaintNow(TWindow* window) {
   // A window paints once the desktop has put it on the screen.
   ProcessMessages();

@@ -62,4 +62,15 @@ void ProcessMessages(int ms = 0);
 // Paints the window now, if it is visible.
 void PaintNow(TWindow* window);
 
+// Where a created window is on the desktop: the desktop's id of its outer
+// window (what xdotool and xwininfo name) and the screen position of the
+// top-left pixel of its drawing area. False, with out unchanged, for a
+// window without a handle.
+struct DesktopPlacement {
+  unsigned long long id = 0;
+  int clientX = 0;
+  int clientY = 0;
+};
+bool GetDesktopPlacement(TWindow* window, DesktopPlacement* out);
+
 }  // namespace testhooks

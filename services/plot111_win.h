@@ -60,6 +60,9 @@ class TPlot111Win : public TPlot11Win {
   // ---- fields ------------------------------------------------------------------------
   TTraceDlg* TraceDialog = nullptr;
   TTraceTrajDlg* TrajectoryTraceDialog = nullptr;
+  // Set when a trace dialog marks a point; the 3D window's inventory-change
+  // handling reads and clears it.
+  uint8_t AddedPoint = 0;
 
  private:
   DECLARE_RESPONSE_TABLE(TPlot111Win);

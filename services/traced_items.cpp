@@ -1,5 +1,6 @@
 #include "services/traced_items.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -150,6 +151,14 @@ void FormatStartValue(long double v, char* out, size_t cap) {
 
 // ---- trajectories ----------------------------------------------------------------------
 
+// Whether a stored trajectory of the source starting at t0 runs through t
+// (a backward one ends before it starts).
+bool SourceSpansTime(const PlotItem& source, long double t0, long double t) {
+  for (const OrbitRecord* r = source.orbits; r; r = r->next)
+    if (r->startT == t0 && t >= std::min(r->startT, r->endT) && t <= std::max(r->startT, r->endT)) return true;
+  return false;
+}
+
 // The trajectory's point at the item's time, from its stored start; false
 // when a start text of a formula record does not evaluate.
 bool TrajectoryPoint(TPlotWin& w, int16_t item, LdVec3* point, long double* time) {
@@ -164,6 +173,9 @@ bool TrajectoryPoint(TPlotWin& w, int16_t item, LdVec3* point, long double* time
       if (!it.text[k] || w.EvaluateText(it.text[k], outs[k]) != 0) return false;
     }
   }
+  // The walk to t polls nothing, so a time from a document is taken only
+  // where a trajectory of the source from the same start reached.
+  if (!SourceSpansTime(w.Item(it.sourceA), t0, t)) return false;
   OrbitRecord rec;
   InitOrbitRecord(&rec, w.Item(it.sourceA).kind, 0, 1, 2, it.opt24, it.opt26, 1);
   rec.startX = start.x;

@@ -85,13 +85,13 @@ int PollArc(TPlotWin& win, int key) {
 class ArcPen {
  public:
   ArcPen(TPlotWin& win, TDC& dc, const PlotItem& item) : dc_(dc) {
-    spec = item.pen;
-    spec.color = win.Monochrome ? 0 : static_cast<int16_t>(win.EffectiveColorIndex(item.pen.color));
-    pen_ = win.MakePen(spec);
+    value = item.pen;
+    value.color = win.Monochrome ? 0 : static_cast<int16_t>(win.EffectiveColorIndex(item.pen.color));
+    pen_ = win.MakePen(value);
     dc_.SelectObject(pen_);
   }
   ~ArcPen() { dc_.RestorePen(); }
-  PenSpec spec;
+  PenSpec value;
 
  private:
   TDC& dc_;
@@ -251,13 +251,13 @@ int IntegrateIntrinsicArc2D(TPlotWin& win, TDC& dc, int index, long double end, 
     } else {
       if (dots) {
         // The dot is written to EPS and SVG by itself.
-        DrawDot(win, dc, Q, pen.spec.color, 0);
+        DrawDot(win, dc, Q, pen.value.color, 0);
       } else if (components) {
-        if (down) DrawIntrinsicComponentStep(win, dc, previousS, Q, previousQ, pen.spec);
+        if (down) DrawIntrinsicComponentStep(win, dc, previousS, Q, previousQ, pen.value);
       } else {
         LdVec2 C = PlanePlotPoint(win, s, Q);
         if (down) DrawIntrinsicStep(win, dc, Q, &C, previousC);
-        win.ExportPathAddColored(C, pen.spec);
+        win.ExportPathAddColored(C, pen.value);
         previousC = C;
       }
       if (table) row(s, Q);
@@ -267,7 +267,7 @@ int IntegrateIntrinsicArc2D(TPlotWin& win, TDC& dc, int index, long double end, 
     }
     key = PollArc(win, key);
   }
-  win.ExportPathFlushColor(pen.spec);
+  win.ExportPathFlushColor(pen.value);
   if (win.TeXMode && down) win.TeXEndPlot();
   return key;
 }
@@ -330,21 +330,21 @@ int IntegrateIntrinsicArc3D(TPlotWin& win, TDC& dc, int index, long double end, 
       win.ExportPathBreak();
     } else {
       if (down && components) {
-        DrawIntrinsicComponentStep3D(win, dc, previousS, Q, previousQ, pen.spec);
+        DrawIntrinsicComponentStep3D(win, dc, previousS, Q, previousQ, pen.value);
       } else if (down) {
         LdVec2 plotted = C;
         DrawIntrinsicStep3D(win, dc, Q, &plotted, previousC);
       }
       down = true;
       if (table) row(s, Q);
-      if (!components) win.ExportPathAddColored(C, pen.spec);
+      if (!components) win.ExportPathAddColored(C, pen.value);
     }
     previousC = C;
     previousS = s;
     previousQ = Q;
     key = PollArc(win, key);
   }
-  win.ExportPathFlushColor(pen.spec);
+  win.ExportPathFlushColor(pen.value);
   if (win.TeXMode && down) win.TeXEndPlot();
   return key;
 }

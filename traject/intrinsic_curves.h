@@ -33,8 +33,8 @@ bool ReorthonormaliseFrame(LdVec3& T, LdVec3& N, LdVec3& B);
 void IntrinsicStep3D(TPlotWin& win, ExprNode* kappa, ExprNode* tau, long double h, LdVec3& T, LdVec3& N, LdVec3& B,
                      long double& kappa0, long double& tau0, long double& s, LdVec3& P);
 
-// The point and unit tangent at arc length s (integrated from 0); s comes
-// back as the curvature there. A start direction too short counts as (1, 0).
+// The point and unit tangent of a 225 at arc length s (integrated from 0);
+// s comes back as the curvature there. A start direction too short counts as (1, 0).
 void IntrinsicPointAt2D(TPlotWin& win, int index, long double& s, LdVec2& P, LdVec2& u);
 // Start triples that are missing or fail count as zero vectors; a short
 // tangent becomes (1, 0, 0), a normal along it (0, 1, 0).

@@ -15,11 +15,13 @@ namespace {
 constexpr int kTrajectoryColourIndexRole = 8;
 
 // Traces into the item layer, copies it into the top layer with the
-// overlays (only the tick labels when stopped) and that to the screen.
-// With ownResult any result but 0 counts as stopped and is returned, else
-// the overlays' result is.
+// overlays and that to the screen. A stopped trace leaves on the top layer,
+// by afterKey: the tick labels after S (other keys get the overlays),
+// nothing, or the tick labels after any key.
+enum class AfterKey { TickLabels, Nothing, TickLabelsOnAnyKey };
+
 template <class Trace>
-int DrawLive(TPlotWin& win, Trace trace, bool ownResult = false) {
+int DrawLive(TPlotWin& win, Trace trace, AfterKey afterKey = AfterKey::TickLabels) {
   win.SetFocus();
   win.ShowAnimationStatus(1, 0, 1);
   TClientDC screen(win);
@@ -37,9 +39,10 @@ int DrawLive(TPlotWin& win, Trace trace, bool ownResult = false) {
     TMemoryDC topDc(screen);
     topDc.SelectObject(*top);
     topDc.BitBlt(0, 0, win.ClientWidth, win.ClientHeight, itemDc, 0, 0, SRCCOPY);
-    if (ownResult ? key == 0 : key != 83) {
+    if (afterKey == AfterKey::Nothing) {
+      result = key == 0 ? win.PaintOverlays(topDc) : key;
+    } else if (afterKey == AfterKey::TickLabelsOnAnyKey ? key == 0 : key != 83) {
       result = win.PaintOverlays(topDc);
-      if (ownResult) result = key;
     } else {
       win.DrawTickLabels(topDc);
       result = key;
@@ -81,22 +84,25 @@ int AddSequenceOrbitLive(TPlotWin& win, int itemIndex, LdVec3 start, int width, 
 int AddXdotOrbitLive(TPlotWin& win, int itemIndex, const char* values, long double t0, long double h, int order,
                      int method, int width) {
   if (!win.IsUsedItem(itemIndex)) return 0;
-  return DrawLive(win, [&](TDC& dc) {
-    OrbitRecord* rec = NewXdotOrbit(win, itemIndex, values, t0, h, static_cast<int16_t>(order),
-                                    static_cast<int16_t>(method), width);
-    MarkItemSymbols(win, itemIndex);
-    return DrawXdotTrajectory(win, dc, itemIndex, *rec, nullptr, 10, 5);
-  }, true);
+  return DrawLive(
+      win,
+      [&](TDC& dc) {
+        OrbitRecord* rec = NewXdotOrbit(win, itemIndex, values, t0, h, static_cast<int16_t>(order),
+                                        static_cast<int16_t>(method), width);
+        MarkItemSymbols(win, itemIndex);
+        return DrawXdotTrajectory(win, dc, itemIndex, *rec, nullptr, 10, 5);
+      },
+      AfterKey::TickLabelsOnAnyKey);
 }
 
-// Until the slope tracer draws them, a new dy/dx solution is only made and
-// kept; the next repaint shows whatever the window draws of it.
-int AddSlopeOrbitLive(TPlotWin& win, int itemIndex, LdVec3 point, long double h, int method, int width) {
+int AddSlopeOrbitLive(TPlotWin& win, int itemIndex, LdVec3 start, long double h, int method, int width) {
   if (!win.IsUsedItem(itemIndex)) return 0;
-  NewSlopeOrbit(win, itemIndex, point, h, win.ColourIndexTable[kTrajectoryColourIndexRole],
-                static_cast<int16_t>(method), width);
-  MarkItemSymbols(win, itemIndex);
-  win.Modified = 1;
-  win.UpdateCaption(false, nullptr);
-  return 0;
+  return DrawLive(
+      win,
+      [&](TDC& dc) {
+        OrbitRecord* rec = NewSlopeOrbit(win, itemIndex, start, h, win.ColourIndexTable[kTrajectoryColourIndexRole],
+                                         static_cast<int16_t>(method), width);
+        return win.DrawIvpSolution(dc, itemIndex, *rec, nullptr, 8, 4);
+      },
+      AfterKey::Nothing);
 }

@@ -18,5 +18,6 @@ int AddSequenceOrbitLive(TPlotWin& win, int itemIndex, LdVec3 start, int width, 
 // value ended by ";"), drawn at once; the drawing's result.
 int AddXdotOrbitLive(TPlotWin& win, int itemIndex, const char* values, long double t0, long double h, int order,
                      int method, int width);
-// A new dy/dx solution from point with step h.
-int AddSlopeOrbitLive(TPlotWin& win, int itemIndex, LdVec3 point, long double h, int method, int width);
+// A new dy/dx solution from start (its z only kept in the record) by h.
+// After a key the top layer gets no overlays.
+int AddSlopeOrbitLive(TPlotWin& win, int itemIndex, LdVec3 start, long double h, int method, int width);

@@ -178,8 +178,9 @@ void EvaluateOrbitStart(TPlotWin& win, OrbitRecord& rec) {
 bool OrbitRecordUsable(const PlotItem& item, const OrbitRecord& rec) {
   // The order indexes the tracer's derivative vector and work arrays.
   if (rec.orbitKind == kNthOrderOrbit && (rec.paramLetter < 2 || rec.paramLetter > 10)) return false;
-  // A step the dialog would refuse never moves t out of the view.
-  if (rec.orbitKind == kNthOrderOrbit && !(std::fabs(rec.stepSize) >= 1e-16L && std::isfinite(rec.stepSize)))
+  // A step the dialogs would refuse never moves t (or x) out of the view.
+  const bool stepped = rec.orbitKind == kNthOrderOrbit || item.kind == ItemKind::Slope;
+  if (stepped && !(std::isfinite(rec.stepSize) && std::fabs(rec.stepSize) >= 1e-16L))
     return false;
   switch (item.kind) {
     case ItemKind::Implicit:

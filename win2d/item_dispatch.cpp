@@ -7,6 +7,8 @@
 #include "traject/item_trajectories.h"
 #include "win2d/curve_renderers.h"
 #include "win2d/curve_sampling.h"
+#include "win2d/direction_fields.h"
+#include "win2d/straight_items.h"
 
 int DrawItemByKind2D(TPlot0Win& win, TDC& dc, int index) {
   if (!win.IsUsedItem(index)) return 0;
@@ -21,16 +23,20 @@ int DrawItemByKind2D(TPlot0Win& win, TDC& dc, int index) {
   win.Interp.SaveVariables();
   int key = 0;
   switch (item.kind) {
+    case ItemKind::Segment: key = DrawSegmentItem(win, dc, index); break;
+    case ItemKind::Line: key = DrawLineItem(win, dc, index); break;
+    case ItemKind::Slope: key = DrawSlopeItem(win, dc, index); break;
+    case ItemKind::DerivedCurve: key = DrawDerivedItem(win, dc, index); break;
     case ItemKind::Explicit: key = DrawExplicitItem(win, dc, index); break;
     case ItemKind::Polar: key = DrawPolarItem(win, dc, index); break;
     case ItemKind::Parametric: key = DrawParametricItem(win, dc, index); break;
     case ItemKind::Implicit: key = DrawImplicitCurve(win, dc, index); break;
-    case ItemKind::Flow: key = DrawFlowItem(win, dc, index); break;
-    case ItemKind::Sequence: key = DrawSequenceItem(win, dc, index); break;
-    case ItemKind::NthOrder: key = DrawXdotItem(win, dc, index); break;
     case ItemKind::Roulette: key = DrawRouletteItem(win, dc, index); break;
     case ItemKind::Intrinsic: key = DrawIntrinsicItem(win, dc, index); break;
     case ItemKind::IndefiniteIntegral: key = DrawIntegralItem(win, dc, index); break;
+    case ItemKind::Flow: key = DrawFlowItem(win, dc, index); break;
+    case ItemKind::Sequence: key = DrawSequenceItem(win, dc, index); break;
+    case ItemKind::NthOrder: key = DrawXdotItem(win, dc, index); break;
     default: break;
   }
   if (key == 0) key = PollUnlessSuspended(win);

@@ -10,6 +10,7 @@
 #include "services/shade_records.h"
 #include "shell/plot_frame.h"
 #include "shell/doc_header.h"
+#include "traject/slope_solutions.h"
 #include "win3d/plot_s_win.h"
 
 namespace {
@@ -27,6 +28,8 @@ TPlotAWin::TPlotAWin(TWindow* parent, const char* title) : TPlot111Win(parent, t
   DocumentKind = kPlot2DocumentKind;
   Dimension = 2;
   AxesShown = 1;
+  // dy/dx solutions stop in front of vertical asymptotes until unchecked.
+  InfiniteSlope = 1;
   AssignMenu("PLOT2MENU");
   LoadAcceleratorTable("PLOT2MENU");
   UpdateMetafileDescription();
@@ -105,3 +108,8 @@ void TPlotAWin::AddPointItem(long double x, long double y) {
 void TPlotAWin::RemoveAllShades() { FreeShadeList(Shades); }
 
 void TPlotAWin::RemoveAllRegions() { FreeRegionList(Regions); }
+
+int TPlotAWin::DrawIvpSolution(TDC& dc, int itemIndex, OrbitRecord& record, TableText* table, int width,
+                               int decimals) {
+  return DrawSlopeSolution(*this, dc, itemIndex, record, table, width, decimals);
+}

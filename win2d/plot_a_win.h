@@ -27,11 +27,15 @@ class TPlotAWin : public TPlot111Win {
   // the frame before anything of this one is touched; this window stays
   // as it was.
   int LoadDocument() override;
+  int DrawIvpSolution(TDC& dc, int itemIndex, OrbitRecord& record, TableText* table, int width,
+                      int decimals) override;
 
   // Appends a point item at (x, y), its coordinates written with 14
   // decimals; the caller has checked that there is room.
   void AddPointItem(long double x, long double y);
   void RemoveAllShades();
+  // The derivative of item s appended and drawn (derived_curves.cpp).
+  void AddDerivativeItem(int16_t s) override;
   void RemoveAllRegions();
 
   TPlotSWin* SurfaceWindow = nullptr;

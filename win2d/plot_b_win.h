@@ -21,4 +21,6 @@ class TPlotBWin : public TPlotAWin {
   TDlg* IntersectionsDialog = nullptr; // "INTER"
   TDlg* ExtremesDialog = nullptr;      // "EXTREMES"
   TDlg* ShadeDialog = nullptr;         // "SHADE"
+  // The intersections dialog shows its angles in degrees.
+  uint8_t AnglesInDegrees = 0;
 };

@@ -1,6 +1,7 @@
 #include <initializer_list>
 
 #include "items/plot_item.h"
+#include "win2d/direction_fields.h"
 #include "win2d/item_dispatch.h"
 #include "win2d/plot_c_win.h"
 #include "win2d/web_diagrams.h"
@@ -29,3 +30,5 @@ int TPlotCWin::DrawAllItems(TDC& dc) {
 }
 
 int TPlotCWin::DrawItem(TDC& dc, int16_t item) { return DrawItemByKind2D(*this, dc, item); }
+
+int TPlotCWin::DrawDirectionField(TDC& dc, int index) { return DrawDirectionField2D(*this, dc, index); }

@@ -32,6 +32,22 @@ void CloseAndDelete(D*& d) {
 DEFINE_RESPONSE_TABLE(TPlotCWin, TPlotBWin)
   EV_COMMAND(901, CmNewExplicit),
   EV_COMMAND_ENABLE(901, CeRoom),
+  EV_COMMAND(902, CmNewPolar),
+  EV_COMMAND(903, CmNewParametric),
+  EV_COMMAND(904, CmNewImplicit),
+  EV_COMMAND(905, CmNewSegment),
+  EV_COMMAND(916, CmNewPolarSegment),
+  EV_COMMAND(908, CmNewLine),
+  EV_COMMAND(909, CmNewPoint),
+  EV_COMMAND(914, CmNewPolarPoint),
+  EV_COMMAND(910, CmNewFlow),
+  EV_COMMAND(911, CmNewSlopeEquation),
+  EV_COMMAND(912, CmNewSequence),
+  EV_COMMAND(920, CmNewXdot),
+  EV_COMMAND(925, CmNewIntrinsic),
+  EV_COMMAND(765, CmFitWindow),
+  EV_COMMAND(809, Redraw),
+  EV_COMMAND(810, CmToggleRedrawImplicit),
 END_RESPONSE_TABLE;
 
 TPlotCWin::TPlotCWin(TWindow* parent, const char* title) : TPlotBWin(parent, title) {

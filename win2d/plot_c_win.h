@@ -4,7 +4,8 @@
 // the new-item commands of its "&Equação" menu.
 //
 // Files: plot_c_win.cpp (this class), plot_c_drawing.cpp (the item layer),
-// plot_c_commands.cpp (the new-item commands).
+// plot_c_commands.cpp (the new-item commands), window_settings.cpp (the
+// settings block), view_fitting.cpp (Home, the view hooks, redrawing).
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "win2d/plot_b_win.h"
 
 class TDlg;
+struct PlotItem;
 
 // The polynomial fit's work arrays.
 inline constexpr int kFitSizes[4] = {81, 81, 18, 162};
@@ -24,6 +26,9 @@ class TPlotCWin : public TPlotBWin {
 
   // ---- operations this layer introduces ----------------------------------------------
   virtual int DrawSeriesItem(TDC& dc, int16_t index) { return 0; }
+  // Home: the view that shows every shown curve, segment and point; the
+  // view stays when none is shown (view_fitting.cpp).
+  virtual void FitWindowToItems();
 
   // ---- overrides -------------------------------------------------------------------------
   void Destroy(int retVal = 0) override;
@@ -34,21 +39,60 @@ class TPlotCWin : public TPlotBWin {
   // lists above them; S ends the paint (and gives 0).
   int DrawAllItems(TDC& dc) override;
   int DrawItem(TDC& dc, int16_t item) override;
+  int DrawDirectionField(TDC& dc, int index) override;
   // closeAll: every tool dialog of the window is closed and deleted.
   void RefreshToolDialogs(bool closeAll) override;
+  // Unlocked explicit and integral curves span the view's x range.
+  void UpdateView() override;
+  // Nothing on logarithmic axes.
+  void ShiftView(long double dx, long double dy) override;
+  void ZoomView(bool out) override;
+  void PreviousView() override;
+  void RestoreDefaultView() override;
+  // The settings in the block of the defaults file (window_settings.cpp).
+  void PackWindowSettings() override;
+  // Only after the file was read; each entry brought into its range.
+  void UnpackWindowSettings() override;
 
   // ---- upkeep ----------------------------------------------------------------------------
   // With toolChange clear every open tool dialog re-reads the window; with
   // it set only the reflection, rotation, translation and distance ones.
   void RefreshOpenToolDialogs(bool toolChange);
 
+  // ---- the view and its redrawing (view_fitting.cpp) ---------------------------------------
+  void CmFitWindow() { FitWindowToItems(); }
+  // The implicit curves search their branches anew at their next drawing.
+  void InvalidateImplicitCurves();
+  void Redraw();
+  void CmToggleRedrawImplicit();
+
   // ---- new items ---------------------------------------------------------------------------
   // The common sequence of the commands that open the item editor: the
   // item is appended with texts, the editor runs on "EQUA" + kind, and
   // on OK it is compiled, labelled and drawn; on cancel it is dropped.
   // The item's index, or -1 when it was not kept.
-  int NewItemThroughEditor(uint16_t kind, long double lo, long double hi, const char* const texts[5]);
+  // polarSegment: the segment's ends are given as (r, t).
+  int NewItemThroughEditor(uint16_t kind, long double lo, long double hi, const char* const texts[5],
+                           uint8_t polarSegment = 0);
+  // The kind's further texts and fields before the editor opens.
+  void ApplyNewItemPresets(PlotItem& item, uint8_t polarSegment);
+  // The view's x range, in plain units on a logarithmic x axis.
+  LdVec2 PlainViewRangeX() const;
   void CmNewExplicit();
+  void CmNewPolar();
+  void CmNewParametric();
+  void CmNewImplicit();
+  void NewSegment(bool polar);
+  void CmNewSegment() { NewSegment(false); }
+  void CmNewPolarSegment() { NewSegment(true); }
+  void CmNewLine();
+  void CmNewPoint() { NewPoint(0); }
+  void CmNewPolarPoint() { NewPoint(1); }
+  void CmNewFlow();
+  void CmNewSlopeEquation();
+  void CmNewSequence();
+  void CmNewXdot();
+  void CmNewIntrinsic();
   void CeRoom(TCommandEnabler& ce);
 
   // ---- fields ------------------------------------------------------------------------------
@@ -65,6 +109,8 @@ class TPlotCWin : public TPlotBWin {
   TDlg* VolumeBetweenDialog = nullptr;  // "VOLTWO"
   uint8_t CoordinatesFlag = 0;          // check mark of 824
   uint8_t RedrawImplicitFlag = 0;       // check mark of 810
+  uint8_t AnglesInDegrees = 0;          // of the intersection dialog
+  uint8_t MixShadeColours = 0;          // shades mix their colours
   char SavedCaptionName[256] = "";      // in Lagrange mode
   int16_t LagrangeItem = -1;
   // Set by a tool dialog's "marcar ponto" before it adds an item.

@@ -288,3 +288,34 @@ TEST(MenuModel, GetMenuStringCutsAtACharacterBoundary) {
 }
 
 }  // namespace
+
+namespace {
+
+// A frame with a menu bar: its drawing area lies below the bar, inside the
+// frame's rectangle.
+TEST_F(WindowTest, DesktopPlacementGivesTheDrawingAreasScreenOrigin) {
+  testhooks::DesktopPlacement none;
+  EXPECT_FALSE(testhooks::GetDesktopPlacement(nullptr, &none));
+  BaseFrame frame(nullptr, "f");
+  frame.SetWindowPos(30, 40, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+  ASSERT_TRUE(frame.Create());
+  frame.AssignMenu("TESTMENU");
+  frame.Show(SW_SHOW);
+  testhooks::ProcessMessages();
+  testhooks::DesktopPlacement at;
+  ASSERT_TRUE(testhooks::GetDesktopPlacement(&frame, &at));
+  EXPECT_NE(at.id, 0u);
+  const TRect r = frame.GetWindowRect();
+  EXPECT_GE(at.clientX, r.left);
+  EXPECT_GT(at.clientY, r.top);
+  EXPECT_LT(at.clientY, r.top + r.Height());
+  frame.SetWindowPos(70, 90, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+  testhooks::DesktopPlacement moved;
+  ASSERT_TRUE(testhooks::GetDesktopPlacement(&frame, &moved));
+  EXPECT_EQ(moved.clientX - at.clientX, 40);
+  EXPECT_EQ(moved.clientY - at.clientY, 50);
+  EXPECT_EQ(moved.id, at.id);
+  frame.Destroy();
+}
+
+}  // namespace

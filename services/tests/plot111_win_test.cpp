@@ -120,7 +120,6 @@ TEST_F(BarUnitsTest, UnitsReachTheShownBarsOnly) {
   testhooks::SendCommand(win.get(), 708);
   EXPECT_EQ(win->traceOpened, 1);
   testhooks::SendCommand(win.get(), 882);
-  win->log.calls.clear();
   AnswerCalib("300", "6");
   testhooks::SendCommand(win.get(), 1169);
   const int32_t* u = win->Tools.BarPositions;
@@ -135,7 +134,9 @@ TEST_F(BarUnitsTest, UnitsReachTheShownBarsOnly) {
   EXPECT_EQ(u[27], 300);
   EXPECT_EQ(p[28], 50);
   for (int i : {1, 5, 23, 24, 25, 26, 29, 30, 39}) EXPECT_EQ(u[i], 100) << i;
-  EXPECT_EQ(win->log.calls, (std::vector<std::string>{"sync 27", "sync 28"}));
+  // Both trace bars take the new range, the thumb at the middle (no value typed).
+  EXPECT_EQ(testhooks::DialogDriver(win->TraceDialog).ScrollPosition(297), 150);
+  EXPECT_EQ(testhooks::DialogDriver(win->TrajectoryTraceDialog).ScrollPosition(297), 150);
   // The all-letters dialog on C sets C's entry (and hides B).
   win->OpenParameterDialog(kAllLettersDialog);
   TSlideDlg* all = win->ParameterDialogs[kAllLettersDialog];
@@ -149,9 +150,12 @@ TEST_F(BarUnitsTest, UnitsReachTheShownBarsOnly) {
   // Hidden trace dialogs are left alone.
   win->TraceDialog->HideDialog();
   win->TrajectoryTraceDialog->HideDialog();
-  win->log.calls.clear();
+  win->Tools.BarPositions[0] = 500;
   win->PropagateBarUnits();
-  EXPECT_TRUE(win->log.calls.empty());
+  EXPECT_EQ(u[27], 40);
+  EXPECT_EQ(u[28], 40);
+  EXPECT_EQ(testhooks::DialogDriver(win->TraceDialog).ScrollPosition(297), 20);
+  EXPECT_EQ(testhooks::DialogDriver(win->TrajectoryTraceDialog).ScrollPosition(297), 20);
 }
 
 TEST_F(TracedFixture, TrajectoryTraceCommandAndItsDialog) {
@@ -171,21 +175,27 @@ TEST_F(TracedFixture, TrajectoryTraceCommandAndItsDialog) {
     ASSERT_TRUE(testhooks::SendCommand(win.get(), 882));
     ASSERT_NE(win->TrajectoryTraceDialog, nullptr);
     EXPECT_TRUE(win->TrajectoryTraceDialog->IsWindowVisible());
-    EXPECT_EQ(win->log.calls, std::vector<std::string>{"kind " + std::to_string(flow)});
+    testhooks::DialogDriver d(win->TrajectoryTraceDialog);
+    EXPECT_EQ(d.TemplateName(), "TRACETRAJ");
+    EXPECT_TRUE(win->TrajectoryTraceDialog->Mask[flow]);
+    EXPECT_EQ(d.Items(294).size(), 1u);
     // Hidden, it hears nothing of changed trajectories; shown again, it does.
     win->TrajectoryTraceDialog->HideDialog();
+    FreeItemOrbits(&win->Item(f));
+    win->Item(f).orbits = new OrbitRecord;
+    InitOrbitRecord(win->Item(f).orbits, flow, 0, 1, 2, 0, 0, 1);
+    win->Item(f).orbits->next = new OrbitRecord;
+    InitOrbitRecord(win->Item(f).orbits->next, flow, 0, 1, 2, 0, 0, 1);
     win->NotifyTrajectoryChanged();
+    EXPECT_EQ(d.Items(294).size(), 1u);
     TTraceTrajDlg* first = win->TrajectoryTraceDialog;
     testhooks::SendCommand(win.get(), 882);
     EXPECT_EQ(win->TrajectoryTraceDialog, first);
     EXPECT_FALSE(win->TrajectoryTraceDialog->DialogHidden);
     win->NotifyTrajectoryChanged();
-    EXPECT_EQ(win->log.calls.back(), "refresh 28");
-    EXPECT_EQ(std::count(win->log.calls.begin(), win->log.calls.end(), "refresh 28"), 1);
-    // Closing the window closes and deletes it.
-    win->log.calls.clear();
+    EXPECT_EQ(d.Items(294).size(), 2u);
+    // Closing the window closes and deletes it (the leak checker sees the rest).
     win->Destroy();
-    EXPECT_NE(std::find(win->log.calls.begin(), win->log.calls.end(), "deleted 28"), win->log.calls.end());
     EXPECT_EQ(win->TrajectoryTraceDialog, nullptr);
   }
 }

@@ -320,6 +320,8 @@ TEST_F(PlotDocumentTest, DamagedDocumentsAreRefusedAndTheWindowKeepsItsOwn) {
          Put16(b, item2 + 8, 5);
        },
        6},
+      {"field of 0 rows", [&](Bytes& b) { Put16(b, item2 + 14, 0); }, 6},
+      {"field of -5 rows", [&](Bytes& b) { Put16(b, item2 + 14, -5); }, 6},
       {"cut in the items", [&](Bytes& b) { b.resize(item2 + 100); }, 6},
       {"cut at the end", [](Bytes& b) { b.resize(b.size() - 1); }, 6},
       {"version 56", [](Bytes& b) { Put16(b, 4, 56); }, 8},

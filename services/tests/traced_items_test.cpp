@@ -8,6 +8,7 @@
 #include "items/orbit_record.h"
 #include "services/tests/traced_test_win.h"
 #include "shell/helpers.h"
+#include "traject/orbit_records.h"
 
 namespace K = ItemKind;
 
@@ -376,6 +377,8 @@ class TrajectoryItems : public TracedFixture {
     const int f = Add(K::Flow, 0, 1, fx, fy);
     win->Item(f).lastStepLength = 1e-3L;
     win->Item(f).flag52 = 0;  // no stop at the view's edge
+    // A stored trajectory from t0 = 0 over [0, 10]: the times taken lie on it.
+    NewFlowOrbit(*win, f, {0, 0, 0}, 0, 1, 0, 1, 2, 0, 0, 1, 10);
     return f;
   }
 };

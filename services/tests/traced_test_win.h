@@ -2,8 +2,7 @@
 // derived from tracing: its rebuild of derived items walks the inventory
 // from the asked index and rebuilds what was asked for or stands on an item
 // rebuilt before it; the 3D recompute of an edited item, the plane's mesh
-// and the trace command are recorded; the trace dialogs are doubles that
-// record what the window asks of them.
+// and the trace command are recorded; the trace dialogs are the real ones.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,61 +24,12 @@
 #include "services/trace_dlg.h"
 #include "services/trace_traj_dlg.h"
 #include "services/traced_items.h"
+#include "services/tests/trace_test_win.h"
 #include "shell/helpers.h"
 
-// What the window asked of a trace dialog double, in order.
-struct TraceCalls {
-  std::vector<std::string> calls;
-};
-
-class TraceDlgDouble : public TTraceDlg {
+class TracedTestWin : public TraceDialogsTestWin {
  public:
-  TraceDlgDouble(TPlotWin& w, TraceCalls& log) : TTraceDlg(w, "PTLIST", kKinds), log_(log) {}
-  void SyncScrollBar() override { log_.calls.push_back("sync 27"); }
-  void RefreshFromWindow() override { log_.calls.push_back("refresh 27"); }
-  void Destroy(int retVal = 0) override {
-    log_.calls.push_back("destroy 27");
-    TTraceDlg::Destroy(retVal);
-  }
-
- private:
-  static constexpr int16_t kKinds[] = {201, 202, 203, 206, 225, -1};
-  TraceCalls& log_;
-};
-
-class TraceTrajDlgDouble : public TTraceTrajDlg {
- public:
-  TraceTrajDlgDouble(TPlotWin& w, const int16_t* kinds, TraceCalls& log)
-      : TTraceTrajDlg(w, "PTLIST", kinds), log_(log) {
-    for (const int16_t* k = kinds; *k >= 0; ++k) log_.calls.push_back("kind " + std::to_string(*k));
-  }
-  ~TraceTrajDlgDouble() override { log_.calls.push_back("deleted 28"); }
-  void SyncScrollBar() override { log_.calls.push_back("sync 28"); }
-  void RefreshFromWindow() override { log_.calls.push_back("refresh 28"); }
-  void Destroy(int retVal = 0) override {
-    log_.calls.push_back("destroy 28");
-    TTraceTrajDlg::Destroy(retVal);
-  }
-
- private:
-  TraceCalls& log_;
-};
-
-class TracedTestWin : public TPlot111Win {
- public:
-  explicit TracedTestWin(int16_t dimension) : TPlot111Win(nullptr, dimension == 3 ? "t.kv3" : "t.kv2") {
-    Dimension = dimension;
-    InitFileData(dimension == 3 ? "KV3" : "KV2", dimension == 3 ? "t.kv3" : "t.kv2");
-  }
-  // The derived windows own the trace dialog.
-  void Destroy(int retVal = 0) override {
-    if (TraceDialog) {
-      if (TraceDialog->GetHandle()) TraceDialog->CloseWindow(IDCANCEL);
-      delete TraceDialog;
-      TraceDialog = nullptr;
-    }
-    TPlot111Win::Destroy(retVal);
-  }
+  explicit TracedTestWin(int16_t dimension) : TraceDialogsTestWin(dimension, 0) {}
 
   // From the asked index (0 for all): an item is rebuilt when asked for,
   // or when its sources were asked for or rebuilt earlier in the pass.
@@ -104,21 +54,12 @@ class TracedTestWin : public TPlot111Win {
   void RecomputeItem(int index) override { recomputed.push_back(index); }
   void OpenTraceDialog() override {
     ++traceOpened;
-    if (!TraceDialog) {
-      TraceDialog = new TraceDlgDouble(*this, log);
-      TraceDialog->Create();
-    }
-    TraceDialog->DialogHidden = 0;
-    TraceDialog->Show(SW_SHOW);
-  }
-  TTraceTrajDlg* MakeTrajectoryTraceDialog(const int16_t* kinds) override {
-    return new TraceTrajDlgDouble(*this, kinds, log);
+    TraceDialogsTestWin::OpenTraceDialog();
   }
   void ItemEdited(int16_t item, bool recompute) override { edited.push_back({item, recompute}); }
   void DrawAddedItem(int16_t item) override { added.push_back(item); }
   void InventoryChanged(int all) override { notices.push_back(all); }
 
-  TraceCalls log;
   std::vector<std::pair<int, bool>> edited;
   std::vector<int> added, notices, recomputed;
   std::vector<bool> rebuildResults;

@@ -17,6 +17,7 @@
 #include "platform/dc.h"
 #include "platform/draw_test_hooks.h"
 #include "platform/test_hooks.h"
+#include "traject/slope_solutions.h"
 
 class TrajectTestWin : public TPlotWin {
  public:
@@ -39,13 +40,18 @@ class TrajectTestWin : public TPlotWin {
     ++fullDrawings;
     return 0;
   }
-  int PaintOverlays(TDC&) override {
-    ++overlayPaints;
-    return 0;
+  // As the 2D window draws its dy/dx solutions.
+  int DrawIvpSolution(TDC& dc, int itemIndex, OrbitRecord& record, TableText* table, int width,
+                      int decimals) override {
+    return DrawSlopeSolution(*this, dc, itemIndex, record, table, width, decimals);
   }
   // The companions' echo of each drawn step: its time.
   void DrawSolutionsInCompanions(long double, long double t, LdVec3, LdVec3, PenSpec) override {
     companionSteps.push_back(t);
+  }
+  int PaintOverlays(TDC&) override {
+    ++overlayPaints;
+    return 0;
   }
   int polls = 0;
   int stopAtPoll = -1;

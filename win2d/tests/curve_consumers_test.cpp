@@ -44,37 +44,15 @@ class CurveConsumersTest : public CurveTest {
 TEST_F(CurveConsumersTest, ThePicTeXCompilesUnderLaTeXAndRendersWithDvipng) {
   MakeScene();
   ExportTeX("pic.tex", 1);
-  std::ofstream(dir + "/doc.tex")
-      << "\\documentclass{article}\n\\usepackage{pictex}\n\\begin{document}\n\\input{pic}\n\\end{document}\n";
-  ASSERT_EQ(Run("latex -interaction=nonstopmode -halt-on-error doc.tex"), 0) << Read("run.log");
-  ASSERT_EQ(Run("dvipng -T tight -D 100 -o doc.png doc.dvi"), 0) << Read("run.log");
-  EXPECT_GT(Read("doc.png").size(), 100u);
+  ExpectLaTeXCompiles("pic");
 }
 
 TEST_F(CurveConsumersTest, TheEpsRendersAndStaysInsideItsBoundingBox) {
   MakeScene();
   ExportEps("pic.eps");
-  const std::string eps = Read("pic.eps");
-  int x0, y0, x1, y1;
-  const size_t at = eps.find("%%BoundingBox:");
-  ASSERT_NE(at, std::string::npos);
-  ASSERT_EQ(std::sscanf(eps.c_str() + at, "%%%%BoundingBox: %d %d %d %d", &x0, &y0, &x1, &y1), 4);
-  ASSERT_EQ(Run("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -sOutputFile=pic.png pic.eps"), 0)
-      << Read("run.log");
-  ASSERT_EQ(Run("{ gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox pic.eps 2> pic.box; }"), 0);
-  const std::string box = Read("pic.box");
-  double b0, c0, b1, c1;
-  const size_t hires = box.find("%%HiResBoundingBox:");
-  ASSERT_NE(hires, std::string::npos) << box;
-  ASSERT_EQ(std::sscanf(box.c_str() + hires, "%%%%HiResBoundingBox: %lf %lf %lf %lf", &b0, &c0, &b1, &c1), 4) << box;
   // A curve running to the view's edge ends in a butt cap, whose corner
   // may lie a fraction of the line width beyond it.
-  const double cap = 0.32;
-  EXPECT_GE(b0, x0 - cap);
-  EXPECT_GE(c0, y0 - cap);
-  EXPECT_LE(b1, x1 + cap);
-  EXPECT_LE(c1, y1 + cap);
-  EXPECT_GT(b1 - b0, 100);  // something was drawn
+  ExpectEpsInsideItsBoundingBox("pic", 100);
 }
 
 TEST_F(CurveConsumersTest, TheSvgIsValidAndShowsTheParabolaWhereTheScreenDoes) {

@@ -52,7 +52,7 @@ TEST_F(ItemDispatchTest, HiddenItemsGiveZeroUnpolledAndShownOnesPollOnceAfterThe
   const Case cases[] = {
       {"hidden curve", ItemKind::Explicit, 0, 0},
       {"shown curve", ItemKind::Explicit, 1, 503},
-      {"kind without a renderer here", ItemKind::Segment, 1, 1},
+      {"kind without a renderer here", ItemKind::Series, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -25,6 +25,8 @@
 #include "platform/file_dialog.h"
 #include "platform/test_hooks.h"
 #include "services/plot0_win.h"
+#include "traject/slope_solutions.h"
+#include "win2d/direction_fields.h"
 #include "win2d/item_dispatch.h"
 #include "win2d/web_diagrams.h"
 
@@ -38,11 +40,19 @@ class CurveTestWin : public TPlot0Win {
     keys.clear();
     DrawWebDiagonal(*this, dc);
     for (int i = 0; i <= Inv->LastUsedIndex; ++i) {
-      const int key = DrawItemByKind2D(*this, dc, i);
+      // Until flows are dispatched with their trajectories, their field.
+      const int key = Item(i).kind == ItemKind::Flow && Item(i).visible ? DrawDirectionField(dc, i)
+                                                                        : DrawItemByKind2D(*this, dc, i);
       keys.push_back(key);
       if (key == kStopKey) return key;
     }
     return 0;
+  }
+  // Fields and dy/dx solutions as the 2D window draws them.
+  int DrawDirectionField(TDC& dc, int index) override { return DrawDirectionField2D(*this, dc, index); }
+  int DrawIvpSolution(TDC& dc, int itemIndex, OrbitRecord& record, TableText* table, int width,
+                      int decimals) override {
+    return DrawSlopeSolution(*this, dc, itemIndex, record, table, width, decimals);
   }
   // Every poll counted; the poll numbered stopAtPoll reads stopKey (S
   // unless told) as if typed.
@@ -175,6 +185,39 @@ class CurveTest : public ::testing::Test {
   int Run(const std::string& command) {
     const int status = std::system(("cd '" + dir + "' && " + command + " </dev/null >>run.log 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  // name.tex inside a LaTeX document with pictex, compiled and rendered.
+  void ExpectLaTeXCompiles(const std::string& name) {
+    std::ofstream(dir + "/doc_" + name + ".tex") << "\\documentclass{article}\n\\usepackage{pictex}\n"
+                                                    "\\begin{document}\n\\input{"
+                                                 << name << "}\n\\end{document}\n";
+    ASSERT_EQ(Run("latex -interaction=nonstopmode -halt-on-error doc_" + name + ".tex"), 0) << Read("run.log");
+    ASSERT_EQ(Run("dvipng -T tight -D 100 -o doc_" + name + ".png doc_" + name + ".dvi"), 0) << Read("run.log");
+    EXPECT_GT(Read("doc_" + name + ".png").size(), 100u);
+  }
+  // name.eps rendered by ghostscript, what it draws inside the declared
+  // box (a butt cap may reach a fraction of a line width beyond it).
+  void ExpectEpsInsideItsBoundingBox(const std::string& name, double minWidth = 10, double cap = 0.32) {
+    const std::string eps = Read(name + ".eps");
+    int x0, y0, x1, y1;
+    const size_t at = eps.find("%%BoundingBox:");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(std::sscanf(eps.c_str() + at, "%%%%BoundingBox: %d %d %d %d", &x0, &y0, &x1, &y1), 4);
+    ASSERT_EQ(Run("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -sOutputFile=" + name + ".png " + name + ".eps"),
+              0)
+        << Read("run.log");
+    ASSERT_EQ(Run("{ gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox " + name + ".eps 2> " + name + ".box; }"), 0);
+    const std::string box = Read(name + ".box");
+    double b0, c0, b1, c1;
+    const size_t hires = box.find("%%HiResBoundingBox:");
+    ASSERT_NE(hires, std::string::npos) << box;
+    ASSERT_EQ(std::sscanf(box.c_str() + hires, "%%%%HiResBoundingBox: %lf %lf %lf %lf", &b0, &c0, &b1, &c1), 4)
+        << box;
+    EXPECT_GE(b0, x0 - cap);
+    EXPECT_GE(c0, y0 - cap);
+    EXPECT_LE(b1, x1 + cap);
+    EXPECT_LE(c1, y1 + cap);
+    EXPECT_GT(b1 - b0, minWidth);  // something was drawn
   }
 
  public:

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "traject/intrinsic_curves.h"
 #include "win2d/curve_renderers.h"
 #include "win2d/roulettes.h"
 #include "win2d/tests/renderer_test_win.h"
@@ -179,6 +180,23 @@ TEST_F(RouletteIntrinsicTest, AnArcLeavingAndReenteringTheViewIsTwoSvgPolylines)
   EXPECT_EQ(layer.GetPixel(top.x, top.y), Blue());
 }
 
+TEST_F(RouletteIntrinsicTest, OnALogXAxisTheArcIsDrawnAtItsMappedPoints) {
+  // y = 1 from x = -1 to 3 in steps of 0.04: the points left of 0.1 do not
+  // map and are not drawn; the first drawn is x = 0.12.
+  Make(501, 501, {-1, 1, -5, 5});
+  win->LogAxesMode = 1;
+  Intrinsic("0", "-1,1", "1,0", 0, 4, 25);
+  ExportSvg("log.svg");
+  const auto paths = SvgPaths(Read("log.svg"));
+  ASSERT_EQ(paths.size(), 1u);
+  TPoint left{}, right{};
+  ASSERT_TRUE(win->WorldToScreen({std::log10(0.12L), 0}, &left));
+  ASSERT_TRUE(win->WorldToScreen({std::log10(3.0L), 0}, &right));
+  EXPECT_LE(std::abs(paths[0].front().x - left.x), 1);
+  EXPECT_LE(std::abs(paths[0].back().x - right.x), 1);
+  for (const TPoint& p : paths[0]) EXPECT_EQ(p.y, paths[0].front().y);
+}
+
 TEST_F(RouletteIntrinsicTest, EpsAndPicTeXFilesOfArcsAndRoulettesAreReadByTheirTools) {
   Intrinsic("2/(1+s*s)", "0,0", "1,0", -3, 3, 20);
   Roulette("T", "0", -3, 3, 0, 1, 1, false);
@@ -195,6 +213,61 @@ TEST_F(RouletteIntrinsicTest, EpsAndPicTeXFilesOfArcsAndRoulettesAreReadByTheirT
   std::ofstream(dir + "/doc.tex")
       << "\\documentclass{article}\n\\usepackage{pictex}\n\\begin{document}\n\\input{curves}\n\\end{document}\n";
   ASSERT_EQ(Run("latex -interaction=nonstopmode -halt-on-error doc.tex"), 0) << Read("run.log");
+}
+
+}  // namespace
+
+namespace {
+
+// A space window stood in for: dimension 3, a box, the plane code that
+// shows (x, y), and every space intrinsic item drawn as the 3D window will.
+class SpaceCurveTestWin : public CurveTestWin {
+ public:
+  SpaceCurveTestWin() {
+    Dimension = 3;
+    PlaneCode = 3;
+    BoxMin = {-4, -4, -4};
+    BoxMax = {4, 4, 4};
+  }
+  int DrawAllItems(TDC& dc) override {
+    for (int i = 0; i <= Inv->LastUsedIndex; ++i)
+      if (Item(i).kind == ItemKind::SpaceIntrinsic && DrawIntrinsicCurve3D(*this, dc, i, nullptr, 10, 5) == kStopKey)
+        return kStopKey;
+    return 0;
+  }
+};
+
+class SpaceIntrinsicExportTest : public RouletteIntrinsicTest {
+ protected:
+  void SetUp() override {
+    RouletteIntrinsicTest::SetUp();
+    win->Destroy();
+    win = std::make_unique<SpaceCurveTestWin>();
+    ASSERT_TRUE(win->Create());
+    testhooks::SetClientSize(win.get(), 501, 501);
+    win->UpdateView();
+    win->SetViewExtents(0, 0, 5, 5, true);
+    win->AxesShown = 0;
+    win->GridFlags = 0;
+  }
+};
+
+TEST_F(SpaceIntrinsicExportTest, TheCurveAndItsIndicatricesAreSectionsOfARenderedEps) {
+  for (int selector = 0; selector <= 3; ++selector) {
+    PlotItem& it = Add(ItemKind::SpaceIntrinsic,
+                       {{0, "1"}, {1, "1"}, {4, "0,0,0"}, {5, "1,0,0"}, {6, "0,1,0"}}, -3, 3);
+    it.density = 20;
+    if (selector > 0) {
+      it.derivedOp = 190;
+      it.opt36 = static_cast<int16_t>(selector);
+    }
+  }
+  ExportEps("space.eps");
+  const std::string eps = Read("space.eps");
+  EXPECT_EQ(Count(eps, "begin Intrinsic arc"), 2);
+  for (const char* v : {"T", "N", "B"}) EXPECT_EQ(Count(eps, std::string("begin Indicatrix ") + v), 2) << v;
+  ASSERT_EQ(Run("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -sOutputFile=space.png space.eps"), 0)
+      << Read("run.log");
 }
 
 }  // namespace
