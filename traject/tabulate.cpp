@@ -41,6 +41,7 @@ void TabulateOrbit(TPlotWin& win, TableText& text, int itemIndex, OrbitRecord* t
       DrawOdeTrajectory(win, dc, itemIndex, *trajectory, &closed, &time, &text, width, decimals);
       break;
     }
+    case ItemKind::Slope: win.DrawIvpSolution(dc, itemIndex, *trajectory, &text, width, decimals); break;
     case ItemKind::Sequence:
     case ItemKind::SpaceSequence: DrawRecursiveOrbit(win, dc, itemIndex, *trajectory, &text, width, decimals); break;
     case ItemKind::NthOrder: DrawXdotTrajectory(win, dc, itemIndex, *trajectory, &text, width, decimals); break;
