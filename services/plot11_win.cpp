@@ -14,6 +14,7 @@
 #include "shell/generic_dialogs.h"
 #include "shell/helpers.h"
 #include "traject/ivp_dialogs.h"
+#include "traject/companion_windows.h"
 #include "traject/live_drawing.h"
 
 namespace {
@@ -127,6 +128,7 @@ void TPlot11Win::SetupWindow() {
 }
 
 void TPlot11Win::Destroy(int retVal) {
+  Closing = 1;
   if (DataWindow) {
     if (DataWindow->GetHandle()) DataWindow->Destroy();
     delete DataWindow;
@@ -275,21 +277,26 @@ void TPlot11Win::ForEachShownCompanion(Fn fn) {
 }
 
 void TPlot11Win::OpenCompanion(bool phase, int k) {
-  TPlot1Win** slot = phase ? (k >= 0 && k < kPhaseWindowCount ? &PhaseWindows[k] : nullptr)
-                           : (k >= 0 && k < kTimeWindowCount ? &TimeWindows[k] : nullptr);
-  if (!slot) return;
+  // A 2D window has time windows 0 to 2 and no phase window (those read
+  // the 3D camera).
+  const bool fits = phase ? Dimension == 3 && k >= 0 && k < kPhaseWindowCount
+                          : k >= 0 && k < kTimeWindowCount && k <= Dimension;
+  if (!fits) return;
+  TPlot1Win** slot = phase ? &PhaseWindows[k] : &TimeWindows[k];
   if (!*slot) {
     char caption[64];
     LoadString(phase ? 330 : 162, caption, sizeof caption);
     TPlot1Win* c = MakeCompanionWindow(phase, k, caption);
     if (!c) return;
+    // The companion's set-up reads its defaults file when this window read
+    // its own.
+    c->ReadDefaultsFlag = ReadDefaultsFlag;
+    c->UseDefault = UseDefault;
     if (!c->Create()) {
       delete c;
       return;
     }
     c->FormatVersion = FormatVersion;
-    // The companion reads the defaults file when this window does not.
-    c->UseDefault = UseDefault ? 0 : 1;
     *slot = c;
   }
   TPlot1Win& c = **slot;
@@ -299,6 +306,19 @@ void TPlot11Win::OpenCompanion(bool phase, int k) {
   c.Hidden = 0;
   c.Show(SW_SHOW);
   c.BringWindowToTop();
+}
+
+TPlot1Win* TPlot11Win::MakeCompanionWindow(bool phase, int k, const char* caption) {
+  return MakeCompanion(*this, phase, k, caption);
+}
+
+void TPlot11Win::DrawCompanionStep(TPlot1Win& companion, bool phase, long double t0, long double t1, const LdVec3& a,
+                                   const LdVec3& b, const PenSpec& pen) {
+  DrawStepInCompanion(companion, phase, t0, t1, a, b, pen);
+}
+
+LdVec3 TPlot11Win::CameraCentre() const {
+  return LdVec3{(BoxMin.x + BoxMax.x) / 2, (BoxMin.y + BoxMax.y) / 2, (BoxMin.z + BoxMax.z) / 2};
 }
 
 void TPlot11Win::OpenTimeWindow(int k) { OpenCompanion(false, k); }

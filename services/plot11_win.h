@@ -102,11 +102,14 @@ class TPlot11Win : public TPlot1Win {
   virtual TDlg* MakeToolDialog(ToolDialog which, const char* templateName, const int16_t* kinds);
   // Time window k (phase false) or phase window k, with this window as
   // parent and the caption; the window is created by the caller.
-  virtual TPlot1Win* MakeCompanionWindow(bool phase, int k, const char* caption) { return nullptr; }
+  virtual TPlot1Win* MakeCompanionWindow(bool phase, int k, const char* caption);
   // One trajectory step in one companion (its class draws it), and a
   // finished orbit traced again live there.
   virtual void DrawCompanionStep(TPlot1Win& companion, bool phase, long double t0, long double t1, const LdVec3& a,
-                                 const LdVec3& b, const PenSpec& pen) {}
+                                 const LdVec3& b, const PenSpec& pen);
+  // The centre of the 3D view, which a new phase window centres on; here
+  // the box centre.
+  virtual LdVec3 CameraCentre() const;
   virtual void DrawCompanionOrbit(TPlot1Win& companion, bool phase, int index, OrbitRecord* orbit);
 
   // ---- overrides ---------------------------------------------------------------------
@@ -198,6 +201,8 @@ class TPlot11Win : public TPlot1Win {
   // Set by a view move, cleared by the next paint: the companions are
   // left alone meanwhile.
   uint8_t ViewMoved = 0;
+  // Set when the window begins to close: its companions paint nothing more.
+  uint8_t Closing = 0;
   DocumentCarry Carry;
 
  private:

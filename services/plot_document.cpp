@@ -711,6 +711,9 @@ int TPlot11Win::ReadDocumentBody(int32_t v) {
   const int16_t last = s.words[9], nameLength = s.words[41];
   if (last < -1 || last > kMaxLastAllowedIndex || nameLength < 0 || nameLength > kDocNameLength || s.words[42] < 0)
     return 6;
+  // A 2D window never writes the companions it cannot have: time window 3
+  // and the phase windows.
+  if (Dimension < 3 && v >= 25 && (s.words[53] & (8 | 128 | 256 | 512))) return 6;
   const long least = kLeastItemBytes + (nameLength > 0 ? nameLength + 1 : 0);
   if ((last + 1L) * least > block_io::BytesLeft(f)) return 6;
   ApplyDocSettings(*this, s, v);

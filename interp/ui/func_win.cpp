@@ -3,14 +3,28 @@
 #include "interp/evaluate_entry.h"
 #include "interp/ui/user_function_dialog.h"
 
-TFuncWin::TFuncWin(TWindow* parent, const char* title) : TDvkWinm(parent, title), Interp(this) {}
+namespace {
+Interpreter* sharedForNextWindow = nullptr;
+
+Interpreter& TakeSharedOr(Interpreter& own) {
+  Interpreter* shared = sharedForNextWindow;
+  sharedForNextWindow = nullptr;
+  return shared ? *shared : own;
+}
+}  // namespace
+
+void TFuncWin::ShareInterpreterWithNextWindow(Interpreter* shared) { sharedForNextWindow = shared; }
+
+TFuncWin::TFuncWin(TWindow* parent, const char* title)
+    : TDvkWinm(parent, title), OwnInterp(this), Interp(TakeSharedOr(OwnInterp)) {}
 
 // The dialog is a child window: the window deletes it.
 TFuncWin::~TFuncWin() = default;
 
 void TFuncWin::SetupWindow() {
   TDvkWinm::SetupWindow();
-  Interp.Setup();
+  // A shared interpreter was set up by its own window.
+  OwnInterp.Setup();
 }
 
 void TFuncWin::UserFunctionsChanged() { Modified = 1; }

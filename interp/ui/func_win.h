@@ -1,6 +1,8 @@
 // The interpreter layer of the plot windows: each window owns its own
 // interpreter (parameters, user functions, compiler) and answers what the
-// interpreter asks of its window. Number fields of the graph layers read
+// interpreter asks of its window. A companion window (time and phase
+// windows) evaluates with its parent's interpreter instead; its own one is
+// still made, set up and freed, and used by nothing. Number fields of the graph layers read
 // through EvaluateText, so here they accept formulas.
 #pragma once
 
@@ -36,6 +38,12 @@ class TFuncWin : public TDvkWinm, public InterpreterHost {
   // goes with the window.
   void ShowFunctionDialog();
 
-  Interpreter Interp;
+  // The next window constructed evaluates with shared instead of its own
+  // interpreter; its constructor takes the request.
+  static void ShareInterpreterWithNextWindow(Interpreter* shared);
+
+  Interpreter OwnInterp;
+  // OwnInterp, or the parent's for a companion.
+  Interpreter& Interp;
   TFuncDlg* FuncDialog = nullptr;
 };

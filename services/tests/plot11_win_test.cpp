@@ -312,7 +312,7 @@ TEST_F(Plot11Test, NewPointIntoAFullInventoryRefusesOnce) {
 }
 
 TEST_F(Plot11Test, CompanionMaskCountsOnlyShownWindows) {
-  Make();
+  Make(3);
   win->OpenTimeWindow(0);
   win->OpenTimeWindow(1);
   win->OpenPhaseWindow(2);
@@ -328,16 +328,19 @@ TEST_F(Plot11Test, CompanionMaskCountsOnlyShownWindows) {
 }
 
 TEST_F(Plot11Test, CompanionsOpenOnceWithTheirCaptionAndFollowTheView) {
-  Make();
+  Make(3);
   win->Monochrome = true;
+  // Opened with the built-in defaults: the companions read no defaults file.
   win->UseDefault = 1;
+  win->ReadDefaultsFlag = false;
   win->LoopCloseTolerancePx = 2.5L;
   win->OpenTimeWindow(1);
   win->OpenTimeWindow(1);
   win->OpenPhaseWindow(0);
   EXPECT_EQ(win->companionsMade, (std::vector<std::string>{"time 1 janela de tempo", "phase 0 plano"}));
   EXPECT_TRUE(win->Time(1)->Monochrome);
-  EXPECT_EQ(win->Time(1)->UseDefault, 0);
+  EXPECT_EQ(win->Time(1)->UseDefault, 1);
+  EXPECT_FALSE(win->Time(1)->ReadDefaultsFlag);
   EXPECT_EQ(win->Time(1)->LoopCloseTolerancePx, 2.5L);
   // Copied again at every opening.
   win->Monochrome = false;
@@ -362,7 +365,7 @@ TEST_F(Plot11Test, CompanionsOpenOnceWithTheirCaptionAndFollowTheView) {
 }
 
 TEST_F(Plot11Test, EachStepReachesEachShownCompanionOnceAndNoneWhileTheViewMoves) {
-  Make();
+  Make(3);
   win->OpenTimeWindow(0);
   win->OpenTimeWindow(3);
   win->OpenPhaseWindow(1);
