@@ -93,7 +93,7 @@ TEST_F(SolidDialogTest, SectionCountsAndRefusals) {
   MakeView();
   AddItem(ItemKind::Explicit, {{1, "2"}});
   AddItem(ItemKind::Explicit, {{1, "0"}});
-  AddItem(ItemKind::Explicit, {{1, "x<0;1;2"}});
+  AddItem(ItemKind::Explicit, {{1, "joinx(x|0,1)"}});
   TSectionDlg& dlg = Open<TSectionDlg>(Win().SectionsDialog);
   testhooks::DialogDriver d(&dlg);
   EXPECT_EQ(d.Text(214) + " " + d.Text(215) + " " + d.Text(216), "1 40 1000");
