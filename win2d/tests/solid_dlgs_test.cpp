@@ -8,6 +8,9 @@
 #include <cmath>
 #include <string>
 
+#include "platform/keys.h"
+#include "win2d/revolution_dlgs.h"
+#include "win2d/riemann_dlg.h"
 #include "win2d/tests/plot2_test_fixture.h"
 #include "win3d/plot_s_win.h"
 
@@ -166,6 +169,43 @@ TEST_F(SolidDialogTest, WideNumberFormatReadsBack) {
   ASSERT_EQ(dlg.ReadSection(), 0);
   EXPECT_NEAR(static_cast<double>(dlg.XMin), -5.5, 1e-12);
   EXPECT_NEAR(static_cast<double>(w.Sections.xMax), 6.5, 1e-12);
+}
+
+// Every one of the 2D window's area, volume and solid dialogs hides on
+// "fechar" and on Escape and shows again with what the user typed.
+TEST_F(SolidDialogTest, EachDialogHidesAndComesBackWithItsTexts) {
+  TPlot2Win& w = MakeView();
+  AddItem(ItemKind::Explicit, {{1, "x"}});
+  struct Row {
+    const char* name;
+    TDlg*& slot;
+    TDlg* (*make)(TPlot2Win&);
+  } rows[] = {
+      {"RIEM", w.RiemannDialog, [](TPlot2Win& p) -> TDlg* { return new TRiemDlg(p); }},
+      {"REVOLVE", w.RevolutionDialog, [](TPlot2Win& p) -> TDlg* { return new TRevDlg(p); }},
+      {"AREA", w.SectorAreaDialog, [](TPlot2Win& p) -> TDlg* { return new TSectorDlg(p); }},
+      {"VOLTWO", w.VolumeBetweenDialog, [](TPlot2Win& p) -> TDlg* { return new T2VolDlg(p); }},
+      {"SURFREV", w.SurfaceDialog, [](TPlot2Win& p) -> TDlg* { return new TSurfDlg(p); }},
+      {"SECTION", w.SectionsDialog, [](TPlot2Win& p) -> TDlg* { return new TSectionDlg(p); }},
+  };
+  for (const Row& r : rows) {
+    TDlg* dlg = r.make(w);
+    r.slot = dlg;
+    ASSERT_TRUE(dlg->Create()) << r.name;
+    dlg->Show(SW_SHOW);
+    testhooks::DialogDriver d(dlg);
+    EXPECT_EQ(d.TemplateName(), r.name);
+    d.Type(212, "0.75");
+    for (int way = 0; way < 2; ++way) {
+      if (way == 0) d.Click(2);
+      if (way == 1) d.PressKey(VK_ESCAPE);
+      EXPECT_TRUE(dlg->DialogHidden) << r.name << " " << way;
+      EXPECT_TRUE(dlg->GetHandle()) << r.name;
+      dlg->Show(SW_SHOW);
+      EXPECT_EQ(d.Text(212), "0.75") << r.name;
+    }
+  }
+  EXPECT_TRUE(boxes.empty());
 }
 
 }  // namespace
