@@ -131,8 +131,6 @@ T2VolDlg::T2VolDlg(TPlotAWin& window)
       HorizontalAxis(new TRadioButton(this, 251)),
       VerticalAxis(new TRadioButton(this, 252)),
       AxisValue(new TEdit(this, 214, kEditChars)) {
-  AcceptPolynomials = 0;
-  AcceptDerived = 0;
   RequestKind = kVolumeKind;
 }
 

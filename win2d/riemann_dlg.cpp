@@ -44,8 +44,6 @@ END_RESPONSE_TABLE;
 
 TRiemDlg::TRiemDlg(TPlotAWin& window)
     : TPreRiemDlg(window, "RIEM", kExplicitOnly), Win(window), Flags(window.RiemannOptions) {
-  AcceptPolynomials = 0;
-  AcceptDerived = 0;
   for (int k = 0; k < kRiemannOptionCount; ++k) Options[k] = new TCheckBox(this, kFirstOption + k);
   for (int k = 0; k < 6; ++k) SumTexts[k] = k == 4 ? ResultText : new TStatic(this, kFirstSum + k);
 }
