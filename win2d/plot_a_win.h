@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "services/plot111_win.h"
+#include "win2d/revolution_measures.h"
+#include "win2d/section_solids.h"
 
 class TPlotSWin;
 
@@ -40,6 +42,9 @@ class TPlotAWin : public TPlot111Win {
 
   TPlotSWin* SurfaceWindow = nullptr;
   TPlotSWin* SectionWindow = nullptr;
+  // What the surface-of-revolution and cross-section dialogs last chose.
+  RevolutionSettings Revolution;
+  SectionBounds Sections;
   // The item that collects the points clicked in mouse mode 125.
   int16_t ClickItem = -1;
 

@@ -69,16 +69,6 @@ int SettleSimpson(TPlotAWin& win, long double factor) {
   return 0;
 }
 
-// The integrand simplified and integrated with the drawing status shown.
-int Integrate(TPlotAWin& win, ExprNode* integrand, int variable) {
-  SimplifyTree(win.Interp, integrand);
-  win.SetFocus();
-  win.ShowAnimationStatus(1, 0, 1);
-  const int key = IntegrateAlongItem(win, integrand, variable);
-  win.UpdateCaption(false, nullptr);
-  return key;
-}
-
 // Every result the segment's frustum value, the Simpson one printed.
 int SegmentMeasure(TPlotAWin& win, int item, const RevolutionAxis& axis, bool area) {
   LdVec2 p{}, q{};
@@ -115,6 +105,15 @@ ExprNode* Negated(ExprNode* t) {
 
 }  // namespace
 
+int IntegrateWithStatus(TPlotAWin& win, ExprNode* integrand, int variable) {
+  SimplifyTree(win.Interp, integrand);
+  win.SetFocus();
+  win.ShowAnimationStatus(1, 0, 1);
+  const int key = IntegrateAlongItem(win, integrand, variable);
+  win.UpdateCaption(false, nullptr);
+  return key;
+}
+
 LdVec2 RevolvedSegmentAreaVolume(LdVec2 p1, LdVec2 p2, const RevolutionAxis& axis) {
   const long double n = axis.a * axis.a + axis.b * axis.b;
   if (!(n >= kDegenerateNormal)) return {0, 0};
@@ -137,7 +136,7 @@ int VolumeOfRevolution(TPlotAWin& win, int item, const RevolutionAxis& axis) {
     ExprNode* advance = Node(Minus, Node(Times, Num(axis.a), Cp(t.dy)), Node(Times, Num(axis.b), Cp(t.dx)));
     integrand.reset(Node(Times, Fn(Square, AxisForm(t, axis)), advance));
   }
-  const int key = Integrate(win, integrand.get(), t.variable);
+  const int key = IntegrateWithStatus(win, integrand.get(), t.variable);
   const long double n = axis.a * axis.a + axis.b * axis.b;
   const long double k = n > 0 ? 1 / std::sqrt(n) : 0;
   const int settled = SettleSimpson(win, kPi * k * k * k);
@@ -153,7 +152,7 @@ int SurfaceAreaOfRevolution(TPlotAWin& win, int item, const RevolutionAxis& axis
     TreePtr zero(Num(0));
     integrand.reset(Node(Times, NewNorm3(t.dx, t.dy, zero.get()), Fn(Abs, AxisForm(t, axis))));
   }
-  const int key = Integrate(win, integrand.get(), t.variable);
+  const int key = IntegrateWithStatus(win, integrand.get(), t.variable);
   const long double n = std::sqrt(axis.a * axis.a + axis.b * axis.b);
   const int settled = SettleSimpson(win, n > 0 ? 2 * kPi / n : 0);
   return settled ? settled : key;
@@ -163,7 +162,7 @@ int SectorArea(TPlotAWin& win, int item) {
   CurveTrees t;
   TreePtr integrand;
   if (GetCurveTrees(win, item, &t)) integrand.reset(NewDifferenceOfProducts(t.x, t.dy, t.y, t.dx));
-  const int key = Integrate(win, integrand.get(), t.variable);
+  const int key = IntegrateWithStatus(win, integrand.get(), t.variable);
   const int settled = SettleSimpson(win, 0.5L);
   return settled ? settled : key;
 }

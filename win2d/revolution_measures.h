@@ -18,6 +18,10 @@ struct RevolutionAxis {
   long double c = 0;
 };
 
+// The integrand simplified and integrated over the window's interval with
+// the drawing status shown; the key that ended it.
+int IntegrateWithStatus(TPlotAWin& win, ExprNode* integrand, int variable);
+
 // (lateral area, volume) of the frustum the segment p1 p2 sweeps; (0, 0)
 // for an axis whose normal vanishes.
 LdVec2 RevolvedSegmentAreaVolume(LdVec2 p1, LdVec2 p2, const RevolutionAxis& axis);
