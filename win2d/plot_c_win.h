@@ -42,6 +42,10 @@ class TPlotCWin : public TPlotBWin {
   int DrawDirectionField(TDC& dc, int index) override;
   // closeAll: every tool dialog of the window is closed and deleted.
   void RefreshToolDialogs(bool closeAll) override;
+  // The derived items that depend on item index (all when index < 0), in
+  // index order, each after its sources (derived_rebuild.cpp).
+  void RebuildDerivedItem(int index) override;
+  void RebuildPointList(int16_t item) override;
   // Unlocked explicit and integral curves span the view's x range.
   void UpdateView() override;
   // Nothing on logarithmic axes.
@@ -55,6 +59,9 @@ class TPlotCWin : public TPlotBWin {
   void UnpackWindowSettings() override;
 
   // ---- upkeep ----------------------------------------------------------------------------
+  // One derived item rebuilt by the builder of its derived-op code; other
+  // codes leave it as it is.
+  virtual void RebuildByDerivedOp(int16_t index);
   // With toolChange clear every open tool dialog re-reads the window; with
   // it set only the reflection, rotation, translation and distance ones.
   void RefreshOpenToolDialogs(bool toolChange);
