@@ -100,7 +100,16 @@ class TPlotCWin : public TPlotBWin {
   void CmNewSequence();
   void CmNewXdot();
   void CmNewIntrinsic();
-  void CeRoom(TCommandEnabler& ce);
+
+  // ---- command enablers (tool_commands.cpp) -----------------------------------------------
+  // Whether the command can work on the inventory and the window's modes;
+  // true for a command without a rule.
+  bool ToolCommandEnabled(int command);
+  void CeToolCommand(TCommandEnabler& ce);
+  // The item chosen in the shown initial-value dialog (dx/dt, dy/dx,
+  // sequence, xdot(n), the first shown), -1 without one; dialogKind gets
+  // 10, 11, 12 or 20 (0 without one).
+  virtual int16_t SelectedToolItem(int* dialogKind = nullptr);
 
   // ---- fields ------------------------------------------------------------------------------
   TDlg* RiemannDialog = nullptr;        // "RIEM"
