@@ -111,6 +111,24 @@ class TPlotCWin : public TPlotBWin {
   // 10, 11, 12 or 20 (0 without one).
   virtual int16_t SelectedToolItem(int* dialogKind = nullptr);
 
+  // ---- tool-dialog launchers (tool_launchers.cpp) -------------------------------------------
+  // Made on first use; a repeated command steps to the next result.
+  void CmZeros();
+  void CmExtremes();
+  void CmIntersections();
+  void OpenTraceDialog() override;
+  void OpenLineIntegral() override;
+  void OpenIvp10() override { OpenIvpDialog(0); }
+  void OpenIvp11() override { OpenIvpDialog(1); }
+  void OpenIvp12() override { OpenIvpDialog(2); }
+  void OpenIvp20() override { OpenIvpDialog(3); }
+  // slot 0 dx/dt, 1 dy/dx, 2 sequence, 3 xdot(n): error 109 without a
+  // remembered item; else shown, the others hidden (the dx/dt dialog
+  // leaves the xdot(n) one), and the mouse set to trajectories (text
+  // labels for xdot(n)).
+  void OpenIvpDialog(int slot);
+  TDlg* MakeToolDialog(ToolDialog which, const char* templateName, const int16_t* kinds) override;
+
   // ---- fields ------------------------------------------------------------------------------
   TDlg* RiemannDialog = nullptr;        // "RIEM"
   TDlg* RouletteDialog = nullptr;       // "ROUL"
