@@ -99,3 +99,33 @@ TEST_F(ToolLaunchersTest, WithoutAnItemOfItsKindNothingOpens) {
 }
 
 }  // namespace
+
+namespace {
+
+// Dialogs close when nothing they work on is left; the trace dialog keeps
+// while an intrinsic curve is left.
+TEST_F(ToolLaunchersTest, DialogsCloseWithTheirLastItem) {
+  TPlot2Win& w = Make();
+  AddItem(201, {{1, "x^2-1"}});
+  AddItem(202, {{2, "2"}, {6, "0;6.3"}});
+  AddItem(225, {{1, "1"}});
+  w.InventoryChanged(1);
+  for (int c : {707, 709, 710, 708}) ASSERT_TRUE(testhooks::SendCommand(&w, c)) << c;
+  ASSERT_NE(w.ZerosDialog, nullptr);
+  const int16_t first[] = {0};
+  ASSERT_TRUE(w.DeleteItems(first, 1));
+  w.InventoryEdited();
+  EXPECT_EQ(w.ZerosDialog, nullptr);
+  EXPECT_NE(w.ExtremesDialog, nullptr);
+  EXPECT_NE(w.IntersectionsDialog, nullptr);
+  EXPECT_NE(w.TraceDialog, nullptr);
+  ASSERT_TRUE(w.DeleteItems(first, 1));
+  w.InventoryEdited();
+  EXPECT_EQ(w.ExtremesDialog, nullptr);
+  EXPECT_EQ(w.IntersectionsDialog, nullptr);
+  EXPECT_NE(w.TraceDialog, nullptr);
+  EXPECT_TRUE(testhooks::OpenDialogs("ZEROS").empty());
+  EXPECT_TRUE(testhooks::OpenDialogs("INTER").empty());
+}
+
+}  // namespace
