@@ -128,6 +128,11 @@ class TPlotCWin : public TPlotBWin {
   // labels for xdot(n)).
   void OpenIvpDialog(int slot);
   TDlg* MakeToolDialog(ToolDialog which, const char* templateName, const int16_t* kinds) override;
+  // After a parameter changed: the shown trace, dx/dt and distance
+  // dialogs compute what they show again.
+  void RecomputeToolDialogs() override;
+  // Also 32 while the dy/dx dialog is shown.
+  int CompanionWindowMask() override;
 
   // ---- fields ------------------------------------------------------------------------------
   TDlg* RiemannDialog = nullptr;        // "RIEM"

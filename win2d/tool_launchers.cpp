@@ -132,3 +132,21 @@ void TPlotCWin::OpenIvpDialog(int slot) {
   InvalidateLayers(kTopLayer);
   Invalidate(false);
 }
+
+// ---- upkeep after a parameter change ---------------------------------------------------------
+
+namespace {
+bool ShownDialog(const TDlg* d) { return d && d->GetHandle() && !d->DialogHidden; }
+}  // namespace
+
+void TPlotCWin::RecomputeToolDialogs() {
+  if (ShownDialog(TraceDialog)) TraceDialog->ItemSelected();
+  if (auto* ivp = dynamic_cast<TIvpDlg*>(Tool(ToolDialog::Ivp10)); ShownDialog(ivp)) ivp->ApplyStartPoint();
+  if (auto* dist = dynamic_cast<TDistDlg*>(Tool(ToolDialog::Distance)); ShownDialog(dist)) ShowDistance(*dist);
+}
+
+int TPlotCWin::CompanionWindowMask() {
+  int mask = TPlotBWin::CompanionWindowMask();
+  if (SlopeIvpDialog && SlopeIvpDialog->GetHandle() && SlopeIvpDialog->IsWindowVisible()) mask |= 32;
+  return mask;
+}

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/dialog_test_hooks.h"
+#include "traject/ivp_dialogs.h"
 #include "win2d/tests/plot2_test_fixture.h"
 
 namespace {
@@ -126,6 +127,21 @@ TEST_F(ToolLaunchersTest, DialogsCloseWithTheirLastItem) {
   EXPECT_NE(w.TraceDialog, nullptr);
   EXPECT_TRUE(testhooks::OpenDialogs("ZEROS").empty());
   EXPECT_TRUE(testhooks::OpenDialogs("INTER").empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolLaunchersTest, TheDocumentKnowsAShownSlopeDialog) {
+  TPlot2Win& w = Make();
+  AddItem(211, {{2, "x-y"}});
+  w.InventoryChanged(1);
+  EXPECT_EQ(w.CompanionWindowMask() & 32, 0);
+  ASSERT_TRUE(testhooks::SendCommand(&w, 781));
+  EXPECT_EQ(w.CompanionWindowMask() & 32, 32);
+  w.SlopeIvpDialog->HideDialog();
+  EXPECT_EQ(w.CompanionWindowMask() & 32, 0);
 }
 
 }  // namespace
