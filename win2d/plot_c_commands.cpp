@@ -36,7 +36,6 @@ void SetText(PlotItem& it, int k, const char* text) {
 
 }  // namespace
 
-void TPlotCWin::CeRoom(TCommandEnabler& ce) { ce.Enable(Inv->LastUsedIndex < Inv->LastAllowedIndex); }
 
 void TPlotCWin::ApplyNewItemPresets(PlotItem& it, uint8_t polarSegment) {
   switch (it.kind) {

@@ -9,6 +9,7 @@
 #include "services/trace_dlg.h"
 #include "services/trace_traj_dlg.h"
 #include "traject/ivp_dialogs.h"
+#include "win2d/intersections_dlg.h"
 
 namespace {
 
@@ -31,7 +32,6 @@ void CloseAndDelete(D*& d) {
 
 DEFINE_RESPONSE_TABLE(TPlotCWin, TPlotBWin)
   EV_COMMAND(901, CmNewExplicit),
-  EV_COMMAND_ENABLE(901, CeRoom),
   EV_COMMAND(902, CmNewPolar),
   EV_COMMAND(903, CmNewParametric),
   EV_COMMAND(904, CmNewImplicit),
@@ -48,6 +48,47 @@ DEFINE_RESPONSE_TABLE(TPlotCWin, TPlotBWin)
   EV_COMMAND(765, CmFitWindow),
   EV_COMMAND(809, Redraw),
   EV_COMMAND(810, CmToggleRedrawImplicit),
+  EV_COMMAND(707, CmZeros),
+  EV_COMMAND(709, CmExtremes),
+  EV_COMMAND(710, CmIntersections),
+  EV_COMMAND_ENABLE(901, CeToolCommand),
+  EV_COMMAND_ENABLE(902, CeToolCommand),
+  EV_COMMAND_ENABLE(903, CeToolCommand),
+  EV_COMMAND_ENABLE(904, CeToolCommand),
+  EV_COMMAND_ENABLE(905, CeToolCommand),
+  EV_COMMAND_ENABLE(908, CeToolCommand),
+  EV_COMMAND_ENABLE(909, CeToolCommand),
+  EV_COMMAND_ENABLE(910, CeToolCommand),
+  EV_COMMAND_ENABLE(912, CeToolCommand),
+  EV_COMMAND_ENABLE(913, CeToolCommand),
+  EV_COMMAND_ENABLE(914, CeToolCommand),
+  EV_COMMAND_ENABLE(916, CeToolCommand),
+  EV_COMMAND_ENABLE(920, CeToolCommand),
+  EV_COMMAND_ENABLE(925, CeToolCommand),
+  EV_COMMAND_ENABLE(911, CeToolCommand),
+  EV_COMMAND_ENABLE(809, CeToolCommand),
+  EV_COMMAND_ENABLE(735, CeToolCommand),
+  EV_COMMAND_ENABLE(825, CeToolCommand),
+  EV_COMMAND_ENABLE(122, CeToolCommand),
+  EV_COMMAND_ENABLE(721, CeToolCommand),
+  EV_COMMAND_ENABLE(722, CeToolCommand),
+  EV_COMMAND_ENABLE(786, CeToolCommand),
+  EV_COMMAND_ENABLE(812, CeToolCommand),
+  EV_COMMAND_ENABLE(713, CeToolCommand),
+  EV_COMMAND_ENABLE(707, CeToolCommand),
+  EV_COMMAND_ENABLE(769, CeToolCommand),
+  EV_COMMAND_ENABLE(789, CeToolCommand),
+  EV_COMMAND_ENABLE(792, CeToolCommand),
+  EV_COMMAND_ENABLE(716, CeToolCommand),
+  EV_COMMAND_ENABLE(709, CeToolCommand),
+  EV_COMMAND_ENABLE(746, CeToolCommand),
+  EV_COMMAND_ENABLE(784, CeToolCommand),
+  EV_COMMAND_ENABLE(708, CeToolCommand),
+  EV_COMMAND_ENABLE(747, CeToolCommand),
+  EV_COMMAND_ENABLE(710, CeToolCommand),
+  EV_COMMAND_ENABLE(704, CeToolCommand),
+  EV_COMMAND_ENABLE(705, CeToolCommand),
+  EV_COMMAND_ENABLE(706, CeToolCommand),
 END_RESPONSE_TABLE;
 
 TPlotCWin::TPlotCWin(TWindow* parent, const char* title) : TPlotBWin(parent, title) {
@@ -73,6 +114,7 @@ void TPlotCWin::Destroy(int retVal) {
   if (!GetHandle()) return;
   // The fit arrays go with the object; the dialogs go without a question.
   RefreshToolDialogs(true);
+  ForEachOwnDialog([](TDlg*& d) { CloseAndDelete(d); });
   TPlotBWin::Destroy(retVal);
 }
 
@@ -84,14 +126,38 @@ void TPlotCWin::UpdateMenuChecks(bool redraw) {
 }
 
 void TPlotCWin::RefreshToolDialogs(bool closeAll) {
+  TPlotBWin::RefreshToolDialogs(closeAll);
+  // Once the inventory changed the intersections dialog searches only on
+  // request, until it is made anew.
+  if (auto* inter = dynamic_cast<TInterCCDlg*>(IntersectionsDialog)) inter->Ready = 0;
+  auto has = [this](std::initializer_list<uint16_t> kinds) {
+    uint16_t k[7] = {};
+    int n = 0;
+    for (uint16_t kind : kinds) k[n++] = kind;
+    return FindItemOfTypes(k[0], k[1], k[2], k[3], k[4], k[5], k[6]) >= 0;
+  };
+  auto closeUnless = [closeAll](bool served, auto*& d) {
+    if (closeAll || !served) CloseAndDelete(d);
+  };
+  const bool graphs = has({201});
+  for (TDlg** d : {&ZerosDialog, &ShadeDialog, &RiemannDialog, &SectionsDialog}) closeUnless(graphs, *d);
+  const bool curves = has({201, 202, 203});
+  for (TDlg** d : {&ExtremesDialog, &RouletteDialog, &EvoluteDialog, &SectorAreaDialog}) closeUnless(curves, *d);
+  // These three keep while an item their launchers offer is left.
+  closeUnless(has({201, 202, 203, 206, 225}), TraceDialog);
+  closeUnless(has({201, 202, 203, 204, 205}), SurfaceDialog);
+  closeUnless(has({201, 202, 203, 205}), RevolutionDialog);
+  closeUnless(has({201, 202, 203, 204, 205, 208}), IntersectionsDialog);
+  closeUnless(has({211}), SlopeIvpDialog);
+  if (closeAll || !has({210, 203})) CloseToolDialog(ToolDialog::LineIntegral);
   if (closeAll) {
-    ForEachOwnDialog([](TDlg*& d) { CloseAndDelete(d); });
-    CloseAndDelete(SlopeIvpDialog);
-    CloseAndDelete(TraceDialog);
     CloseAndDelete(TrajectoryTraceDialog);
     for (int k = 0; k < static_cast<int>(ToolDialog::Count); ++k) CloseToolDialog(static_cast<ToolDialog>(k));
   }
-  TPlotBWin::RefreshToolDialogs(closeAll);
+  // The transform and two-graph volume dialogs stay with the window and
+  // list what is left.
+  for (TDlg* d : {ReflectionDialog, RotationDialog, TranslationDialog, VolumeBetweenDialog})
+    if (auto* combo = dynamic_cast<TComboDlg*>(d); combo && combo->GetHandle()) combo->RefreshFromWindow();
 }
 
 void TPlotCWin::RefreshOpenToolDialogs(bool toolChange) {

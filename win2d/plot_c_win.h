@@ -42,6 +42,10 @@ class TPlotCWin : public TPlotBWin {
   int DrawDirectionField(TDC& dc, int index) override;
   // closeAll: every tool dialog of the window is closed and deleted.
   void RefreshToolDialogs(bool closeAll) override;
+  // The derived items that depend on item index (all when index < 0), in
+  // index order, each after its sources (derived_rebuild.cpp).
+  void RebuildDerivedItem(int index) override;
+  void RebuildPointList(int16_t item) override;
   // Unlocked explicit and integral curves span the view's x range.
   void UpdateView() override;
   // Nothing on logarithmic axes.
@@ -55,6 +59,9 @@ class TPlotCWin : public TPlotBWin {
   void UnpackWindowSettings() override;
 
   // ---- upkeep ----------------------------------------------------------------------------
+  // One derived item rebuilt by the builder of its derived-op code; other
+  // codes leave it as it is.
+  virtual void RebuildByDerivedOp(int16_t index);
   // With toolChange clear every open tool dialog re-reads the window; with
   // it set only the reflection, rotation, translation and distance ones.
   void RefreshOpenToolDialogs(bool toolChange);
@@ -93,7 +100,39 @@ class TPlotCWin : public TPlotBWin {
   void CmNewSequence();
   void CmNewXdot();
   void CmNewIntrinsic();
-  void CeRoom(TCommandEnabler& ce);
+
+  // ---- command enablers (tool_commands.cpp) -----------------------------------------------
+  // Whether the command can work on the inventory and the window's modes;
+  // true for a command without a rule.
+  bool ToolCommandEnabled(int command);
+  void CeToolCommand(TCommandEnabler& ce);
+  // The item chosen in the shown initial-value dialog (dx/dt, dy/dx,
+  // sequence, xdot(n), the first shown), -1 without one; dialogKind gets
+  // 10, 11, 12 or 20 (0 without one).
+  virtual int16_t SelectedToolItem(int* dialogKind = nullptr);
+
+  // ---- tool-dialog launchers (tool_launchers.cpp) -------------------------------------------
+  // Made on first use; a repeated command steps to the next result.
+  void CmZeros();
+  void CmExtremes();
+  void CmIntersections();
+  void OpenTraceDialog() override;
+  void OpenLineIntegral() override;
+  void OpenIvp10() override { OpenIvpDialog(0); }
+  void OpenIvp11() override { OpenIvpDialog(1); }
+  void OpenIvp12() override { OpenIvpDialog(2); }
+  void OpenIvp20() override { OpenIvpDialog(3); }
+  // slot 0 dx/dt, 1 dy/dx, 2 sequence, 3 xdot(n): error 109 without a
+  // remembered item; else shown, the others hidden (the dx/dt dialog
+  // leaves the xdot(n) one), and the mouse set to trajectories (text
+  // labels for xdot(n)).
+  void OpenIvpDialog(int slot);
+  TDlg* MakeToolDialog(ToolDialog which, const char* templateName, const int16_t* kinds) override;
+  // After a parameter changed: the shown trace, dx/dt and distance
+  // dialogs compute what they show again.
+  void RecomputeToolDialogs() override;
+  // Also 32 while the dy/dx dialog is shown.
+  int CompanionWindowMask() override;
 
   // ---- fields ------------------------------------------------------------------------------
   TDlg* RiemannDialog = nullptr;        // "RIEM"

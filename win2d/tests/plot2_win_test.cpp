@@ -270,8 +270,11 @@ TEST_F(Plot2Test, ClearingTheDocumentStartsAFreshOne) {
   EXPECT_EQ(pointList, nullptr);
   EXPECT_EQ(w.Inv->LastUsedIndex, -1);
   EXPECT_EQ(w.ZerosDialog, nullptr);
-  EXPECT_EQ(w.ReflectionDialog, nullptr);
-  EXPECT_TRUE(testhooks::OpenDialogs("IVPTEST").empty());
+  // The reflection dialog stays with the window and lists nothing now.
+  auto* reflection = dynamic_cast<CountingDlg*>(w.ReflectionDialog);
+  ASSERT_NE(reflection, nullptr);
+  EXPECT_GE(reflection->refreshes, 1);
+  EXPECT_EQ(testhooks::OpenDialogs("IVPTEST").size(), 1u);
   EXPECT_EQ(w.ViewCentre.x, 0);
   EXPECT_EQ(w.ViewCentre.y, 0);
   EXPECT_EQ(w.HalfExtents.x, 10);

@@ -1,0 +1,147 @@
+// The launchers of the 2D window's tool dialogs: one dialog per template,
+// repeats that step to the next result, and the initial-value dialogs
+// that hide each other and set the mouse.
+#include <set>
+#include <string>
+
+#include "platform/dialog_test_hooks.h"
+#include "traject/ivp_dialogs.h"
+#include "win2d/tests/plot2_test_fixture.h"
+
+namespace {
+
+class ToolLaunchersTest : public Plot2Test {
+ protected:
+  bool Shown(const char* templateName) {
+    auto open = testhooks::OpenDialogs(templateName);
+    return open.size() == 1 && open[0]->IsWindowVisible();
+  }
+};
+
+TEST_F(ToolLaunchersTest, RepeatedZerosStepToTheOtherZero) {
+  TPlot2Win& w = Make();
+  AddItem(201, {{1, "x^2-1"}});
+  w.InventoryChanged(1);
+  ASSERT_TRUE(testhooks::SendCommand(&w, 707));
+  ASSERT_EQ(testhooks::OpenDialogs("ZEROS").size(), 1u);
+  testhooks::DialogDriver d(testhooks::OpenDialogs("ZEROS")[0]);
+  const std::string first = d.Text(231);
+  ASSERT_TRUE(testhooks::SendCommand(&w, 707));
+  EXPECT_EQ(testhooks::OpenDialogs("ZEROS").size(), 1u);
+  const std::string second = d.Text(231);
+  EXPECT_EQ((std::set<std::string>{first, second}), (std::set<std::string>{"-1.00000", "1.00000"}));
+}
+
+struct LauncherCase {
+  int command;
+  const char* templateName;
+};
+
+class OneDialogPerTemplate : public ToolLaunchersTest, public ::testing::WithParamInterface<LauncherCase> {};
+
+TEST_P(OneDialogPerTemplate, GivenTwice) {
+  TPlot2Win& w = Make();
+  AddItem(201, {{1, "x^2-1"}});
+  AddItem(201, {{1, "x"}});
+  w.InventoryChanged(1);
+  const LauncherCase& c = GetParam();
+  ASSERT_TRUE(testhooks::SendCommand(&w, c.command));
+  ASSERT_TRUE(testhooks::SendCommand(&w, c.command));
+  EXPECT_EQ(testhooks::OpenDialogs(c.templateName).size(), 1u);
+  EXPECT_TRUE(Shown(c.templateName));
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, OneDialogPerTemplate,
+                         ::testing::Values(LauncherCase{707, "ZEROS"}, LauncherCase{709, "EXTREMES"},
+                                           LauncherCase{710, "INTER"}, LauncherCase{708, "TRACE"}),
+                         [](const auto& info) { return std::string(info.param.templateName); });
+
+TEST_F(ToolLaunchersTest, InitialValueDialogsHideEachOther) {
+  TPlot2Win& w = Make();
+  AddItem(210, {{0, "y"}, {1, "-x"}});
+  AddItem(211, {{2, "x-y"}});
+  AddItem(212, {{0, "x/2"}, {1, "y/2"}});
+  AddItem(220, {{1, "1"}});
+  w.InventoryChanged(1);
+  struct Step {
+    int command;
+    const char* shown;
+    const char* hidden;
+    int mouse;
+  } steps[] = {{780, "IVP10", nullptr, 122}, {782, "IVP12", "IVP10", 122}, {781, "IVP11", "IVP12", 122},
+               {780, "IVP10", "IVP11", 122}, {799, "IVP20", "IVP10", 123}, {780, "IVP10", nullptr, 122},
+               {782, "IVP12", "IVP20", 122}};
+  for (const Step& s : steps) {
+    ASSERT_TRUE(testhooks::SendCommand(&w, s.command)) << s.command;
+    EXPECT_TRUE(Shown(s.shown)) << s.command;
+    if (s.hidden) EXPECT_FALSE(Shown(s.hidden)) << s.command;
+    EXPECT_EQ(w.MouseMode, s.mouse) << s.command;
+  }
+  // 799 then 780 leaves the xdot(n) dialog shown.
+  ASSERT_TRUE(testhooks::SendCommand(&w, 799));
+  ASSERT_TRUE(testhooks::SendCommand(&w, 780));
+  EXPECT_TRUE(Shown("IVP20"));
+  EXPECT_TRUE(Shown("IVP10"));
+  ASSERT_TRUE(testhooks::SendCommand(&w, 781));
+  EXPECT_TRUE(w.ToolCommandEnabled(122));
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ToolLaunchersTest, WithoutAnItemOfItsKindNothingOpens) {
+  TPlot2Win& w = Make();
+  AddItem(201, {{1, "x"}});
+  w.InventoryChanged(1);
+  const uint16_t mode = w.MouseMode;
+  ASSERT_TRUE(testhooks::SendCommand(&w, 780));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("exemplos insuficientes"), std::string::npos) << boxes[0];
+  EXPECT_TRUE(testhooks::OpenDialogs("IVP10").empty());
+  EXPECT_EQ(w.MouseMode, mode);
+}
+
+}  // namespace
+
+namespace {
+
+// Dialogs close when nothing they work on is left; the trace dialog keeps
+// while an intrinsic curve is left.
+TEST_F(ToolLaunchersTest, DialogsCloseWithTheirLastItem) {
+  TPlot2Win& w = Make();
+  AddItem(201, {{1, "x^2-1"}});
+  AddItem(202, {{2, "2"}, {6, "0;6.3"}});
+  AddItem(225, {{1, "1"}});
+  w.InventoryChanged(1);
+  for (int c : {707, 709, 710, 708}) ASSERT_TRUE(testhooks::SendCommand(&w, c)) << c;
+  ASSERT_NE(w.ZerosDialog, nullptr);
+  const int16_t first[] = {0};
+  ASSERT_TRUE(w.DeleteItems(first, 1));
+  w.InventoryEdited();
+  EXPECT_EQ(w.ZerosDialog, nullptr);
+  EXPECT_NE(w.ExtremesDialog, nullptr);
+  EXPECT_NE(w.IntersectionsDialog, nullptr);
+  EXPECT_NE(w.TraceDialog, nullptr);
+  ASSERT_TRUE(w.DeleteItems(first, 1));
+  w.InventoryEdited();
+  EXPECT_EQ(w.ExtremesDialog, nullptr);
+  EXPECT_EQ(w.IntersectionsDialog, nullptr);
+  EXPECT_NE(w.TraceDialog, nullptr);
+  EXPECT_TRUE(testhooks::OpenDialogs("ZEROS").empty());
+  EXPECT_TRUE(testhooks::OpenDialogs("INTER").empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolLaunchersTest, TheDocumentKnowsAShownSlopeDialog) {
+  TPlot2Win& w = Make();
+  AddItem(211, {{2, "x-y"}});
+  w.InventoryChanged(1);
+  EXPECT_EQ(w.CompanionWindowMask() & 32, 0);
+  ASSERT_TRUE(testhooks::SendCommand(&w, 781));
+  EXPECT_EQ(w.CompanionWindowMask() & 32, 32);
+  w.SlopeIvpDialog->HideDialog();
+  EXPECT_EQ(w.CompanionWindowMask() & 32, 0);
+}
+
+}  // namespace
