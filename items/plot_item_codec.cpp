@@ -126,6 +126,8 @@ bool PlotItemRecordUsable(const PlotItem& item, int lastUsedIndex) {
     if (item.opt8 < 2 || item.opt8 > 11 || item.opt24 < 0 || item.opt24 > item.opt8) return false;
   }
   if (kind == ItemKind::NthOrder && (item.order < 2 || item.order > 10)) return false;
+  // A polynomial's degree indexes its nine points.
+  if (kind == ItemKind::Explicit && item.polynomialFlag && (item.opt32 < 1 || item.opt32 > 8)) return false;
   if (!LetterUsable(item.familyLetter)) return false;
   if ((kind == ItemKind::Explicit && item.flag60) || kind == ItemKind::IndefiniteIntegral) {
     if (!LetterUsable(item.opt24)) return false;

@@ -2,6 +2,7 @@
 
 TLogWin::TLogWin(TWindow* parent, const char* title, int16_t mode) : TPlotEWin(parent, title) {
   LogAxesMode = mode;
+  DomainMenuAfterLagrange = 1;
   CopyBounded(DefaultsFileName, "kvlog.ini");
   AssignMenu("LOGMENU");
   LoadAcceleratorTable("LOGMENU");

@@ -2,7 +2,9 @@
 
 #include "platform/resources.h"
 
-TMap2Win::TMap2Win(TWindow* parent, const char* title, uint8_t complexPlane) : TPlotEWin(parent, title) {}
+TMap2Win::TMap2Win(TWindow* parent, const char* title, uint8_t complexPlane) : TPlotEWin(parent, title) {
+  DomainMenuAfterLagrange = 1;
+}
 
 void TMap2Win::UpdateRangeCaption() {
   char caption[256] = "";

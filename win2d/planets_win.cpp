@@ -36,6 +36,12 @@ void TPlotXWin::InsertHelpMenu() {
   DrawMenuBar();
 }
 
+void TPlotXWin::CmEndLagrangeMode() {
+  const bool editing = LagrangeItem >= 0;
+  TPlotEWin::CmEndLagrangeMode();
+  if (editing) InsertHelpMenu();
+}
+
 void TPlotXWin::NewOrbitSystem() {
   if (!AddItem(ItemKind::OrbitSystem, 0, 1)) return;
   InitOrbitSystem(*this, Inv->LastUsedIndex);

@@ -23,6 +23,8 @@ class TPlotXWin : public TPlotEWin {
   // it in a 2D window, and this window keeps everything it had; a file of
   // any other kind is error 11.
   int LoadDocument() override;
+  // The restored 2D menu gets the help entry again.
+  void CmEndLagrangeMode() override;
 
  private:
   void InsertHelpMenu();

@@ -57,6 +57,9 @@ class TPlotCWin : public TPlotBWin {
   void PackWindowSettings() override;
   // Only after the file was read; each entry brought into its range.
   void UnpackWindowSettings() override;
+  // In Lagrange mode the caption reads "editar polinômio"; the document
+  // keeps its file name (lagrange_mode.cpp).
+  void UpdateCaption(bool saving, const char* suffix) override;
 
   // ---- upkeep ----------------------------------------------------------------------------
   // One derived item rebuilt by the builder of its derived-op code; other
@@ -100,6 +103,26 @@ class TPlotCWin : public TPlotBWin {
   void CmNewSequence();
   void CmNewXdot();
   void CmNewIntrinsic();
+
+  // ---- Lagrange polynomials (lagrange_mode.cpp) -------------------------------------------
+  // Command 913: a parabola through three points of the view, edited at
+  // once in Lagrange mode (no item editor).
+  void CmNewPolynomial();
+  // Refits item i first, so that the curve shows its own points.
+  void EnterLagrangeMode(int16_t item) override;
+  // Command 822: the coefficients frozen into the formula, the window's
+  // own menu, mouse mode and caption back. Virtual for the windows that
+  // add to the restored menu.
+  virtual void CmEndLagrangeMode();
+  // Nothing for an item that is not a polynomial of degree 1..8.
+  void FitLagrangePolynomial(int16_t item) override;
+  // Command 823: the item editor on "EQUA213" for the edited polynomial.
+  void CmLagrangeAttributes();
+  // After a document was read: the nine stored points, the fit, and the
+  // coefficients made constants of the formula.
+  void RestoreItemPoints(int16_t index) override;
+  // The menu bar and keys of the named resource (both carry one name).
+  virtual void SwitchMenu(const char* name);
 
   // ---- command enablers (tool_commands.cpp) -----------------------------------------------
   // Whether the command can work on the inventory and the window's modes;
@@ -152,6 +175,8 @@ class TPlotCWin : public TPlotBWin {
   uint8_t MixShadeColours = 0;          // shades mix their colours
   char SavedCaptionName[256] = "";      // in Lagrange mode
   int16_t LagrangeItem = -1;
+  // The mapper's and the log-axes windows end Lagrange mode on "DOM2MENU".
+  uint8_t DomainMenuAfterLagrange = 0;
   // Set by a tool dialog's "marcar ponto" before it adds an item.
   uint8_t ToolChange = 0;
   // The inventory dialog is shown after each change.

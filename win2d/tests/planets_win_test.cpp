@@ -306,3 +306,25 @@ TEST_F(PlanetsWinTest, ThePlanetsDefaultsGoToTheirOwnFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The 2D menu that Lagrange mode restores lacks the planets window's help
+// entry: the window puts it back.
+TEST_F(PlanetsWinTest, TheHelpEntryComesBackAfterLagrangeMode) {
+  TPlotXWin* w = NewPlanets();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(testhooks::SendCommand(w, 913));
+  testhooks::ProcessMessages(5);
+  ASSERT_EQ(w->LagrangeItem, 1);
+  EXPECT_EQ(w->GetMenu().GetMenuItemCount(), 3);
+  testhooks::PressKey(w, 'F', true);
+  testhooks::ProcessMessages(5);
+  EXPECT_EQ(w->LagrangeItem, -1);
+  TMenu bar = w->GetMenu();
+  ASSERT_EQ(bar.GetMenuItemCount(), 9);
+  EXPECT_EQ(bar.GetMenuItemID(8), 354);
+  EXPECT_TRUE(boxes.empty());
+}
+
+}  // namespace
