@@ -3,15 +3,13 @@
 // caption, the locked inventory), "&Terminar" freezing the coefficients,
 // "&Atributos ...", and polynomials in documents.
 #include <filesystem>
-#include <fstream>
-#include <numeric>
 
 #include "interp/expr_node.h"
 #include "items/fn_list_dlg.h"
 #include "items/item_compiler.h"
 #include "platform/keys.h"
 #include "platform/printer.h"
-#include "win2d/derived_curves.h"
+#include "shell/text_win.h"
 #include "win2d/polynomial_fit.h"
 #include "win2d/tests/plot2_test_fixture.h"
 
@@ -445,6 +443,30 @@ TEST_F(LagrangeTest, ADocumentWithAPolynomialOfDegreeZeroOrNineIsRefused) {
     EXPECT_STREQ(other.FileData->FileName, own.c_str());
     EXPECT_EQ(std::string(other.GetCaption()), caption);
   }
+}
+
+// The help entries of the mode's menus: the file and view texts of the
+// 2D window, and the mode's own for "&Edição".
+TEST_F(LagrangeTest, TheModesHelpEntriesShowTheirTexts) {
+  TPlot2Win& w = MakeWithPolynomial();
+  struct Row {
+    int command;
+    const char* resource;
+    const char* section;  // one the text must hold
+  } rows[] = {{330, "KV2FILEH", "abrir"},
+              {332, "KV2VIEWH", "enquadrar janela"},
+              {338, "KV2LAGH", "arrastar pontos"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.resource);
+    ASSERT_TRUE(testhooks::SendCommand(&w, r.command));
+    const std::string* text = FindDataResource(r.resource);
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(w.HelpWindow->IsWindowVisible());
+    EXPECT_EQ(std::string(w.HelpWindow->Text).substr(0, 40), text->substr(0, 40));
+    EXPECT_NE(text->find(std::string("\n") + r.section + "\n"), std::string::npos);
+  }
+  EXPECT_EQ(w.LagrangeItem, 0);
+  EXPECT_TRUE(boxes.empty());
 }
 
 // The mapper's and the log-axes windows go back to their own menu.

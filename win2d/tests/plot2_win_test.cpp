@@ -127,11 +127,11 @@ TEST_F(Plot2Test, TheMenuBarHoldsTheEightMenus) {
   TPlot2Win& w = Make();
   EXPECT_EQ(testhooks::MenuBarTexts(&w), (std::vector<std::string>{"&Arquivo", "&Equação", "&Ver", "&Mouse", "&Um",
                                                                     "&Dois", "A&nim", "&Outros"}));
-  // Commands whose handlers come later stay greyed.
+  // Commands whose handlers come later stay greyed; "Polinomi&al ..." has one.
   struct Row {
     int id;
     bool enabled;
-  } rows[] = {{901, true}, {59, true}, {104, true}, {330, true}, {707, false}, {913, false}};
+  } rows[] = {{901, true}, {59, true}, {104, true}, {330, true}, {707, false}, {913, true}};
   for (const Row& r : rows) {
     const testhooks::MenuItemState s = testhooks::GetMenuItemState(&w, r.id);
     EXPECT_TRUE(s.found) << r.id;
