@@ -10,6 +10,8 @@
 #include "platform/keys.h"
 #include "platform/printer.h"
 #include "shell/text_win.h"
+#include "win2d/log_win.h"
+#include "win2d/mapper_win.h"
 #include "win2d/polynomial_fit.h"
 #include "win2d/tests/plot2_test_fixture.h"
 
@@ -491,6 +493,12 @@ TEST_F(LagrangeTest, TheMenuAfterTheModeFollowsTheWindowsFlag) {
     EndMode(w);
     EXPECT_EQ(w.menus, (std::vector<std::string>{"LAGMENU", flag ? "DOM2MENU" : "PLOT2MENU"}));
   }
+  TLogWin log(nullptr, "semnome1.lkv", 2);
+  TDom2Win domain(nullptr, "semnome1.ma2", 0);
+  TRan2Win range(nullptr, "semnome1.ma2", 0);
+  EXPECT_EQ(log.DomainMenuAfterLagrange, 1);
+  EXPECT_EQ(domain.DomainMenuAfterLagrange, 1);
+  EXPECT_EQ(range.DomainMenuAfterLagrange, 1);
 }
 
 }  // namespace
