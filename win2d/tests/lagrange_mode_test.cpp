@@ -3,6 +3,8 @@
 // caption, the locked inventory), "&Terminar" freezing the coefficients,
 // "&Atributos ...", and polynomials in documents.
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "interp/expr_node.h"
 #include "items/fn_list_dlg.h"
@@ -96,6 +98,10 @@ class LagrangeTest : public Plot2Test {
   static void SetPoints(PlotItem& it, const std::vector<LdVec2>& p) {
     for (size_t k = 0; k < p.size(); ++k) it.meshPoints[k] = {p[k].x, p[k].y, 0};
     it.opt32 = static_cast<int16_t>(p.size() - 1);
+  }
+  static std::string Bytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
   }
   static bool Save(TPlot2Win& w, const std::string& file) {
     CopyBounded(w.FileData->FileName, file.c_str());
@@ -393,6 +399,52 @@ TEST_F(LagrangeTest, ClosingInTheModeWithSimSavesTheDocumentsOwnFile) {
   EXPECT_EQ(again.Item(0).polynomialFlag, 1);
   EXPECT_EQ(again.Item(0).meshPoints[1], vertex);
   EXPECT_NEAR(static_cast<double>(PolynomialAt(again, 0, 0) - vertex.y), 0, 1e-15);
+}
+
+// "não" closes without writing, "cancelar" keeps the window in the mode;
+// an unnamed document asks for a name under its own.
+TEST_F(LagrangeTest, TheOtherAnswersAtTheClosePromptLoseNothing) {
+  struct Row {
+    const char* what;
+    int button;
+    bool named;
+    bool closed;
+  };
+  const Row rows[] = {{"não", 89, true, true}, {"cancelar", 2, true, false}, {"sim, unnamed", 88, false, true}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    TPlot2Win& w = Make();
+    const std::string file = Path(std::string("curva") + std::to_string(r.button) + ".kv2");
+    if (r.named) ASSERT_TRUE(Save(w, file));
+    const std::string bytes = r.named ? Bytes(file) : "";
+    ASSERT_TRUE(testhooks::SendCommand(&w, 913));
+    std::vector<std::string> proposed;
+    testhooks::SetFileDialogHook([&](std::string& name) {
+      proposed.push_back(name);
+      name = file;
+      return true;
+    });
+    testhooks::AnswerDialog("YNCMBOX", [&](testhooks::DialogDriver& d) { d.Click(r.button); });
+    testhooks::RequestClose(&w);
+    testhooks::ProcessMessages(5);
+    testhooks::SetFileDialogHook(nullptr);
+    EXPECT_EQ(testhooks::PendingDialogAnswers(), 0);
+    EXPECT_EQ(w.GetHandle() == 0, r.closed);
+    if (r.named) {
+      EXPECT_EQ(Bytes(file), bytes);
+      EXPECT_TRUE(proposed.empty());
+    } else {
+      ASSERT_EQ(proposed.size(), 1u);
+      EXPECT_NE(proposed[0].find("semnome1"), std::string::npos) << proposed[0];
+      EXPECT_EQ(proposed[0].find("editar"), std::string::npos) << proposed[0];
+      EXPECT_TRUE(std::filesystem::exists(file));
+    }
+    if (!r.closed) {
+      EXPECT_EQ(w.MouseMode, 126);
+      EXPECT_STREQ(w.GetCaption(), "editar polinômio");
+      EXPECT_EQ(w.Inv->LastUsedIndex, 0);
+    }
+  }
 }
 
 TEST_F(LagrangeTest, ADegreeThreePolynomialComesBackFromItsDocument) {
