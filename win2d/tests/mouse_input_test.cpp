@@ -139,12 +139,12 @@ TEST_F(MouseInputTest, RightClickRecentresByMode) {
       {"cursor mode", 128, 0, false, 0},
   };
   // A pixel's height over its width in the world, with equal scales.
-  const auto aspect = [this] {
+  const auto pixelRatio = [this] {
     MouseTestWin& w = W();
     return (w.ScreenToWorldY(100) - w.ScreenToWorldY(101)) / (w.ScreenToWorldX(101) - w.ScreenToWorldX(100));
   };
   W().SetViewCentre({0, 0}, 5);
-  const long double equal = aspect();
+  const long double equal = pixelRatio();
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     MouseTestWin& w = W();
@@ -154,7 +154,7 @@ TEST_F(MouseInputTest, RightClickRecentresByMode) {
     w.LogAxesMode = r.logAxes;
     w.UpdateView();
     if (r.boxView) {
-      ASSERT_GT(std::fabs(aspect() / equal - 1), 0.5L);
+      ASSERT_GT(std::fabs(pixelRatio() / equal - 1), 0.5L);
     }
     w.SetMouseMode(r.mode);
     w.ViewMoved = 0;
@@ -177,7 +177,7 @@ TEST_F(MouseInputTest, RightClickRecentresByMode) {
     EXPECT_EQ(w.HalfExtents.x, half.x * r.factor);
     EXPECT_EQ(HistoryDepth(), depth + 1);
     EXPECT_EQ(w.ViewMoved, 1);
-    EXPECT_NEAR(static_cast<double>(aspect() / equal), 1.0, 1e-12);
+    EXPECT_NEAR(static_cast<double>(pixelRatio() / equal), 1.0, 1e-12);
     EXPECT_EQ(w.BoxMode, 0);
   }
 }
