@@ -92,6 +92,10 @@ bool TPlot1Win::SwapItems(int16_t i, int16_t j) {
   if (ItemColourCount() > hi) std::swap(ItemColours[lo], ItemColours[hi]);
   for (int t = 0; t < kPerItemTreeArrays; ++t) std::swap(*PerItemTrees(inv, lo, t), *PerItemTrees(inv, hi, t));
   Exchanged(MappingItemIndex, lo, hi);
+  std::vector<int16_t> moved(static_cast<size_t>(last) + 1);
+  for (int k = 0; k <= last; ++k) moved[k] = static_cast<int16_t>(k);
+  std::swap(moved[lo], moved[hi]);
+  ItemsRenumbered(moved.data(), last + 1);
   return true;
 }
 
@@ -220,5 +224,6 @@ bool TPlot1Win::DeleteItems(const int16_t* indices, int count) {
   } else {
     remapped(MappingItemIndex);
   }
+  ItemsRenumbered(map.data(), last + 1);
   return true;
 }

@@ -81,6 +81,10 @@ class TPlot1Win : public TPlot01Win {
   // its source, or (with error 111 shown) while an item dialog is open. The
   // caller marks the document modified.
   virtual bool SwapItems(int16_t i, int16_t j);
+  // After an exchange or a deletion: newIndex[k] is where old item k went,
+  // -1 when it was deleted (count entries). The layers above rewrite the
+  // indices they keep.
+  virtual void ItemsRenumbered(const int16_t* newIndex, int count) {}
   // The inventory dialog's screen rectangle while it is shown; else empty.
   virtual void InventoryDialogRect(TRect& out) { out = TRect(0, 0, 0, 0); }
   // Command 896: placed on its first show, then shown and refilled.

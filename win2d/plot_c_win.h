@@ -5,7 +5,8 @@
 //
 // Files: plot_c_win.cpp (this class), plot_c_drawing.cpp (the item layer),
 // plot_c_commands.cpp (the new-item commands), window_settings.cpp (the
-// settings block), view_fitting.cpp (Home, the view hooks, redrawing).
+// settings block), view_fitting.cpp (Home, the view hooks, redrawing),
+// mouse_input.cpp (the mouse buttons by mode).
 #pragma once
 
 #include <cstdint>
@@ -156,6 +157,27 @@ class TPlotCWin : public TPlotBWin {
   void RecomputeToolDialogs() override;
   // Also 32 while the dy/dx dialog is shown.
   int CompanionWindowMask() override;
+
+  // ---- the mouse (mouse_input.cpp) ----------------------------------------------------------
+  // Each button does what the row of the mouse mode says; a mode without a
+  // row does nothing.
+  void EvLButtonDown(unsigned keys, const TPoint& point) override;
+  void EvRButtonDown(unsigned keys, const TPoint& point) override;
+  void EvLButtonDblClk(unsigned keys, const TPoint& point) override;
+  // Nothing on logarithmic axes; else the pixel's world point becomes the
+  // centre and factor times the half-width the new one, scales equal.
+  virtual void RightButtonDown(const TPoint& point, long double factor);
+  // A trajectory of the item of the shown initial-value dialog from the
+  // clicked point; slow draws it step by step with the dialog's delay.
+  void ClickInitialPoint(const TPoint& point, bool slow);
+  // Command 735: the item that collects the points clicked in mode 125.
+  void CmLeftButtonData();
+  // Lagrange mode: the point under the mouse dragged (left) or edited
+  // (right); the polynomial layer fills them in.
+  virtual void DragLagrangePoint(const TPoint& point) {}
+  virtual void EditLagrangePoint(const TPoint& point) {}
+  // The click item follows its item, -1 when it went.
+  void ItemsRenumbered(const int16_t* newIndex, int count) override;
 
   // ---- fields ------------------------------------------------------------------------------
   TDlg* RiemannDialog = nullptr;        // "RIEM"
