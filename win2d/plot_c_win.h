@@ -118,6 +118,21 @@ class TPlotCWin : public TPlotBWin {
   void CmIntersections();
   void OpenTraceDialog() override;
   void OpenLineIntegral() override;
+  // The dialogs a repeated command only shows again.
+  void CmReflect();
+  void CmRotate();
+  void CmTranslate();
+  void CmShade();
+  void CmSectorArea();
+  void CmVolumeBetween();
+  void CmSurfaceOfRevolution();
+  void CmSections();
+  void CmRoulette();
+  void CmEvolute();
+  // One dialog for both measures: it follows the last command given.
+  void OpenRevolutionDialog(bool volume);
+  void CmVolumeOfRevolution() { OpenRevolutionDialog(true); }
+  void CmAreaOfRevolution() { OpenRevolutionDialog(false); }
   void OpenIvp10() override { OpenIvpDialog(0); }
   void OpenIvp11() override { OpenIvpDialog(1); }
   void OpenIvp12() override { OpenIvpDialog(2); }

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "platform/dialog_test_hooks.h"
+#include "platform/keys.h"
 #include "traject/ivp_dialogs.h"
+#include "win2d/revolution_dlgs.h"
 #include "win2d/tests/plot2_test_fixture.h"
 
 namespace {
@@ -39,22 +41,72 @@ struct LauncherCase {
 
 class OneDialogPerTemplate : public ToolLaunchersTest, public ::testing::WithParamInterface<LauncherCase> {};
 
-TEST_P(OneDialogPerTemplate, GivenTwice) {
+// Given twice the command keeps its one dialog; closed by Escape or the
+// close box the dialog is only hidden, and the command shows that same
+// dialog again.
+TEST_P(OneDialogPerTemplate, GivenTwiceAndAfterClosing) {
   TPlot2Win& w = Make();
   AddItem(201, {{1, "x^2-1"}});
   AddItem(201, {{1, "x"}});
+  AddItem(204, {{0, "x^2+y^2-1"}});
   w.InventoryChanged(1);
   const LauncherCase& c = GetParam();
   ASSERT_TRUE(testhooks::SendCommand(&w, c.command));
   ASSERT_TRUE(testhooks::SendCommand(&w, c.command));
-  EXPECT_EQ(testhooks::OpenDialogs(c.templateName).size(), 1u);
+  ASSERT_EQ(testhooks::OpenDialogs(c.templateName).size(), 1u);
   EXPECT_TRUE(Shown(c.templateName));
+  TDialog* const first = testhooks::OpenDialogs(c.templateName)[0];
+  testhooks::DialogDriver d(first);
+  d.PressKey(VK_ESCAPE);
+  testhooks::ProcessMessages();
+  EXPECT_FALSE(first->IsWindowVisible());
+  ASSERT_TRUE(testhooks::SendCommand(&w, c.command));
+  EXPECT_TRUE(Shown(c.templateName));
+  d.Close();
+  testhooks::ProcessMessages();
+  EXPECT_FALSE(first->IsWindowVisible());
+  ASSERT_TRUE(testhooks::SendCommand(&w, c.command));
+  ASSERT_TRUE(Shown(c.templateName));
+  EXPECT_EQ(testhooks::OpenDialogs(c.templateName)[0], first);
+  EXPECT_TRUE(boxes.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, OneDialogPerTemplate,
-                         ::testing::Values(LauncherCase{707, "ZEROS"}, LauncherCase{709, "EXTREMES"},
-                                           LauncherCase{710, "INTER"}, LauncherCase{708, "TRACE"}),
-                         [](const auto& info) { return std::string(info.param.templateName); });
+INSTANTIATE_TEST_SUITE_P(
+    Commands, OneDialogPerTemplate,
+    ::testing::Values(LauncherCase{707, "ZEROS"}, LauncherCase{709, "EXTREMES"}, LauncherCase{710, "INTER"},
+                      LauncherCase{708, "TRACE"}, LauncherCase{704, "REFLECT"}, LauncherCase{705, "ROTATE"},
+                      LauncherCase{706, "TRANSLATE"}, LauncherCase{713, "SHADE"}, LauncherCase{716, "AREA"},
+                      LauncherCase{746, "REVOLVE"}, LauncherCase{784, "REVOLVE"}, LauncherCase{812, "VOLTWO"},
+                      LauncherCase{747, "SURFREV"}, LauncherCase{786, "SECTION"}, LauncherCase{789, "ROUL"},
+                      LauncherCase{792, "EVOL"}, LauncherCase{769, "CENTROID"}),
+    [](const auto& info) { return std::string(info.param.templateName) + std::to_string(info.param.command); });
+
+// The volume and surface commands share one dialog, which follows the
+// last of them, whether it was open, hidden or not yet made.
+TEST_F(ToolLaunchersTest, TheRevolutionDialogFollowsTheLastCommand) {
+  TPlot2Win& w = Make();
+  AddItem(201, {{1, "x"}});
+  w.InventoryChanged(1);
+  struct Step {
+    int command;
+    bool closeFirst;
+    const char* caption;
+    uint8_t volume;
+  } steps[] = {{746, false, "volume de revolução", 1},
+               {784, false, "área de revolução", 0},
+               {784, false, "área de revolução", 0},
+               {746, true, "volume de revolução", 1},
+               {784, true, "área de revolução", 0}};
+  for (const Step& s : steps) {
+    if (s.closeFirst) testhooks::DialogDriver(testhooks::OpenDialogs("REVOLVE")[0]).Close();
+    ASSERT_TRUE(testhooks::SendCommand(&w, s.command)) << s.command;
+    auto open = testhooks::OpenDialogs("REVOLVE");
+    ASSERT_EQ(open.size(), 1u) << s.command;
+    EXPECT_TRUE(open[0]->IsWindowVisible()) << s.command;
+    EXPECT_EQ(testhooks::DialogDriver(open[0]).Caption(), s.caption) << s.command;
+    EXPECT_EQ(dynamic_cast<TRevDlg&>(*w.RevolutionDialog).Volume, s.volume) << s.command;
+  }
+}
 
 TEST_F(ToolLaunchersTest, InitialValueDialogsHideEachOther) {
   TPlot2Win& w = Make();
