@@ -8,6 +8,7 @@
 #include "platform/keys.h"
 #include "traject/ivp_dialogs.h"
 #include "win2d/revolution_dlgs.h"
+#include "win2d/riemann_dlg.h"
 #include "win2d/tests/plot2_test_fixture.h"
 
 namespace {
@@ -194,6 +195,73 @@ TEST_F(ToolLaunchersTest, TheDocumentKnowsAShownSlopeDialog) {
   EXPECT_EQ(w.CompanionWindowMask() & 32, 32);
   w.SlopeIvpDialog->HideDialog();
   EXPECT_EQ(w.CompanionWindowMask() & 32, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Every tool dialog open on an explicit curve, a polar curve, an intrinsic
+// curve and a point; each goes when the last item it works on goes, the
+// transform and two-graph volume dialogs stay and list what is left, and
+// the window closes without a question.
+TEST_F(ToolLaunchersTest, EachDialogGoesWithItsLastItem) {
+  TPlot2Win& w = Make();
+  AddItem(201, {{1, "x^2-1"}});
+  AddItem(202, {{2, "2"}, {6, "0;6.3"}});
+  AddItem(225, {{1, "1"}});
+  AddItem(209, {{0, "1"}, {1, "2"}});
+  w.InventoryChanged(1);
+  for (int c : {704, 705, 706, 707, 708, 709, 710, 713, 716, 723, 746, 747, 786, 789, 792, 812})
+    ASSERT_TRUE(testhooks::SendCommand(&w, c)) << c;
+  if (!w.RiemannDialog) {
+    auto* riemann = new TRiemDlg(w);
+    ASSERT_TRUE(riemann->Create());
+    riemann->Show(SW_SHOW);
+    w.RiemannDialog = riemann;
+  }
+  struct Slot {
+    const char* templateName;
+    TDlg* const* pointer;  // null: a dialog of the base layers
+    int goesWith;          // the deletion that closes it: 1, 2, or 0 for none
+  } slots[] = {
+      {"ZEROS", &w.ZerosDialog, 1},          {"SHADE", &w.ShadeDialog, 1},
+      {"RIEM", &w.RiemannDialog, 1},         {"SECTION", &w.SectionsDialog, 1},
+      {"EXTREMES", &w.ExtremesDialog, 2},    {"ROUL", &w.RouletteDialog, 2},
+      {"EVOL", &w.EvoluteDialog, 2},         {"REVOLVE", &w.RevolutionDialog, 2},
+      {"AREA", &w.SectorAreaDialog, 2},      {"SURFREV", &w.SurfaceDialog, 2},
+      {"INTER", &w.IntersectionsDialog, 2},  {"ARCLEN", nullptr, 2},
+      {"TRACE", nullptr, 0},                 {"REFLECT", &w.ReflectionDialog, 0},
+      {"ROTATE", &w.RotationDialog, 0},      {"TRANSLATE", &w.TranslationDialog, 0},
+      {"VOLTWO", &w.VolumeBetweenDialog, 0},
+  };
+  for (const Slot& s : slots) ASSERT_EQ(testhooks::OpenDialogs(s.templateName).size(), 1u) << s.templateName;
+  const int16_t first[] = {0};
+  for (int deletion : {1, 2}) {
+    ASSERT_TRUE(w.DeleteItems(first, 1));
+    w.InventoryEdited();
+    for (const Slot& s : slots) {
+      const bool gone = s.goesWith != 0 && s.goesWith <= deletion;
+      EXPECT_EQ(testhooks::OpenDialogs(s.templateName).size(), gone ? 0u : 1u)
+          << s.templateName << " after deletion " << deletion;
+      if (s.pointer) EXPECT_EQ(*s.pointer == nullptr, gone) << s.templateName << " after deletion " << deletion;
+    }
+  }
+  EXPECT_NE(w.TraceDialog, nullptr);
+  // The point is left: the reflection dialog lists it until the document
+  // is cleared.
+  testhooks::DialogDriver reflect(testhooks::OpenDialogs("REFLECT")[0]);
+  EXPECT_EQ(reflect.Items(295).size(), 1u);
+  w.ClearDocument();
+  ASSERT_NE(w.ReflectionDialog, nullptr);
+  ASSERT_EQ(testhooks::OpenDialogs("REFLECT").size(), 1u);
+  EXPECT_TRUE(reflect.Items(295).empty());
+  EXPECT_TRUE(testhooks::DialogDriver(testhooks::OpenDialogs("TRANSLATE")[0]).Items(295).empty());
+  testhooks::RequestClose(&w);
+  testhooks::ProcessMessages();
+  EXPECT_FALSE(w.GetHandle());
+  EXPECT_TRUE(boxes.empty());
+  for (const Slot& s : slots) EXPECT_TRUE(testhooks::OpenDialogs(s.templateName).empty()) << s.templateName;
 }
 
 }  // namespace
