@@ -50,6 +50,8 @@ TEST_P(OneDialogPerTemplate, GivenTwiceAndAfterClosing) {
   AddItem(201, {{1, "x^2-1"}});
   AddItem(201, {{1, "x"}});
   AddItem(204, {{0, "x^2+y^2-1"}});
+  AddItem(210, {{0, "y"}, {1, "-x"}});
+  AddItem(209, {{0, "1"}, {1, "2"}});
   w.InventoryChanged(1);
   const LauncherCase& c = GetParam();
   ASSERT_TRUE(testhooks::SendCommand(&w, c.command));
@@ -79,7 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LauncherCase{706, "TRANSLATE"}, LauncherCase{713, "SHADE"}, LauncherCase{716, "AREA"},
                       LauncherCase{746, "REVOLVE"}, LauncherCase{784, "REVOLVE"}, LauncherCase{812, "VOLTWO"},
                       LauncherCase{747, "SURFREV"}, LauncherCase{786, "SECTION"}, LauncherCase{789, "ROUL"},
-                      LauncherCase{792, "EVOL"}, LauncherCase{769, "CENTROID"}),
+                      LauncherCase{792, "EVOL"}, LauncherCase{769, "CENTROID"}, LauncherCase{832, "RIEM4"},
+                      LauncherCase{723, "ARCLEN"}, LauncherCase{507, "PTLIST"}, LauncherCase{508, "MANYPTS"},
+                      LauncherCase{750, "COMBOS"}, LauncherCase{875, "DIST"}),
     [](const auto& info) { return std::string(info.param.templateName) + std::to_string(info.param.command); });
 
 // The volume and surface commands share one dialog, which follows the
