@@ -269,3 +269,35 @@ TEST_F(ToolLaunchersTest, EachDialogGoesWithItsLastItem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dialogs that outlive a cleared document choose the first curve of
+// the next one, so their buttons work on it without a new choice.
+TEST_F(ToolLaunchersTest, DialogsThatStayChooseTheNextDocumentsCurve) {
+  TPlot2Win& w = Make();
+  AddItem(201, {{1, "x^2"}});
+  w.InventoryChanged(1);
+  for (int c : {704, 706, 812}) ASSERT_TRUE(testhooks::SendCommand(&w, c)) << c;
+  w.ClearDocument();
+  AddItem(201, {{1, "x^3"}});
+  AddItem(201, {{1, "x"}});
+  w.InventoryChanged(1);
+  struct Row {
+    const char* templateName;
+    int firstChoice, secondChoice;  // -1: no second list
+  } rows[] = {{"REFLECT", 0, -1}, {"TRANSLATE", 0, -1}, {"VOLTWO", 0, 1}};
+  for (const Row& r : rows) {
+    testhooks::DialogDriver d(testhooks::OpenDialogs(r.templateName)[0]);
+    EXPECT_EQ(d.Selection(295), r.firstChoice) << r.templateName;
+    if (r.secondChoice >= 0) EXPECT_EQ(d.Selection(296), r.secondChoice) << r.templateName;
+  }
+  testhooks::DialogDriver reflect(testhooks::OpenDialogs("REFLECT")[0]);
+  reflect.Click(91);
+  ASSERT_EQ(w.Inv->LastUsedIndex, 2);
+  EXPECT_EQ(w.Item(2).derivedOp, 101);  // in the x axis
+  EXPECT_EQ(w.Item(2).sourceA, 0);
+  EXPECT_TRUE(boxes.empty());
+}
+
+}  // namespace
