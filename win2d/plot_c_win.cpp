@@ -173,8 +173,10 @@ void TPlotCWin::RefreshToolDialogs(bool closeAll) {
 }
 
 void TPlotCWin::RefreshOpenToolDialogs(bool toolChange) {
+  // Hidden ones too: shown again by their command, they work on what is
+  // there now.
   auto refresh = [](TDlg* d) {
-    if (!d || d->DialogHidden || !d->GetHandle()) return;
+    if (!d || !d->GetHandle()) return;
     if (auto* combo = dynamic_cast<TComboDlg*>(d)) combo->RefreshFromWindow();
   };
   if (toolChange) {

@@ -62,8 +62,9 @@ class TPlotCWin : public TPlotBWin {
   // One derived item rebuilt by the builder of its derived-op code; other
   // codes leave it as it is.
   virtual void RebuildByDerivedOp(int16_t index);
-  // With toolChange clear every open tool dialog re-reads the window; with
-  // it set only the reflection, rotation, translation and distance ones.
+  // With toolChange clear every tool dialog that exists, shown or hidden,
+  // re-reads the window; with it set only the reflection, rotation,
+  // translation and distance ones.
   void RefreshOpenToolDialogs(bool toolChange);
 
   // ---- the view and its redrawing (view_fitting.cpp) ---------------------------------------

@@ -7,6 +7,7 @@
 #include "platform/dialog_test_hooks.h"
 #include "platform/keys.h"
 #include "traject/ivp_dialogs.h"
+#include "items/item_pickers.h"
 #include "win2d/revolution_dlgs.h"
 #include "win2d/riemann_dlg.h"
 #include "win2d/tests/plot2_test_fixture.h"
@@ -299,5 +300,47 @@ TEST_F(ToolLaunchersTest, DialogsThatStayChooseTheNextDocumentsCurve) {
   EXPECT_EQ(w.Item(2).sourceA, 0);
   EXPECT_TRUE(boxes.empty());
 }
+
+}  // namespace
+
+namespace {
+
+// A hidden dialog keeps in step with the inventory: shown again, it lists
+// what is there and works on an item that still exists.
+class HiddenDialogKeepsInStep : public ToolLaunchersTest, public ::testing::WithParamInterface<LauncherCase> {};
+
+TEST_P(HiddenDialogKeepsInStep, ShownAgainAfterADeletion) {
+  TPlot2Win& w = Make();
+  AddItem(201, {{1, "x"}});
+  AddItem(201, {{1, "x^2-1"}});
+  w.InventoryChanged(1);
+  const LauncherCase& c = GetParam();
+  ASSERT_TRUE(testhooks::SendCommand(&w, c.command));
+  testhooks::DialogDriver d(testhooks::OpenDialogs(c.templateName)[0]);
+  ASSERT_EQ(d.Items(295).size(), 2u);
+  d.Select(295, 1);
+  auto& picker = dynamic_cast<TComboDlg&>(*d.Dialog());
+  ASSERT_EQ(picker.SelectedItem, 1);
+  d.PressKey(VK_ESCAPE);
+  testhooks::ProcessMessages();
+  ASSERT_FALSE(d.Dialog()->IsWindowVisible());
+  const int16_t first[] = {0};
+  ASSERT_TRUE(w.DeleteItems(first, 1));
+  w.InventoryEdited();
+  ASSERT_TRUE(testhooks::SendCommand(&w, c.command));
+  ASSERT_EQ(testhooks::OpenDialogs(c.templateName).size(), 1u);
+  EXPECT_EQ(d.Items(295).size(), 1u);
+  EXPECT_EQ(picker.SelectedItem, 0);
+  EXPECT_TRUE(boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, HiddenDialogKeepsInStep,
+    ::testing::Values(LauncherCase{707, "ZEROS"}, LauncherCase{709, "EXTREMES"}, LauncherCase{708, "TRACE"},
+                      LauncherCase{704, "REFLECT"}, LauncherCase{713, "SHADE"}, LauncherCase{716, "AREA"},
+                      LauncherCase{746, "REVOLVE"}, LauncherCase{812, "VOLTWO"}, LauncherCase{747, "SURFREV"},
+                      LauncherCase{786, "SECTION"}, LauncherCase{789, "ROUL"}, LauncherCase{792, "EVOL"},
+                      LauncherCase{723, "ARCLEN"}),
+    [](const auto& info) { return std::string(info.param.templateName); });
 
 }  // namespace
