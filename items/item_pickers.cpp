@@ -88,7 +88,8 @@ void TComboDlg::SelectionChanged() {
 
 void TComboDlg::RefreshFromWindow() {
   FillList(*Combo, Mask, PositionMap, LastPosition);
-  if (LastPosition < SelectedPosition) SelectedPosition = 0;
+  // A list that was empty starts again at its first entry, as a new dialog does.
+  if (LastPosition < SelectedPosition || SelectedPosition < 0) SelectedPosition = 0;
   Combo->SetSelIndex(SelectedPosition);
   SelectionChanged();
 }
@@ -145,7 +146,7 @@ void T2ComboDlg::SecondSelectionChanged() {
 void T2ComboDlg::RefreshFromWindow() {
   TComboDlg::RefreshFromWindow();
   FillList(*SecondCombo, SecondMask, SecondMap, SecondLastPosition);
-  if (SecondLastPosition < SecondPosition) SecondPosition = SecondLastPosition;
+  if (SecondLastPosition < SecondPosition || SecondPosition < 0) SecondPosition = SecondLastPosition;
   SecondCombo->SetSelIndex(SecondPosition);
   SecondSelectionChanged();
 }

@@ -55,6 +55,18 @@ DEFINE_RESPONSE_TABLE(TPlotCWin, TPlotBWin)
   EV_COMMAND(709, CmExtremes),
   EV_COMMAND(710, CmIntersections),
   EV_COMMAND(735, CmLeftButtonData),
+  EV_COMMAND(704, CmReflect),
+  EV_COMMAND(705, CmRotate),
+  EV_COMMAND(706, CmTranslate),
+  EV_COMMAND(713, CmShade),
+  EV_COMMAND(716, CmSectorArea),
+  EV_COMMAND(746, CmVolumeOfRevolution),
+  EV_COMMAND(784, CmAreaOfRevolution),
+  EV_COMMAND(812, CmVolumeBetween),
+  EV_COMMAND(747, CmSurfaceOfRevolution),
+  EV_COMMAND(786, CmSections),
+  EV_COMMAND(789, CmRoulette),
+  EV_COMMAND(792, CmEvolute),
   EV_COMMAND_ENABLE(901, CeToolCommand),
   EV_COMMAND_ENABLE(902, CeToolCommand),
   EV_COMMAND_ENABLE(903, CeToolCommand),
@@ -165,8 +177,10 @@ void TPlotCWin::RefreshToolDialogs(bool closeAll) {
 }
 
 void TPlotCWin::RefreshOpenToolDialogs(bool toolChange) {
+  // Hidden ones too: shown again by their command, they work on what is
+  // there now.
   auto refresh = [](TDlg* d) {
-    if (!d || d->DialogHidden || !d->GetHandle()) return;
+    if (!d || !d->GetHandle()) return;
     if (auto* combo = dynamic_cast<TComboDlg*>(d)) combo->RefreshFromWindow();
   };
   if (toolChange) {

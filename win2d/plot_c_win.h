@@ -66,8 +66,9 @@ class TPlotCWin : public TPlotBWin {
   // One derived item rebuilt by the builder of its derived-op code; other
   // codes leave it as it is.
   virtual void RebuildByDerivedOp(int16_t index);
-  // With toolChange clear every open tool dialog re-reads the window; with
-  // it set only the reflection, rotation, translation and distance ones.
+  // With toolChange clear every tool dialog that exists, shown or hidden,
+  // re-reads the window; with it set only the reflection, rotation,
+  // translation and distance ones.
   void RefreshOpenToolDialogs(bool toolChange);
 
   // ---- the view and its redrawing (view_fitting.cpp) ---------------------------------------
@@ -142,6 +143,21 @@ class TPlotCWin : public TPlotBWin {
   void CmIntersections();
   void OpenTraceDialog() override;
   void OpenLineIntegral() override;
+  // The dialogs a repeated command only shows again.
+  void CmReflect();
+  void CmRotate();
+  void CmTranslate();
+  void CmShade();
+  void CmSectorArea();
+  void CmVolumeBetween();
+  void CmSurfaceOfRevolution();
+  void CmSections();
+  void CmRoulette();
+  void CmEvolute();
+  // One dialog for both measures: it follows the last command given.
+  void OpenRevolutionDialog(bool volume);
+  void CmVolumeOfRevolution() { OpenRevolutionDialog(true); }
+  void CmAreaOfRevolution() { OpenRevolutionDialog(false); }
   void OpenIvp10() override { OpenIvpDialog(0); }
   void OpenIvp11() override { OpenIvpDialog(1); }
   void OpenIvp12() override { OpenIvpDialog(2); }

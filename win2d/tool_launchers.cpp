@@ -10,6 +10,11 @@
 #include "win2d/extremes_dlg.h"
 #include "win2d/intersections_dlg.h"
 #include "win2d/plot_c_win.h"
+#include "win2d/revolution_dlgs.h"
+#include "win2d/roulette_evolute_dlgs.h"
+#include "win2d/shade_dlg.h"
+#include "win2d/solid_dlgs.h"
+#include "win2d/transform_dlgs.h"
 #include "win2d/zeros_dlg.h"
 
 namespace {
@@ -48,6 +53,13 @@ D* OpenOrRaise(TDlg*& slot, Make make, Again again) {
   return static_cast<D*>(slot);
 }
 
+// The dialog of class D in slot, made with the window; a repeat only
+// shows it again.
+template <class D, class W>
+D* OpenOrShow(TDlg*& slot, W& window) {
+  return OpenOrRaise<D>(slot, [&window] { return new D(window); }, [](D&) {});
+}
+
 }  // namespace
 
 void TPlotCWin::CmZeros() {
@@ -69,6 +81,29 @@ void TPlotCWin::OpenTraceDialog() {
   OpenOrRaise<TTraceDlg>(slot, [this] { return new TTraceDlg(*this, "TRACE", kTraceKinds); },
                          [](TTraceDlg& d) { d.RefreshFromWindow(); });
   TraceDialog = static_cast<TTraceDlg*>(slot);
+}
+
+void TPlotCWin::CmReflect() { OpenOrShow<TReflDlg>(ReflectionDialog, *this); }
+void TPlotCWin::CmRotate() { OpenOrShow<TRotaDlg>(RotationDialog, *this); }
+void TPlotCWin::CmTranslate() { OpenOrShow<TTranDlg>(TranslationDialog, *this); }
+void TPlotCWin::CmShade() { OpenOrShow<TShadeDlg>(ShadeDialog, *this); }
+void TPlotCWin::CmSectorArea() { OpenOrShow<TSectorDlg>(SectorAreaDialog, *this); }
+void TPlotCWin::CmVolumeBetween() { OpenOrShow<T2VolDlg>(VolumeBetweenDialog, *this); }
+void TPlotCWin::CmSurfaceOfRevolution() { OpenOrShow<TSurfDlg>(SurfaceDialog, *this); }
+void TPlotCWin::CmSections() { OpenOrShow<TSectionDlg>(SectionsDialog, *this); }
+void TPlotCWin::CmRoulette() { OpenOrShow<TRoulDlg>(RouletteDialog, *this); }
+void TPlotCWin::CmEvolute() { OpenOrShow<TEvolDlg>(EvoluteDialog, *this); }
+
+void TPlotCWin::OpenRevolutionDialog(bool volume) {
+  const uint8_t mode = volume ? 1 : 0;
+  OpenOrRaise<TRevDlg>(
+      RevolutionDialog,
+      [this, mode] {
+        auto* d = new TRevDlg(*this);
+        d->SetMode(mode);
+        return d;
+      },
+      [mode](TRevDlg& d) { d.SetMode(mode); });
 }
 
 void TPlotCWin::OpenLineIntegral() { OpenToolDialog(ToolDialog::LineIntegral, "RIEM4", kFlowKinds); }

@@ -1,7 +1,10 @@
 // The 2D window's command enablers on small inventories.
+#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/resources.h"
+#include "platform/response_table.h"
 #include "win2d/tests/plot2_test_fixture.h"
 
 namespace {
@@ -67,6 +70,39 @@ TEST_F(Plot2Test, TheMenuGreysWhatCannotWork) {
   EXPECT_TRUE(testhooks::GetMenuItemState(&w, 809).enabled);
   w.LogAxesMode = 1;
   EXPECT_FALSE(testhooks::GetMenuItemState(&w, 911).enabled);
+}
+
+
+// The tool commands of the "&Um" and "&Dois" menus: greyed in an empty
+// window, offered on y = x^2.
+TEST_F(Plot2Test, TheToolMenusOfferWhatTheCurveAllows) {
+  TPlot2Win& w = Make();
+  const int tools[] = {704, 705, 706, 707, 708, 709, 710, 713, 716, 746, 747, 784, 786, 789, 792, 812};
+  for (int id : tools) EXPECT_FALSE(testhooks::GetMenuItemState(&w, id).enabled) << id;
+  AddItem(201, {{1, "x^2"}});
+  w.InventoryChanged(1);
+  for (int id : tools) EXPECT_TRUE(testhooks::GetMenuItemState(&w, id).enabled) << id;
+}
+
+// Every entry of the 2D window's menu bar reaches a handler, but for the
+// commands whose handlers come with other work.
+TEST_F(Plot2Test, EveryMenuCommandHasAHandler) {
+  TPlot2Win& w = Make();
+  const std::set<int> later = {721, 722, 735, 874, 913};
+  const MenuRes* menu = FindMenuResource("PLOT2MENU");
+  ASSERT_NE(menu, nullptr);
+  std::vector<const MenuItemRes*> pending;
+  for (const MenuItemRes& m : menu->items) pending.push_back(&m);
+  int seen = 0;
+  while (!pending.empty()) {
+    const MenuItemRes* m = pending.back();
+    pending.pop_back();
+    for (const MenuItemRes& c : m->children) pending.push_back(&c);
+    if (m->kind != MenuItemRes::Item || later.count(m->id)) continue;
+    ++seen;
+    EXPECT_NE(w.GetResponseTable().FindCommand(m->id), nullptr) << m->id << " " << m->text;
+  }
+  EXPECT_GT(seen, 100);
 }
 
 }  // namespace

@@ -5,7 +5,11 @@
 #include <string>
 
 #include "platform/dialog_test_hooks.h"
+#include "platform/keys.h"
 #include "traject/ivp_dialogs.h"
+#include "items/item_pickers.h"
+#include "win2d/revolution_dlgs.h"
+#include "win2d/riemann_dlg.h"
 #include "win2d/tests/plot2_test_fixture.h"
 
 namespace {
@@ -39,22 +43,76 @@ struct LauncherCase {
 
 class OneDialogPerTemplate : public ToolLaunchersTest, public ::testing::WithParamInterface<LauncherCase> {};
 
-TEST_P(OneDialogPerTemplate, GivenTwice) {
+// Given twice the command keeps its one dialog; closed by Escape or the
+// close box the dialog is only hidden, and the command shows that same
+// dialog again.
+TEST_P(OneDialogPerTemplate, GivenTwiceAndAfterClosing) {
   TPlot2Win& w = Make();
   AddItem(201, {{1, "x^2-1"}});
   AddItem(201, {{1, "x"}});
+  AddItem(204, {{0, "x^2+y^2-1"}});
+  AddItem(210, {{0, "y"}, {1, "-x"}});
+  AddItem(209, {{0, "1"}, {1, "2"}});
   w.InventoryChanged(1);
   const LauncherCase& c = GetParam();
   ASSERT_TRUE(testhooks::SendCommand(&w, c.command));
   ASSERT_TRUE(testhooks::SendCommand(&w, c.command));
-  EXPECT_EQ(testhooks::OpenDialogs(c.templateName).size(), 1u);
+  ASSERT_EQ(testhooks::OpenDialogs(c.templateName).size(), 1u);
   EXPECT_TRUE(Shown(c.templateName));
+  TDialog* const first = testhooks::OpenDialogs(c.templateName)[0];
+  testhooks::DialogDriver d(first);
+  d.PressKey(VK_ESCAPE);
+  testhooks::ProcessMessages();
+  EXPECT_FALSE(first->IsWindowVisible());
+  ASSERT_TRUE(testhooks::SendCommand(&w, c.command));
+  EXPECT_TRUE(Shown(c.templateName));
+  d.Close();
+  testhooks::ProcessMessages();
+  EXPECT_FALSE(first->IsWindowVisible());
+  ASSERT_TRUE(testhooks::SendCommand(&w, c.command));
+  ASSERT_TRUE(Shown(c.templateName));
+  EXPECT_EQ(testhooks::OpenDialogs(c.templateName)[0], first);
+  EXPECT_TRUE(boxes.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, OneDialogPerTemplate,
-                         ::testing::Values(LauncherCase{707, "ZEROS"}, LauncherCase{709, "EXTREMES"},
-                                           LauncherCase{710, "INTER"}, LauncherCase{708, "TRACE"}),
-                         [](const auto& info) { return std::string(info.param.templateName); });
+INSTANTIATE_TEST_SUITE_P(
+    Commands, OneDialogPerTemplate,
+    ::testing::Values(LauncherCase{707, "ZEROS"}, LauncherCase{709, "EXTREMES"}, LauncherCase{710, "INTER"},
+                      LauncherCase{708, "TRACE"}, LauncherCase{704, "REFLECT"}, LauncherCase{705, "ROTATE"},
+                      LauncherCase{706, "TRANSLATE"}, LauncherCase{713, "SHADE"}, LauncherCase{716, "AREA"},
+                      LauncherCase{746, "REVOLVE"}, LauncherCase{784, "REVOLVE"}, LauncherCase{812, "VOLTWO"},
+                      LauncherCase{747, "SURFREV"}, LauncherCase{786, "SECTION"}, LauncherCase{789, "ROUL"},
+                      LauncherCase{792, "EVOL"}, LauncherCase{769, "CENTROID"}, LauncherCase{832, "RIEM4"},
+                      LauncherCase{723, "ARCLEN"}, LauncherCase{507, "PTLIST"}, LauncherCase{508, "MANYPTS"},
+                      LauncherCase{750, "COMBOS"}, LauncherCase{875, "DIST"}),
+    [](const auto& info) { return std::string(info.param.templateName) + std::to_string(info.param.command); });
+
+// The volume and surface commands share one dialog, which follows the
+// last of them, whether it was open, hidden or not yet made.
+TEST_F(ToolLaunchersTest, TheRevolutionDialogFollowsTheLastCommand) {
+  TPlot2Win& w = Make();
+  AddItem(201, {{1, "x"}});
+  w.InventoryChanged(1);
+  struct Step {
+    int command;
+    bool closeFirst;
+    const char* caption;
+    uint8_t volume;
+  } steps[] = {{746, false, "volume de revolução", 1},
+               {784, false, "área de revolução", 0},
+               {784, false, "área de revolução", 0},
+               {746, true, "volume de revolução", 1},
+               {784, true, "área de revolução", 0}};
+  for (const Step& s : steps) {
+    if (s.closeFirst) testhooks::DialogDriver(testhooks::OpenDialogs("REVOLVE")[0]).Close();
+    ASSERT_TRUE(testhooks::SendCommand(&w, s.command)) << s.command;
+    auto open = testhooks::OpenDialogs("REVOLVE");
+    ASSERT_EQ(open.size(), 1u) << s.command;
+    EXPECT_TRUE(open[0]->IsWindowVisible()) << s.command;
+    EXPECT_EQ(testhooks::DialogDriver(open[0]).Caption(), s.caption) << s.command;
+    EXPECT_EQ(dynamic_cast<TRevDlg&>(*w.RevolutionDialog).Volume, s.volume) << s.command;
+  }
+}
 
 TEST_F(ToolLaunchersTest, InitialValueDialogsHideEachOther) {
   TPlot2Win& w = Make();
@@ -143,5 +201,146 @@ TEST_F(ToolLaunchersTest, TheDocumentKnowsAShownSlopeDialog) {
   w.SlopeIvpDialog->HideDialog();
   EXPECT_EQ(w.CompanionWindowMask() & 32, 0);
 }
+
+}  // namespace
+
+namespace {
+
+// Every tool dialog open on an explicit curve, a polar curve, an intrinsic
+// curve and a point; each goes when the last item it works on goes, the
+// transform and two-graph volume dialogs stay and list what is left, and
+// the window closes without a question.
+TEST_F(ToolLaunchersTest, EachDialogGoesWithItsLastItem) {
+  TPlot2Win& w = Make();
+  AddItem(201, {{1, "x^2-1"}});
+  AddItem(202, {{2, "2"}, {6, "0;6.3"}});
+  AddItem(225, {{1, "1"}});
+  AddItem(209, {{0, "1"}, {1, "2"}});
+  w.InventoryChanged(1);
+  for (int c : {704, 705, 706, 707, 708, 709, 710, 713, 716, 723, 746, 747, 786, 789, 792, 812})
+    ASSERT_TRUE(testhooks::SendCommand(&w, c)) << c;
+  if (!w.RiemannDialog) {
+    auto* riemann = new TRiemDlg(w);
+    ASSERT_TRUE(riemann->Create());
+    riemann->Show(SW_SHOW);
+    w.RiemannDialog = riemann;
+  }
+  struct Slot {
+    const char* templateName;
+    TDlg* const* pointer;  // null: a dialog of the base layers
+    int goesWith;          // the deletion that closes it: 1, 2, or 0 for none
+  } slots[] = {
+      {"ZEROS", &w.ZerosDialog, 1},          {"SHADE", &w.ShadeDialog, 1},
+      {"RIEM", &w.RiemannDialog, 1},         {"SECTION", &w.SectionsDialog, 1},
+      {"EXTREMES", &w.ExtremesDialog, 2},    {"ROUL", &w.RouletteDialog, 2},
+      {"EVOL", &w.EvoluteDialog, 2},         {"REVOLVE", &w.RevolutionDialog, 2},
+      {"AREA", &w.SectorAreaDialog, 2},      {"SURFREV", &w.SurfaceDialog, 2},
+      {"INTER", &w.IntersectionsDialog, 2},  {"ARCLEN", nullptr, 2},
+      {"TRACE", nullptr, 0},                 {"REFLECT", &w.ReflectionDialog, 0},
+      {"ROTATE", &w.RotationDialog, 0},      {"TRANSLATE", &w.TranslationDialog, 0},
+      {"VOLTWO", &w.VolumeBetweenDialog, 0},
+  };
+  for (const Slot& s : slots) ASSERT_EQ(testhooks::OpenDialogs(s.templateName).size(), 1u) << s.templateName;
+  const int16_t first[] = {0};
+  for (int deletion : {1, 2}) {
+    ASSERT_TRUE(w.DeleteItems(first, 1));
+    w.InventoryEdited();
+    for (const Slot& s : slots) {
+      const bool gone = s.goesWith != 0 && s.goesWith <= deletion;
+      EXPECT_EQ(testhooks::OpenDialogs(s.templateName).size(), gone ? 0u : 1u)
+          << s.templateName << " after deletion " << deletion;
+      if (s.pointer) EXPECT_EQ(*s.pointer == nullptr, gone) << s.templateName << " after deletion " << deletion;
+    }
+  }
+  EXPECT_NE(w.TraceDialog, nullptr);
+  // The point is left: the reflection dialog lists it until the document
+  // is cleared.
+  testhooks::DialogDriver reflect(testhooks::OpenDialogs("REFLECT")[0]);
+  EXPECT_EQ(reflect.Items(295).size(), 1u);
+  w.ClearDocument();
+  ASSERT_NE(w.ReflectionDialog, nullptr);
+  ASSERT_EQ(testhooks::OpenDialogs("REFLECT").size(), 1u);
+  EXPECT_TRUE(reflect.Items(295).empty());
+  EXPECT_TRUE(testhooks::DialogDriver(testhooks::OpenDialogs("TRANSLATE")[0]).Items(295).empty());
+  testhooks::RequestClose(&w);
+  testhooks::ProcessMessages();
+  EXPECT_FALSE(w.GetHandle());
+  EXPECT_TRUE(boxes.empty());
+  for (const Slot& s : slots) EXPECT_TRUE(testhooks::OpenDialogs(s.templateName).empty()) << s.templateName;
+}
+
+}  // namespace
+
+namespace {
+
+// The dialogs that outlive a cleared document choose the first curve of
+// the next one, so their buttons work on it without a new choice.
+TEST_F(ToolLaunchersTest, DialogsThatStayChooseTheNextDocumentsCurve) {
+  TPlot2Win& w = Make();
+  AddItem(201, {{1, "x^2"}});
+  w.InventoryChanged(1);
+  for (int c : {704, 706, 812}) ASSERT_TRUE(testhooks::SendCommand(&w, c)) << c;
+  w.ClearDocument();
+  AddItem(201, {{1, "x^3"}});
+  AddItem(201, {{1, "x"}});
+  w.InventoryChanged(1);
+  struct Row {
+    const char* templateName;
+    int firstChoice, secondChoice;  // -1: no second list
+  } rows[] = {{"REFLECT", 0, -1}, {"TRANSLATE", 0, -1}, {"VOLTWO", 0, 1}};
+  for (const Row& r : rows) {
+    testhooks::DialogDriver d(testhooks::OpenDialogs(r.templateName)[0]);
+    EXPECT_EQ(d.Selection(295), r.firstChoice) << r.templateName;
+    if (r.secondChoice >= 0) EXPECT_EQ(d.Selection(296), r.secondChoice) << r.templateName;
+  }
+  testhooks::DialogDriver reflect(testhooks::OpenDialogs("REFLECT")[0]);
+  reflect.Click(91);
+  ASSERT_EQ(w.Inv->LastUsedIndex, 2);
+  EXPECT_EQ(w.Item(2).derivedOp, 101);  // in the x axis
+  EXPECT_EQ(w.Item(2).sourceA, 0);
+  EXPECT_TRUE(boxes.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A hidden dialog keeps in step with the inventory: shown again, it lists
+// what is there and works on an item that still exists.
+class HiddenDialogKeepsInStep : public ToolLaunchersTest, public ::testing::WithParamInterface<LauncherCase> {};
+
+TEST_P(HiddenDialogKeepsInStep, ShownAgainAfterADeletion) {
+  TPlot2Win& w = Make();
+  AddItem(201, {{1, "x"}});
+  AddItem(201, {{1, "x^2-1"}});
+  w.InventoryChanged(1);
+  const LauncherCase& c = GetParam();
+  ASSERT_TRUE(testhooks::SendCommand(&w, c.command));
+  testhooks::DialogDriver d(testhooks::OpenDialogs(c.templateName)[0]);
+  ASSERT_EQ(d.Items(295).size(), 2u);
+  d.Select(295, 1);
+  auto& picker = dynamic_cast<TComboDlg&>(*d.Dialog());
+  ASSERT_EQ(picker.SelectedItem, 1);
+  d.PressKey(VK_ESCAPE);
+  testhooks::ProcessMessages();
+  ASSERT_FALSE(d.Dialog()->IsWindowVisible());
+  const int16_t first[] = {0};
+  ASSERT_TRUE(w.DeleteItems(first, 1));
+  w.InventoryEdited();
+  ASSERT_TRUE(testhooks::SendCommand(&w, c.command));
+  ASSERT_EQ(testhooks::OpenDialogs(c.templateName).size(), 1u);
+  EXPECT_EQ(d.Items(295).size(), 1u);
+  EXPECT_EQ(picker.SelectedItem, 0);
+  EXPECT_TRUE(boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, HiddenDialogKeepsInStep,
+    ::testing::Values(LauncherCase{707, "ZEROS"}, LauncherCase{709, "EXTREMES"}, LauncherCase{708, "TRACE"},
+                      LauncherCase{704, "REFLECT"}, LauncherCase{713, "SHADE"}, LauncherCase{716, "AREA"},
+                      LauncherCase{746, "REVOLVE"}, LauncherCase{812, "VOLTWO"}, LauncherCase{747, "SURFREV"},
+                      LauncherCase{786, "SECTION"}, LauncherCase{789, "ROUL"}, LauncherCase{792, "EVOL"},
+                      LauncherCase{723, "ARCLEN"}),
+    [](const auto& info) { return std::string(info.param.templateName); });
 
 }  // namespace
