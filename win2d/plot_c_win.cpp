@@ -51,6 +51,8 @@ DEFINE_RESPONSE_TABLE(TPlotCWin, TPlotBWin)
   EV_COMMAND(707, CmZeros),
   EV_COMMAND(709, CmExtremes),
   EV_COMMAND(710, CmIntersections),
+  EV_COMMAND(721, CmIntegrate),
+  EV_COMMAND(722, CmIntegrateDifference),
   EV_COMMAND_ENABLE(901, CeToolCommand),
   EV_COMMAND_ENABLE(902, CeToolCommand),
   EV_COMMAND_ENABLE(903, CeToolCommand),
