@@ -92,6 +92,9 @@ class TPlot11Win : public TPlot1Win {
   // window's to add.
   virtual int CompanionWindowMask();
   virtual void RestoreToolDialog(int16_t w54, int16_t w55, int16_t w56) {}
+  // Whether the words fit the items just read; a document whose words do
+  // not is damaged.
+  virtual bool ToolDialogStateUsable(int16_t w54, int16_t w55, int16_t w56) const { return true; }
   virtual void SaveToolDialogState(int16_t& w54, int16_t& w55, int16_t& w56) {}
 
   // ---- what the owning classes make ---------------------------------------------------

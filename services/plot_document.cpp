@@ -719,6 +719,7 @@ int TPlot11Win::ReadDocumentBody(int32_t v) {
   ApplyDocSettings(*this, s, v);
   if (!ResizeInventory(std::min(last + 10, kMaxLastAllowedIndex), false)) return 6;
   if (int code = ReadDocumentItems(v, last, nameLength)) return code;
+  if (!ToolDialogStateUsable(s.words[54], s.words[55], v >= 25 ? s.words[56] : 0)) return 6;
   for (auto& axisName : AxisNames)
     if (!ReadCountedString(axisName, sizeof axisName)) return 6;
   if (s.words[42] > 0) {

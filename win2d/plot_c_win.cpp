@@ -67,6 +67,8 @@ DEFINE_RESPONSE_TABLE(TPlotCWin, TPlotBWin)
   EV_COMMAND(786, CmSections),
   EV_COMMAND(789, CmRoulette),
   EV_COMMAND(792, CmEvolute),
+  EV_COMMAND(721, CmIntegrate),
+  EV_COMMAND(722, CmIntegrateDifference),
   EV_COMMAND_ENABLE(901, CeToolCommand),
   EV_COMMAND_ENABLE(902, CeToolCommand),
   EV_COMMAND_ENABLE(903, CeToolCommand),

@@ -15,6 +15,7 @@
 #include "win2d/plot_b_win.h"
 
 class TDlg;
+class TRiemDlg;
 struct PlotItem;
 
 // The polynomial fit's work arrays.
@@ -168,11 +169,33 @@ class TPlotCWin : public TPlotBWin {
   // labels for xdot(n)).
   void OpenIvpDialog(int slot);
   TDlg* MakeToolDialog(ToolDialog which, const char* templateName, const int16_t* kinds) override;
-  // After a parameter changed: the shown trace, dx/dt and distance
-  // dialogs compute what they show again.
+  // After a parameter changed: the shown trace, dx/dt, distance and
+  // Riemann dialogs compute what they show again.
   void RecomputeToolDialogs() override;
   // Also 32 while the dy/dx dialog is shown.
   int CompanionWindowMask() override;
+  // The overlays of the top layer: the Riemann strips.
+  int PaintOverlays(TDC& dc) override;
+
+  // ---- the Riemann sums tool (riemann_tool.cpp) -------------------------------------------
+  // 721 and 722: one dialog, in the mode of the last command.
+  void CmIntegrate();
+  void CmIntegrateDifference();
+  // Made when missing; the mode set every time; then shown and raised, or
+  // hidden (as a document that saved it hidden reopens it).
+  void OpenRiemannDialog(int mode, bool show);
+  // The dialog when it has a window, else null.
+  TRiemDlg* Riemann() const;
+  // (first item, second item, mode + 4 when shown); (-1, -1, 0) without it.
+  void SaveToolDialogState(int16_t& first, int16_t& second, int16_t& code) override;
+  // Only 0 and the modes 1 and 2 (+ 4) on items the dialog lists.
+  bool ToolDialogStateUsable(int16_t first, int16_t second, int16_t code) const override;
+  void RestoreToolDialog(int16_t first, int16_t second, int16_t code) override;
+  // An explicit graph that the dialog's item lists show.
+  bool ListsForRiemann(int16_t item) const;
+  void RecomputeRiemannDialog();
+  // While the shown dialog holds sums and "visualizar" is set.
+  int PaintRiemannStrips(TDC& dc);
 
   // ---- the mouse (mouse_input.cpp) ----------------------------------------------------------
   // Each button does what the row of the mouse mode says; a mode without a

@@ -80,6 +80,8 @@ void TRiemDlg::ItemSelected() {
   LeftLetter = RightLetter = 0;
   BlankSums();
   NoSums = 1;
+  SumsDefined = 0;
+  RepaintStrips();
 }
 
 void TRiemDlg::BlankSums() {
@@ -87,8 +89,9 @@ void TRiemDlg::BlankSums() {
   for (TStatic* s : SumTexts) s->SetText("");
 }
 
-int TRiemDlg::ComputeValue() {
+int TRiemDlg::ComputeSums() {
   NoSums = 0;
+  SumsDefined = 0;
   const int key = ComputeRiemannSums(Win, SelectedItem, Mode == 2 ? SecondItem : -1);
   if (key == kStopped) {
     // Nothing computed is kept: the statics go blank as after a change of item.
@@ -96,15 +99,30 @@ int TRiemDlg::ComputeValue() {
     NoSums = 1;
     return kStopped;
   }
-  if (!Win.Integration.Defined(IntegrationSum::Simpson)) {
-    ShowResults();
-    return kCannotIntegrate;
-  }
+  if (!Win.Integration.Defined(IntegrationSum::Simpson)) return kCannotIntegrate;
+  SumsDefined = 1;
   return 0;
 }
 
-void TRiemDlg::ShowResults() {
+int TRiemDlg::ComputeValue() {
+  const int code = ComputeSums();
+  if (code == kCannotIntegrate) ShowResults();
+  return code;
+}
+
+void TRiemDlg::Recompute() {
+  // Sums the user has not asked for since the last change of item stay blank.
+  if (NoSums || !Win.IsUsedItem(SelectedItem)) return;
+  if (ComputeSums() == 0) ShowResults();
+}
+
+void TRiemDlg::RepaintStrips() {
   Win.InvalidateLayers(kItemLayer);
+  Win.Invalidate(false);
+}
+
+void TRiemDlg::ShowResults() {
+  RepaintStrips();
   if (NoSums || !GetHandle()) return;
   for (int k = 0; k < 6; ++k)
     SumTexts[k]->SetText(Flags[k] ? Win.Integration.SumTexts[k].c_str() : "");
@@ -129,7 +147,7 @@ void TRiemDlg::CmOptionChanged() {
     if (k < 6 && Flags[k] && first == 0) first = k + 1;
   }
   Win.FirstRiemannSum = first;
-  if (first != oldFirst || Flags[kShowStrips] != oldShown) Win.InvalidateLayers(kItemLayer);
+  if (first != oldFirst || Flags[kShowStrips] != oldShown) RepaintStrips();
   if (!NoSums)
     for (int k = 0; k < 6; ++k) SumTexts[k]->SetText(Flags[k] ? Win.Integration.SumTexts[k].c_str() : "");
 }

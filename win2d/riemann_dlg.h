@@ -27,6 +27,9 @@ class TRiemDlg : public TPreRiemDlg {
   // 83 when stopped with S (the statics blanked), 102 when the parabolic
   // sum is undefined (the six texts shown first).
   int ComputeValue() override;
+  // The sums computed again over the window's interval, shown only when
+  // they are all there to show (after a parameter change).
+  void Recompute();
   void ShowResults() override;
   void RegisterRequest() override;
 
@@ -42,9 +45,15 @@ class TRiemDlg : public TPreRiemDlg {
   TStatic* SumTexts[6];
   uint8_t (&Flags)[kRiemannOptionCount];
   uint8_t NoSums = 1;
+  // The last computation gave a parabolic sum: the strips may be drawn.
+  uint8_t SumsDefined = 0;
 
  private:
   void StepCount(int delta);
+  // ComputeValue without showing anything.
+  int ComputeSums();
+  // The strips follow at the window's next paint.
+  void RepaintStrips();
   void BlankSums();
   // The statics after a computation that ended with the code.
   void AfterCompute(int code);

@@ -178,6 +178,7 @@ void TPlotCWin::RecomputeToolDialogs() {
   if (ShownDialog(TraceDialog)) TraceDialog->ItemSelected();
   if (auto* ivp = dynamic_cast<TIvpDlg*>(Tool(ToolDialog::Ivp10)); ShownDialog(ivp)) ivp->ApplyStartPoint();
   if (auto* dist = dynamic_cast<TDistDlg*>(Tool(ToolDialog::Distance)); ShownDialog(dist)) ShowDistance(*dist);
+  RecomputeRiemannDialog();
 }
 
 int TPlotCWin::CompanionWindowMask() {

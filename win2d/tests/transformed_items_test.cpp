@@ -7,6 +7,7 @@
 
 #include "interp/expr_node.h"
 #include "items/item_compiler.h"
+#include "items/usage_table.h"
 #include "win2d/tests/plot2_test_fixture.h"
 #include "win2d/transformed_items.h"
 
@@ -317,6 +318,67 @@ TEST_F(TransformedItemsTest, AppendRulesHoldForCopiesAndCompanions) {
   EXPECT_EQ(Transform(s, Op::XAxis), 4);
   EXPECT_EQ(Transform(s, Op::Translation, "1", "1"), 4);
   EXPECT_EQ(w.Inv->LastUsedIndex, 1);
+}
+
+// A document keeps only the copies' records and texts: reopened, each copy
+// is built again from its source and lies where it lay.
+TEST_F(TransformedItemsTest, CopiesReopenAsTheImagesOfTheirSources) {
+  TPlot2Win& w = Make();
+  w.Interp.VariableTable[2] = Complex(2, 0);
+  const int s = AddItem(ItemKind::Explicit, {{1, "x^2"}});
+  Lock(s, "1;b");
+  ASSERT_EQ(Transform(s, Op::YAxis), 0);
+  const int mirrored = w.Inv->LastUsedIndex;
+  const int line = AddItem(ItemKind::Explicit, {{1, "x"}});
+  ASSERT_EQ(Transform(line, Op::Rotation, "pi/2", "0", "0"), 0);
+  const int turned = w.Inv->LastUsedIndex;
+  const int square = AddItem(ItemKind::Explicit, {{1, "x^2"}});
+  ASSERT_EQ(Transform(square, Op::Translation, "2", "1", ""), 0);
+  const int moved = w.Inv->LastUsedIndex;
+
+  // The source edited; then its upper end b moved away and back.
+  CopyBounded(w.Item(s).text[1], kItemTextSize, "x^2+1");
+  CompileItem(w, s);
+  w.RebuildDerivedItem(s);
+  MarkAllUsedSymbols(w);
+  for (long double b : {3.0L, 2.0L}) {
+    w.Interp.VariableTable[2] = Complex(b, 0);
+    w.ParameterChanged(2);
+    EXPECT_EQ(w.Item(mirrored).rangeLo[0], -b);
+    EXPECT_EQ(w.Item(mirrored).rangeHi[0], -1.0L);
+  }
+
+  auto check = [&](const char* when) {
+    TPlot2Win& v = Win();
+    const PlotItem& m = v.Item(mirrored);
+    EXPECT_EQ(m.derivedOp, Op::YAxis) << when;
+    EXPECT_EQ(m.rangeLo[0], -2.0L) << when;
+    EXPECT_EQ(m.rangeHi[0], -1.0L) << when;
+    EXPECT_STREQ(m.text[6], "1;b") << when;
+    ASSERT_NE(m.tree[1], nullptr) << when;
+    EXPECT_NEAR(Eval(m.tree[1], -1.5L, 0, 0), 3.25L, 1e-15L) << when;
+    // (t, t) turned a quarter: (-t, t), not the source's (t, t).
+    const PlotItem& r = v.Item(turned);
+    EXPECT_EQ(r.kind, ItemKind::Parametric) << when;
+    ASSERT_NE(r.tree[0], nullptr) << when;
+    ASSERT_NE(r.tree[1], nullptr) << when;
+    EXPECT_NEAR(Eval(r.tree[0], 0, 0, 2), -2, 1e-15L) << when;
+    EXPECT_NEAR(Eval(r.tree[1], 0, 0, 2), 2, 1e-15L) << when;
+    // (x - 2)^2 + 1, not x^2.
+    const PlotItem& t = v.Item(moved);
+    ASSERT_NE(t.tree[1], nullptr) << when;
+    EXPECT_NEAR(Eval(t.tree[1], 2, 0, 0), 1, 1e-15L) << when;
+    EXPECT_NEAR(Eval(t.tree[1], 0, 0, 0), 5, 1e-15L) << when;
+  };
+  check("before saving");
+  const std::string file = Path("copies.kv2");
+  CopyBounded(w.FileData->FileName, file.c_str());
+  ASSERT_TRUE(w.WriteDocument());
+  Make(file);
+  ASSERT_EQ(Win().Inv->LastUsedIndex, moved);
+  EXPECT_EQ(Win().Interp.VariableTable[2].re, 2.0L);
+  check("reopened");
+  EXPECT_TRUE(boxes.empty());
 }
 
 }  // namespace
