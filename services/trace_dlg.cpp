@@ -393,6 +393,10 @@ void TTraceDlg::UpdateButtons() {
   }
 }
 
+void TTraceDlg::ClearVectorText() {
+  if (VectorText && VectorText->GetHandle()) VectorText->SetText("");
+}
+
 bool TTraceDlg::SecantShown() const { return SecantCheck->GetCheck() == BF_CHECKED; }
 bool TTraceDlg::TangentShown() const { return TangentCheck->GetCheck() == BF_CHECKED; }
 bool TTraceDlg::FrenetShown() const { return ThreeD && FrenetCheck && FrenetCheck->GetCheck() == BF_CHECKED; }
