@@ -330,7 +330,10 @@ TEST_F(OverlayLayerTest, TheOsculatingCircleNeedsTangentDegreeAndCurvature) {
     w.Item(i).rangeLo[0] = -3.14159L;
     w.Item(i).rangeHi[0] = 3.14159L;
     testhooks::DialogDriver d = Trace("0", c.boxes);
+    Top();
     d.Select(298, c.degree);
+    // A new degree repaints the top layer when it may change the circle.
+    EXPECT_EQ(w.LayerUpToDate[kTopLayer], !w.TraceDialog->TangentShown());
     ASSERT_EQ(w.TraceDialog->TaylorDegree(), c.degree);
     // The ellipse's circle of curvature at (2, 0) has its centre at
     // (1.5, 0) and radius 0.5: (1.5, 0.5) lies on it, clear of the curve.
