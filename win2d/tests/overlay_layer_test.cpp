@@ -17,9 +17,12 @@
 #include "platform/dialog_test_hooks.h"
 #include "platform/keys.h"
 #include "services/trace_dlg.h"
+#include "services/trace_traj_dlg.h"
+#include "traject/orbit_records.h"
 #include "win2d/extremes_dlg.h"
 #include "win2d/intersections_dlg.h"
 #include "win2d/riemann_dlg.h"
+#include "win2d/solid_dlgs.h"
 #include "win2d/tests/plot2_test_fixture.h"
 #include "win2d/zeros_dlg.h"
 
@@ -449,6 +452,60 @@ TEST_F(OverlayLayerTest, PicturesHoldTheLabelsAndTheZeroMarker) {
   EXPECT_GT(Count(svg, Hex(MarkColour())), 0);
   testhooks::DialogDriver(&z).Click(2);
   EXPECT_LT(Eps("nozero.eps").size(), eps.size());
+}
+
+// The arc of a surface of revolution: the item again, wider, over the
+// dialog's limits only; the item keeps its interval and width.
+TEST_F(OverlayLayerTest, TheRevolutionArcWidensTheItemBetweenItsLimits) {
+  struct Case {
+    const char* from;
+    const char* to;
+    bool arc;
+  } cases[] = {{"-2", "2", true}, {"2", "-2", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " " + c.to);
+    TPlot2Win& w = MakeView();
+    const int i = AddItem(ItemKind::Explicit, {{1, "1"}});
+    w.Item(i).rangeLo[0] = -4;
+    w.Item(i).rangeHi[0] = 4;
+    w.Item(i).rangeLocked = 1;
+    auto* s = new TSurfDlg(w);
+    w.SurfaceDialog = s;
+    ASSERT_TRUE(s->Create());
+    s->Show(SW_SHOW);
+    testhooks::DialogDriver d(s);
+    d.Type(211, c.from);
+    d.Type(212, c.to);
+    const int16_t width = w.Item(i).pen.width;
+    const TBitmap top = Top();
+    EXPECT_EQ(OverlayInk(top, {0, 1}, 3) > 0, c.arc);
+    EXPECT_EQ(OverlayInk(top, {3, 1}, 3), 0);
+    EXPECT_EQ(w.Item(i).rangeLo[0], -4);
+    EXPECT_EQ(w.Item(i).rangeHi[0], 4);
+    EXPECT_EQ(w.Item(i).pen.width, width);
+  }
+}
+
+// The trajectory trace: a dot at the point and the field vector from it
+// with its head, while the dialog is shown.
+TEST_F(OverlayLayerTest, TheTracedTrajectoryShowsItsPointAndVector) {
+  TPlot2Win& w = MakeView();
+  AddItem(ItemKind::Flow, {{0, "-y"}, {1, "x"}});
+  NewFlowOrbit(w, 0, {1, 0, 0}, 0, 1, 0, 1, 2, 0, 0, 1, 10);
+  w.CmTrajectoryTrace();
+  ASSERT_NE(w.TrajectoryTraceDialog, nullptr);
+  const TrajectoryTraceState& s = w.TrajectoryTraceDialog->State();
+  ASSERT_TRUE(s.PointValid);
+  const LdVec2 p{s.Point.x, s.Point.y}, v{s.DrawnVector.x, s.DrawnVector.y};
+  ASSERT_NEAR(static_cast<double>(std::hypot(v.x, v.y)), 1, 1e-9);
+  TBitmap top = Top();
+  EXPECT_GT(OverlayInk(top, p, 2), 0);
+  EXPECT_GT(OverlayInk(top, {p.x + v.x / 2, p.y + v.y / 2}, 1), 0);
+  EXPECT_GT(OverlayInk(top, {p.x + v.x, p.y + v.y}, 2), 0);
+  // Nothing beyond the tip.
+  EXPECT_EQ(OverlayInk(top, {p.x + 2 * v.x, p.y + 2 * v.y}, 3), 0);
+  testhooks::DialogDriver(w.TrajectoryTraceDialog).Click(2);
+  EXPECT_EQ(OverlayInk(Top()), 0);
 }
 
 }  // namespace
