@@ -32,6 +32,12 @@ constexpr int kTangentRole = 4;
 constexpr int kSecantRole = 5;
 constexpr int kEquationLabelFont = 2;
 
+// A colour-table entry as the overlay draws it: black on a printer without
+// colour, and never in the background's colour.
+int16_t MarkColourIndex(const TPlotCWin& w, int16_t index) {
+  return static_cast<int16_t>(w.Monochrome ? 0 : w.VisibleColorIndex(w.EffectiveColorIndex(index)));
+}
+
 bool Shown(const TDlg* d) { return d && d->GetHandle() && !d->DialogHidden; }
 
 template <class Dialog>
@@ -89,7 +95,7 @@ int TPlotCWin::PaintOverlays(TDC& dc) {
   // The markers of the tool dialogs' results.
   const int16_t markIndex = ColourIndexTable[kMarkRole];
   // As on the screen: a mark in the background's colour would not show.
-  const ColorRef markColour = PaletteColor(EffectiveColorIndex(markIndex));
+  const ColorRef markColour = PaletteColor(MarkColourIndex(*this, markIndex));
   const TPen savedPen = dc.GetPen();
   dc.SelectObject(MakePen(PenSpec{markIndex, 1, 0}));
   // epsAlways: into EPS also when out of view.
@@ -173,8 +179,7 @@ void TPlotCWin::DrawTraceDemo(TDC& dc, int mode) {
   const bool secant = TraceDialog->SecantShown();
   if (mode == 1 && (secant ? !s.BaseVelocityValid : !s.VelocityValid)) return;
   const int w = TraceDotSize(*this, dc);
-  const int16_t colour =
-      static_cast<int16_t>(Monochrome ? 0 : EffectiveColorIndex(ColourIndexTable[mode == 1 ? kTangentRole : kSecantRole]));
+  const int16_t colour = MarkColourIndex(*this, ColourIndexTable[mode == 1 ? kTangentRole : kSecantRole]);
   const PenSpec pen{colour, static_cast<int16_t>(TracePenWidth(*this)), 0};
   const TPen savedPen = dc.GetPen();
   const TBrush savedBrush = dc.GetBrush();
@@ -245,7 +250,7 @@ void TPlotCWin::DrawTrajectoryTrace(TDC& dc) {
   const int w = TraceDotSize(*this, dc);
   const PenSpec pen{static_cast<int16_t>(Monochrome ? 0 : rec->orbitPen.color),
                     static_cast<int16_t>(TracePenWidth(*this)), rec->orbitPen.style};
-  const int16_t dot = static_cast<int16_t>(Monochrome ? 0 : EffectiveColorIndex(rec->orbitPen.color));
+  const int16_t dot = MarkColourIndex(*this, rec->orbitPen.color);
   const TPen savedPen = dc.GetPen();
   const TBrush savedBrush = dc.GetBrush();
   dc.SelectObject(MakePen(pen));

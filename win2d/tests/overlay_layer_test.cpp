@@ -454,6 +454,21 @@ TEST_F(OverlayLayerTest, PicturesHoldTheLabelsAndTheZeroMarker) {
   EXPECT_LT(Eps("nozero.eps").size(), eps.size());
 }
 
+// Marks whose table entry holds the background's colour (as every entry
+// does in a window without defaults) are drawn in a colour that shows.
+TEST_F(OverlayLayerTest, MarksInTheBackgroundColourStillShowInPictures) {
+  TPlot2Win& w = MakeView();
+  w.ColourIndexTable[1] = w.ColourIndexTable[0];
+  TZeroDlg& z = ZeroOfParabola();
+  ASSERT_TRUE(z.Found);
+  const std::string background = Hex(w.BackgroundColor());
+  const std::string svg = Svg("zero.svg");
+  testhooks::DialogDriver(&z).Click(2);
+  const std::string none = Svg("none.svg");
+  EXPECT_GT(svg.size(), none.size());
+  EXPECT_EQ(Count(svg, background), Count(none, background));
+}
+
 // The arc of a surface of revolution: the item again, wider, over the
 // dialog's limits only; the item keeps its interval and width.
 TEST_F(OverlayLayerTest, TheRevolutionArcWidensTheItemBetweenItsLimits) {
