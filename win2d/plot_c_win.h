@@ -4,7 +4,7 @@
 // the new-item commands of its "&Equação" menu.
 //
 // Files: plot_c_win.cpp (this class), plot_c_drawing.cpp (the item layer),
-// plot_c_commands.cpp (the new-item commands), window_settings.cpp (the
+// overlay_layer.cpp (the top layer), plot_c_commands.cpp (the new-item commands), window_settings.cpp (the
 // settings block), view_fitting.cpp (Home, the view hooks, redrawing).
 #pragma once
 
