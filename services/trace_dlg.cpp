@@ -294,6 +294,8 @@ void TTraceDlg::SyncScrollBar() {
 void TTraceDlg::DegreeSelected() {
   const int d = DegreeCombo->GetSelIndex();
   if (d >= 0) degree_ = static_cast<int16_t>(d);
+  // The osculating circle of the tangent demonstration comes and goes with it.
+  if (TangentShown()) Window.InvalidatePlotLayer();
 }
 
 void TTraceDlg::CmCheckBox() {
@@ -391,6 +393,10 @@ void TTraceDlg::UpdateButtons() {
     RouteCommandEnable(ce);
     b->EnableWindow(ce.IsEnabled());
   }
+}
+
+void TTraceDlg::ClearVectorText() {
+  if (VectorText && VectorText->GetHandle()) VectorText->SetText("");
 }
 
 bool TTraceDlg::SecantShown() const { return SecantCheck->GetCheck() == BF_CHECKED; }

@@ -111,6 +111,8 @@ class TTraceDlg : public TComboDlg {
   bool TangentShown() const;
   bool FrenetShown() const;
   const CurveTraceState& State() const { return state_; }
+  // The vector text emptied, as when no demonstration is on.
+  void ClearVectorText();
   int16_t TaylorDegree() const { return degree_; }
 
   TPlot111Win& Plot;

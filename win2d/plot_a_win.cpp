@@ -28,6 +28,7 @@ TPlotAWin::TPlotAWin(TWindow* parent, const char* title) : TPlot111Win(parent, t
   DocumentKind = kPlot2DocumentKind;
   Dimension = 2;
   AxesShown = 1;
+  NumberOptions = 3;  // numbers on both axes until a document or the defaults say otherwise
   // dy/dx solutions stop in front of vertical asymptotes until unchecked.
   InfiniteSlope = 1;
   AssignMenu("PLOT2MENU");

@@ -32,8 +32,3 @@ int TPlotCWin::DrawAllItems(TDC& dc) {
 int TPlotCWin::DrawItem(TDC& dc, int16_t item) { return DrawItemByKind2D(*this, dc, item); }
 
 int TPlotCWin::DrawDirectionField(TDC& dc, int index) { return DrawDirectionField2D(*this, dc, index); }
-
-int TPlotCWin::PaintOverlays(TDC& dc) {
-  const int key = TPlotBWin::PaintOverlays(dc);
-  return key ? key : PaintRiemannStrips(dc);
-}

@@ -4,9 +4,10 @@
 // the new-item commands of its "&Equação" menu.
 //
 // Files: plot_c_win.cpp (this class), plot_c_drawing.cpp (the item layer),
-// plot_c_commands.cpp (the new-item commands), window_settings.cpp (the
-// settings block), view_fitting.cpp (Home, the view hooks, redrawing),
-// mouse_input.cpp (the mouse buttons by mode).
+// overlay_layer.cpp (the top layer), plot_c_commands.cpp (the new-item
+// commands), window_settings.cpp (the settings block), view_fitting.cpp
+// (Home, the view hooks, redrawing), mouse_input.cpp (the mouse buttons by
+// mode).
 #pragma once
 
 #include <cstdint>
@@ -174,8 +175,19 @@ class TPlotCWin : public TPlotBWin {
   void RecomputeToolDialogs() override;
   // Also 32 while the dy/dx dialog is shown.
   int CompanionWindowMask() override;
-  // The overlays of the top layer: the Riemann strips.
+  // The top layer over the cached item layer: tick numbers, the three
+  // label lists, pictures, the sketch and the live marks of the shown tool
+  // dialogs; the item layer is never touched (overlay_layer.cpp).
   int PaintOverlays(TDC& dc) override;
+  // The trace dialog's secant (mode 0) or tangent (mode 1) demonstration;
+  // the osculating circle goes to the device context only.
+  void DrawTraceDemo(TDC& dc, int mode);
+  // The point and field vector of the trajectory-trace dialog.
+  void DrawTrajectoryTrace(TDC& dc);
+  // The arc of radius r about centre from angle a0 to a1 as n chords.
+  void DrawArcChords(TDC& dc, LdVec2 centre, long double r, long double a0, long double a1, int n);
+  // The points of a Lagrange polynomial item.
+  virtual void DrawItemPoints(TDC& dc, int16_t index) {}
 
   // ---- the Riemann sums tool (riemann_tool.cpp) -------------------------------------------
   // 721 and 722: one dialog, in the mode of the last command.
