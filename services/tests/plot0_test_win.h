@@ -27,6 +27,7 @@
 #include "platform/input_test_hooks.h"
 #include "platform/test_hooks.h"
 #include "services/plot0_win.h"
+#include "services/tests/window_fixture.h"
 
 inline constexpr int kA = 'A' - '@';
 inline constexpr ColorRef kItemMarkerColour = RGB(220, 0, 0);
@@ -172,17 +173,15 @@ class Plot0Test3DWin : public Plot0TestWin {
 // A fresh window of 501 x 401 pixels showing x from -5 to 5, its message
 // boxes caught, and a folder of the test's own for files.
 template <class Win>
-class Plot0Fixture : public ::testing::Test {
+class Plot0Fixture : public WindowFixture<Win> {
  protected:
+  using WindowFixture<Win>::win;
+  using WindowFixture<Win>::boxes;
+
   void SetUp() override {
-    testhooks::SetMessageBoxHook([this](const char* text, const char*, unsigned) {
-      boxes.push_back(text);
-      return 1;
-    });
-    win = std::make_unique<Win>();
-    ASSERT_TRUE(win->Create());
-    testhooks::SetClientSize(win.get(), 501, 401);
-    win->UpdateView();
+    WindowFixture<Win>::SetUp();
+    this->OpenWindow(501, 401);
+    if (this->HasFatalFailure()) return;
     const char* tmp = std::getenv("TMPDIR");
     dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/kv_plot0_" + std::to_string(getpid()) + "_" +
           ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -191,12 +190,8 @@ class Plot0Fixture : public ::testing::Test {
   }
   void TearDown() override {
     testhooks::SetFileDialogHook(nullptr);
-    testhooks::ClearDialogAnswers();
-    if (win && win->GetHandle()) win->Destroy();
-    win.reset();
-    testhooks::SetMessageBoxHook(nullptr);
-    testhooks::ProcessMessages();
-    if (!HasFailure()) std::filesystem::remove_all(dir);
+    WindowFixture<Win>::TearDown();
+    if (!this->HasFailure()) std::filesystem::remove_all(dir);
   }
   // A one-line input answered with text, or cancelled.
   void Answer(const std::string& text, bool ok = true) {
@@ -236,7 +231,5 @@ class Plot0Fixture : public ::testing::Test {
     win->Paint(dc, false, r);
   }
 
-  std::unique_ptr<Win> win;
-  std::vector<std::string> boxes;
   std::string dir;
 };
