@@ -20,7 +20,7 @@
 #include "shell/helpers.h"
 #include "services/combined_items.h"
 #include "services/point_lists.h"
-#include "services/tests/window_fixture.h"
+#include "items/tests/window_fixture.h"
 
 class CombineTestWin : public TPlot1Win {
  public:

@@ -24,7 +24,7 @@
 #include "services/implicit_curves.h"
 #include "services/plot0_win.h"
 #include "services/point_items.h"
-#include "services/tests/window_fixture.h"
+#include "items/tests/window_fixture.h"
 
 class CurveTestWin : public TPlot0Win {
  public:

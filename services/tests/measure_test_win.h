@@ -22,7 +22,7 @@
 #include "services/interval_dlgs.h"
 #include "services/line_flux_dlgs.h"
 #include "services/plot11_win.h"
-#include "services/tests/window_fixture.h"
+#include "items/tests/window_fixture.h"
 
 // The 2D window's area tools in small: the integral of an explicit graph
 // over the interval.

@@ -27,7 +27,7 @@
 #include "platform/input_test_hooks.h"
 #include "platform/test_hooks.h"
 #include "services/plot0_win.h"
-#include "services/tests/window_fixture.h"
+#include "items/tests/window_fixture.h"
 
 inline constexpr int kA = 'A' - '@';
 inline constexpr ColorRef kItemMarkerColour = RGB(220, 0, 0);

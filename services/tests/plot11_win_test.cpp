@@ -23,7 +23,7 @@
 #include "platform/test_hooks.h"
 #include "services/centroid_dlg.h"
 #include "services/table_win.h"
-#include "services/tests/window_fixture.h"
+#include "items/tests/window_fixture.h"
 #include "shell/generic_dialogs.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "services/plot111_win.h"
 #include "services/trace_dlg.h"
 #include "services/trace_traj_dlg.h"
-#include "services/tests/window_fixture.h"
+#include "items/tests/window_fixture.h"
 #include "services/traced_items.h"
 #include "shell/helpers.h"
 #include "traject/orbit_records.h"

@@ -25,7 +25,7 @@
 #include "services/trace_traj_dlg.h"
 #include "services/traced_items.h"
 #include "services/tests/trace_test_win.h"
-#include "services/tests/window_fixture.h"
+#include "items/tests/window_fixture.h"
 #include "shell/helpers.h"
 
 class TracedTestWin : public TraceDialogsTestWin {
