@@ -207,9 +207,9 @@ class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public O
   // label "O", and the axis names when they lie above the items
   // (OpaqueAxisText). Runs after the items, in the tick font (entry 1).
   void DrawTickLabels(TDC& dc);
-  // The numbers of one axis, at the ticks the axes pass would number.
-  void DrawXTickLabels(TDC& dc);
-  void DrawYTickLabels(TDC& dc);
+  // The numbers of the x (or y) axis, at the ticks the axes pass would
+  // number.
+  void DrawAxisNumbers(TDC& dc, bool xAxis);
   // One x number centred below the tick point (x, y), or above it when
   // above is set on a linear window without the alternative view box; the
   // caller selected the font. A number that would cross the drawing area's
