@@ -20,12 +20,14 @@
 
 #include "interp/expr_node.h"
 #include "items/item_compiler.h"
+#include "platform/bmp_file.h"
 #include "platform/dc.h"
 #include "platform/dialog_test_hooks.h"
 #include "platform/draw_test_hooks.h"
 #include "platform/file_dialog.h"
 #include "platform/input_test_hooks.h"
 #include "platform/test_hooks.h"
+#include "platform/testing/test_folder.h"
 #include "services/plot0_win.h"
 #include "items/tests/window_fixture.h"
 
@@ -182,11 +184,7 @@ class Plot0Fixture : public WindowFixture<Win> {
     WindowFixture<Win>::SetUp();
     this->OpenWindow(501, 401);
     if (this->HasFatalFailure()) return;
-    const char* tmp = std::getenv("TMPDIR");
-    dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/kv_plot0_" + std::to_string(getpid()) + "_" +
-          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    dir = FreshTestFolder("kv_plot0_");
   }
   void TearDown() override {
     testhooks::SetFileDialogHook(nullptr);
@@ -215,15 +213,14 @@ class Plot0Fixture : public WindowFixture<Win> {
     win->Interp.ParameterHighBounds[kA] = high;
     win->UsageTable[NodeCode::LetterAt + kA] = 1;
   }
-  int Run(const std::string& command) {
-    const int status = std::system(("cd '" + dir + "' && " + command + " </dev/null >>run.log 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  std::string Read(const std::string& name) {
-    std::ifstream in(dir + "/" + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+  int Run(const std::string& command) { return RunInFolder(dir, command); }
+  std::string Read(const std::string& name) { return ReadWholeFile(dir + "/" + name); }
+  // A PNG file of the folder as convert reads it, on white.
+  TBitmap Png(const std::string& png) {
+    TBitmap b;
+    EXPECT_EQ(Run("convert '" + png + "' -background white -alpha remove -alpha off BMP3:'" + png + ".bmp'"), 0);
+    ReadBmpFile((dir + "/" + png + ".bmp").c_str(), &b);
+    return b;
   }
   void Paint() {
     TClientDC dc(*win);
