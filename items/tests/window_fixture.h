@@ -12,6 +12,7 @@
 
 #include "items/item_compiler.h"
 #include "platform/dialog_test_hooks.h"
+#include "platform/draw_test_hooks.h"
 #include "platform/test_hooks.h"
 
 template <class Win>
