@@ -76,7 +76,11 @@ class ListTestWin : public TPlot1Win {
 
 class FnList : public WindowFixture<ListTestWin> {
  protected:
-  void Open(WinKind k = WinKind::TwoD) { OpenWindow(401, 301, k); }
+  // A test may open again after its own TearDown.
+  void Open(WinKind k = WinKind::TwoD) {
+    CatchBoxes();
+    OpenWindow(401, 301, k);
+  }
   // The dialog made after the items, as the window's set-up would.
   DialogDriver& Show() {
     win->dlg = new TFnListDlg(win.get());

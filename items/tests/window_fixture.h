@@ -18,7 +18,8 @@
 template <class Win>
 class WindowFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { CatchBoxes(); }
+  void CatchBoxes() {
     testhooks::SetMessageBoxHook([this](const char* text, const char*, unsigned) {
       boxes.push_back(text);
       return 1;
