@@ -65,7 +65,6 @@ void TDvkWing::DrawXAxis(TDC& dc, const TPen& axisPen, const TBrush& axisBrush, 
   ClampToAltViewBox(true, p1, p2);
   if (UseAltViewBox) drawAxis = drawAxis && b.ymin <= 0.0L && 0.0L <= b.ymax;
 
-  const TPen previousPen = dc.GetPen();
   if (drawAxis)
     DrawAxisLine(dc, axisPen, axisBrush, axisSpec, p1, p2, {p2.x - onePixel, p2.y}, {ArrowLen, 0.0L}, "x axis");
 
@@ -82,46 +81,27 @@ void TDvkWing::DrawXAxis(TDC& dc, const TPen& axisPen, const TBrush& axisBrush, 
     if (top < highest) top = highest;
   }
 
-  const TFont previousFont = dc.GetFont();
-  dc.SelectObject(MakeFont(1));
-  const ColorRef textColor = Monochrome ? PaletteColor(0) : EffectiveColor(ColourIndexTable[3]);
-  dc.SetTextColor(textColor);
-  const ColorRef background = PaletteColor(ColourIndexTable[0]);
-  const bool piStacked = XPiLabels && XPiStacked;
-
-  int64_t k0 = TickFirstX;
-  if (FirstQuadrantGrid(GridFlags) && k0 < 0) k0 = 0;
-  if (AxisChoice == 4 && k0 < 0) k0 = 1;
-  const bool ticks = TicksShown && drawAxis;
-  if (ticks) ExportComment("x-ticks begin");
+  int64_t first = TickFirstX;
+  if (FirstQuadrantGrid(GridFlags) && first < 0) first = 0;
+  if (AxisChoice == 4 && first < 0) first = 1;
   LastLabelRect.left = -1;
-  const int64_t every = XLabelEvery < 1 ? 1 : XLabelEvery;  // readers promise at least 1
-  const bool numbers = XLabelsWithTicks && (drawAxis || frameMode);
-  if (ticks || numbers) {
-    for (int64_t k = k0; k <= TickLastX; ++k) {
-      const long double x = k * TickSpacing.x;
-      const bool atOrigin = std::fabs(x) <= 1e-13L;
-      if (ticks && (!atOrigin || AxisChoice == 1) && LogAxesMode == 0) {
-        dc.SelectObject(axisPen);
+  const bool piStacked = XPiLabels && XPiStacked;
+  const AxisTickWalk walk{"x-ticks", first, TickLastX, TickSpacing.x, XLabelEvery, TicksShown && drawAxis,
+                          XLabelsWithTicks && (drawAxis || frameMode), 1, otherAxis};
+  WalkAxisTicks(
+      dc, walk, axisPen,
+      [&](long double x) {
         ExportAxisSegment({x, -TickHalfLength.y}, {x, TickHalfLength.y}, axisSpec, false);
         const int px = WorldToScreenX(x);
         dc.MoveTo(px, bottom);
         dc.LineTo(px, top);
-        dc.SelectObject(previousPen);
-      }
-      if (numbers && k % every == 0 && !(atOrigin && otherAxis && LogAxesMode <= 0)) {
-        const uint8_t alt = UseAltViewBox;
-        if (LogAxesMode > 0) UseAltViewBox = 0;
+      },
+      [&](long double x, bool firstNumber, ColorRef text, const ColorRef* background) {
         if (piStacked)
-          DrawXPiFraction(dc, x, numberY, frameMode, k == k0, textColor, 1, axisSpec, &background);
+          DrawXPiFraction(dc, x, numberY, frameMode, firstNumber, text, 1, axisSpec, background);
         else
-          DrawXTickLabel(dc, x, numberY, frameMode, k == k0, textColor, 1, &background);
-        UseAltViewBox = alt;
-      }
-    }
-  }
-  if (ticks) ExportComment("x-ticks end");
-  dc.SelectObject(previousFont);
+          DrawXTickLabel(dc, x, numberY, frameMode, firstNumber, text, 1, background);
+      });
 }
 
 void TDvkWing::DrawYAxis(TDC& dc, const TPen& axisPen, const TBrush& axisBrush, PenSpec axisSpec) {
@@ -138,7 +118,6 @@ void TDvkWing::DrawYAxis(TDC& dc, const TPen& axisPen, const TBrush& axisBrush, 
   ClampToAltViewBox(false, p1, p2);
   if (UseAltViewBox) drawAxis = drawAxis && b.xmin <= 0.0L && 0.0L <= b.xmax;
 
-  const TPen previousPen = dc.GetPen();
   if (drawAxis)
     DrawAxisLine(dc, axisPen, axisBrush, axisSpec, p1, p2, {p2.x, p2.y - onePixel}, {0.0L, AspectFactor * ArrowLen},
                  "y axis");
@@ -156,42 +135,62 @@ void TDvkWing::DrawYAxis(TDC& dc, const TPen& axisPen, const TBrush& axisBrush, 
     if (right > rightmost) right = rightmost;
   }
 
+  int64_t first = TickFirstY;
+  if (FirstQuadrantGrid(GridFlags) && first < 0) first = 0;
+  const bool piStacked = YPiLabels && YPiStacked;
+  const AxisTickWalk walk{"y-ticks", first, TickLastY, TickSpacing.y, YLabelEvery, TicksShown && drawAxis,
+                          YLabelsWithTicks && (drawAxis || frameMode), 2, otherAxis};
+  WalkAxisTicks(
+      dc, walk, axisPen,
+      [&](long double y) {
+        ExportAxisSegment({-TickHalfLength.x, y}, {TickHalfLength.x, y}, axisSpec, true);
+        const int py = WorldToScreenY(y);
+        dc.MoveTo(left, py);
+        dc.LineTo(right, py);
+      },
+      [&](long double y, bool firstNumber, ColorRef text, const ColorRef* background) {
+        if (piStacked)
+          DrawYPiFraction(dc, numberX, y, frameMode, firstNumber, text, 1, axisSpec, background);
+        else
+          DrawYTickLabel(dc, numberX, y, frameMode, firstNumber, text, 1, background);
+      });
+}
+
+void TDvkWing::WalkAxisTicks(
+    TDC& dc, const AxisTickWalk& walk, const TPen& axisPen, const std::function<void(long double)>& tick,
+    const std::function<void(long double, bool first, ColorRef text, const ColorRef* background)>& number) {
+  const TPen previousPen = dc.GetPen();
   const TFont previousFont = dc.GetFont();
   dc.SelectObject(MakeFont(1));
   const ColorRef textColor = Monochrome ? PaletteColor(0) : EffectiveColor(ColourIndexTable[3]);
   dc.SetTextColor(textColor);
   const ColorRef background = PaletteColor(ColourIndexTable[0]);
-  const bool piStacked = YPiLabels && YPiStacked;
-
-  int64_t k0 = TickFirstY;
-  if (FirstQuadrantGrid(GridFlags) && k0 < 0) k0 = 0;
-  const bool ticks = TicksShown && drawAxis;
-  if (ticks) ExportComment("y-ticks begin");
-  const int64_t every = YLabelEvery < 1 ? 1 : YLabelEvery;  // readers promise at least 1
-  const bool numbers = YLabelsWithTicks && (drawAxis || frameMode);
-  if (ticks || numbers) {
-    for (int64_t k = k0; k <= TickLastY; ++k) {
-      const long double y = k * TickSpacing.y;
-      const bool atOrigin = std::fabs(y) <= 1e-13L;
-      if (ticks && (!atOrigin || AxisChoice == 2) && LogAxesMode == 0) {
+  char comment[24];
+  if (walk.ticks) {
+    std::snprintf(comment, sizeof comment, "%s begin", walk.name);
+    ExportComment(comment);
+  }
+  const int64_t every = walk.labelEvery < 1 ? 1 : walk.labelEvery;  // readers promise at least 1
+  if (walk.ticks || walk.numbers) {
+    for (int64_t k = walk.first; k <= walk.last; ++k) {
+      const long double at = k * walk.spacing;
+      const bool atOrigin = std::fabs(at) <= 1e-13L;
+      if (walk.ticks && (!atOrigin || AxisChoice == walk.aloneChoice) && LogAxesMode == 0) {
         dc.SelectObject(axisPen);
-        ExportAxisSegment({-TickHalfLength.x, y}, {TickHalfLength.x, y}, axisSpec, true);
-        const int py = WorldToScreenY(y);
-        dc.MoveTo(left, py);
-        dc.LineTo(right, py);
+        tick(at);
         dc.SelectObject(previousPen);
       }
-      if (numbers && k % every == 0 && !(atOrigin && otherAxis && LogAxesMode <= 0)) {
+      if (walk.numbers && k % every == 0 && !(atOrigin && walk.otherAxis && LogAxesMode <= 0)) {
         const uint8_t alt = UseAltViewBox;
         if (LogAxesMode > 0) UseAltViewBox = 0;
-        if (piStacked)
-          DrawYPiFraction(dc, numberX, y, frameMode, k == k0, textColor, 1, axisSpec, &background);
-        else
-          DrawYTickLabel(dc, numberX, y, frameMode, k == k0, textColor, 1, &background);
+        number(at, k == walk.first, textColor, &background);
         UseAltViewBox = alt;
       }
     }
   }
-  if (ticks) ExportComment("y-ticks end");
+  if (walk.ticks) {
+    std::snprintf(comment, sizeof comment, "%s end", walk.name);
+    ExportComment(comment);
+  }
   dc.SelectObject(previousFont);
 }

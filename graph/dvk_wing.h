@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -207,9 +208,9 @@ class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public O
   // label "O", and the axis names when they lie above the items
   // (OpaqueAxisText). Runs after the items, in the tick font (entry 1).
   void DrawTickLabels(TDC& dc);
-  // The numbers of one axis, at the ticks the axes pass would number.
-  void DrawXTickLabels(TDC& dc);
-  void DrawYTickLabels(TDC& dc);
+  // The numbers of the x (or y) axis, at the ticks the axes pass would
+  // number.
+  void DrawAxisNumbers(TDC& dc, bool xAxis);
   // One x number centred below the tick point (x, y), or above it when
   // above is set on a linear window without the alternative view box; the
   // caller selected the font. A number that would cross the drawing area's
@@ -652,6 +653,27 @@ class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public O
   void DrawAxisLine(TDC& dc, const TPen& axisPen, const TBrush& axisBrush, PenSpec axisSpec, LdVec2 p1, LdVec2 p2,
                     LdVec2 tip, LdVec2 direction, const char* name);
   void ExportAxisSegment(LdVec2 a, LdVec2 b, PenSpec axisSpec, std::optional<bool> texClampHorizontal);
+  // The ticks and numbers of one axis: tick k at k x spacing from first to
+  // last. A tick where ticks are drawn on linear axes, at the origin only
+  // for the AxisChoice that draws this axis alone; a number at every
+  // labelEvery-th tick, where numbers are drawn, but not at the origin when
+  // the other axis passes there.
+  struct AxisTickWalk {
+    const char* name;  // of the export comments: "<name> begin", "<name> end"
+    int64_t first, last;
+    long double spacing;
+    int16_t labelEvery;
+    bool ticks, numbers;
+    int aloneChoice;
+    bool otherAxis;
+  };
+  // The tick font and the axis text colour are selected while it runs;
+  // tick draws the tick at a coordinate in the axis pen, number the number
+  // at it (first: the walk's first) outside the alternative view box on
+  // logarithmic axes.
+  void WalkAxisTicks(TDC& dc, const AxisTickWalk& walk, const TPen& axisPen,
+                     const std::function<void(long double)>& tick,
+                     const std::function<void(long double, bool first, ColorRef text, const ColorRef* background)>& number);
   // Circles every TickSpacing.x round the origin and PolarSectors rays,
   // only where the view can see them, while GridPolar is set.
   void DrawPolarGrid(TDC& dc, const TPen& gridPen, PenSpec gridSpec);

@@ -137,8 +137,8 @@ void TDvkWing::DrawTickLabels(TDC& dc) {
   dc.SelectObject(TPen(color, 1, PS_SOLID));  // the bars of stacked fractions
   dc.SelectObject(MakeFont(1));
   LastLabelRect.left = -1;
-  if (!XLabelsWithTicks) DrawXTickLabels(dc);
-  if (!YLabelsWithTicks) DrawYTickLabels(dc);
+  if (!XLabelsWithTicks) DrawAxisNumbers(dc, true);
+  if (!YLabelsWithTicks) DrawAxisNumbers(dc, false);
 
   if (OriginLabelShown && !(NumberOptions & 4)) {
     char text[8] = "O";
@@ -154,70 +154,56 @@ void TDvkWing::DrawTickLabels(TDC& dc) {
   if (OpaqueAxisText) DrawAxisNames(dc);
 }
 
-void TDvkWing::DrawXTickLabels(TDC& dc) {
-  if (!(NumberOptions & 1)) return;
+void TDvkWing::DrawAxisNumbers(TDC& dc, bool xAxis) {
+  if (!(NumberOptions & (xAxis ? 1 : 2))) return;
   const ColorRef color = AxisTextColor();
   const ColorRef background = BackgroundColor();
   dc.SetTextColor(color);
   const uint8_t useAlt = UseAltViewBox;
   const LdBox& v = useAlt ? AltViewBox : ViewBox;
   const bool onFrame = (NumberOptions & 4) != 0;
-  int row;
-  bool alongAxis = AxesShown && WorldToScreenYChecked(0.0L, &row) &&
-                   (AxisChoice == 1 || AxisChoice == 3 || AxisChoice == 4);
-  if (useAlt && !(v.ymin <= 0.0L && 0.0L <= v.ymax)) alongAxis = false;
-  if (!alongAxis && !onFrame) return;
-  const bool skipZero = AxesShown && (AxisChoice == 2 || AxisChoice == 3);
-  long double y = -TickHalfLength.y;
-  if (onFrame) y = useAlt ? AltViewBox.ymin - (Printing ? TickHalfLength.y : 0.0L) : ViewBox.ymin;
-  const bool stacked = XPiLabels && XPiStacked;
-  const PenSpec bar{ColourIndexTable[3], 1, 0};
-  int64_t first = TickFirstX;
-  if ((GridFlags & 0x1F) == 0x11 && first < 0) first = 0;
-  if (AxisChoice == 4 && first < 0) first = 1;
-
-  for (int64_t i = first; i <= TickLastX; ++i) {
-    const long double x = i * TickSpacing.x;
-    if (!Numbered(i, XLabelEvery)) continue;
-    if (std::fabs(x) <= 1e-13L && skipZero && LogAxesMode == 0) continue;
-    if (LogAxesMode != 0) UseAltViewBox = 0;
-    if (stacked)
-      DrawXPiFraction(dc, x, y, onFrame, i == first, color, 1, bar, &background);
-    else
-      DrawXTickLabel(dc, x, y, onFrame, i == first, color, 1, &background);
-    UseAltViewBox = useAlt;
+  // Along the axis: the tick positions; across: where the numbers stand.
+  int pixel;
+  bool alongAxis;
+  long double acrossLow, acrossHigh, acrossHalfTick, frameLow, altFrameLow;
+  if (xAxis) {
+    alongAxis = AxesShown && WorldToScreenYChecked(0.0L, &pixel) &&
+                (AxisChoice == 1 || AxisChoice == 3 || AxisChoice == 4);
+    acrossLow = v.ymin, acrossHigh = v.ymax, acrossHalfTick = TickHalfLength.y;
+    frameLow = ViewBox.ymin, altFrameLow = AltViewBox.ymin;
+  } else {
+    alongAxis = AxesShown && WorldToScreenXChecked(0.0L, &pixel) && (AxisChoice == 2 || AxisChoice == 3);
+    acrossLow = v.xmin, acrossHigh = v.xmax, acrossHalfTick = TickHalfLength.x;
+    frameLow = ViewBox.xmin, altFrameLow = AltViewBox.xmin;
   }
-}
-
-void TDvkWing::DrawYTickLabels(TDC& dc) {
-  if (!(NumberOptions & 2)) return;
-  const ColorRef color = AxisTextColor();
-  const ColorRef background = BackgroundColor();
-  dc.SetTextColor(color);
-  const uint8_t useAlt = UseAltViewBox;
-  const LdBox& v = useAlt ? AltViewBox : ViewBox;
-  const bool onFrame = (NumberOptions & 4) != 0;
-  int column;
-  bool alongAxis = AxesShown && WorldToScreenXChecked(0.0L, &column) && (AxisChoice == 2 || AxisChoice == 3);
-  if (useAlt && !(v.xmin <= 0.0L && 0.0L <= v.xmax)) alongAxis = false;
+  if (useAlt && !(acrossLow <= 0.0L && 0.0L <= acrossHigh)) alongAxis = false;
   if (!alongAxis && !onFrame) return;
-  const bool skipZero = AxesShown && (AxisChoice == 1 || AxisChoice == 3);
-  long double x = -TickHalfLength.x;
-  if (onFrame) x = useAlt ? AltViewBox.xmin - (Printing ? TickHalfLength.x : 0.0L) : ViewBox.xmin;
-  const bool stacked = YPiLabels && YPiStacked;
+  const bool skipZero = AxesShown && (AxisChoice == (xAxis ? 2 : 1) || AxisChoice == 3);
+  long double across = -acrossHalfTick;
+  if (onFrame) across = useAlt ? altFrameLow - (Printing ? acrossHalfTick : 0.0L) : frameLow;
+  const bool stacked = xAxis ? XPiLabels && XPiStacked : YPiLabels && YPiStacked;
   const PenSpec bar{ColourIndexTable[3], 1, 0};
-  int64_t first = TickFirstY;
+  int64_t first = xAxis ? TickFirstX : TickFirstY;
+  const int64_t last = xAxis ? TickLastX : TickLastY;
+  const long double spacing = xAxis ? TickSpacing.x : TickSpacing.y;
+  const int16_t every = xAxis ? XLabelEvery : YLabelEvery;
   if ((GridFlags & 0x1F) == 0x11 && first < 0) first = 0;
+  if (xAxis && AxisChoice == 4 && first < 0) first = 1;
 
-  for (int64_t i = first; i <= TickLastY; ++i) {
-    const long double y = i * TickSpacing.y;
-    if (!Numbered(i, YLabelEvery)) continue;
-    if (std::fabs(y) <= 1e-13L && skipZero && LogAxesMode == 0) continue;
+  for (int64_t i = first; i <= last; ++i) {
+    const long double along = i * spacing;
+    if (!Numbered(i, every)) continue;
+    if (std::fabs(along) <= 1e-13L && skipZero && LogAxesMode == 0) continue;
     if (LogAxesMode != 0) UseAltViewBox = 0;
-    if (stacked)
-      DrawYPiFraction(dc, x, y, onFrame, i == first, color, 1, bar, &background);
+    const bool firstNumber = i == first;
+    if (xAxis && stacked)
+      DrawXPiFraction(dc, along, across, onFrame, firstNumber, color, 1, bar, &background);
+    else if (xAxis)
+      DrawXTickLabel(dc, along, across, onFrame, firstNumber, color, 1, &background);
+    else if (stacked)
+      DrawYPiFraction(dc, across, along, onFrame, firstNumber, color, 1, bar, &background);
     else
-      DrawYTickLabel(dc, x, y, onFrame, i == first, color, 1, &background);
+      DrawYTickLabel(dc, across, along, onFrame, firstNumber, color, 1, &background);
     UseAltViewBox = useAlt;
   }
 }

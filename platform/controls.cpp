@@ -555,7 +555,7 @@ void TScrollBar::SBThumbTrack(int thumbPos) { SetPosition(thumbPos); }
 void TScrollBar::SBTop() { SetPosition(min_); }
 void TScrollBar::SBBottom() { SetPosition(max_); }
 
-void TScrollBar::ScrollAction(int code, int thumbPos) {
+bool TScrollBar::ScrollAction(int code, int thumbPos) {
   switch (code) {
     case SB_LINEUP: SBLineUp(); break;
     case SB_LINEDOWN: SBLineDown(); break;
@@ -566,6 +566,7 @@ void TScrollBar::ScrollAction(int code, int thumbPos) {
     case SB_TOP: SBTop(); break;
     case SB_BOTTOM: SBBottom(); break;
     case SB_ENDSCROLL: SBEndScroll(); break;
-    default: break;
+    default: return false;
   }
+  return true;
 }

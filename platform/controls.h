@@ -228,8 +228,9 @@ class TScrollBar : public TControl {
   virtual void SBBottom();
   virtual void SBEndScroll() {}
 
-  // Runs the handler of one scroll code (the layer calls this).
-  void ScrollAction(int code, int thumbPos);
+  // Runs the handler of one scroll code (the layer calls this); false for
+  // a code that has none.
+  virtual bool ScrollAction(int code, int thumbPos);
 
  protected:
   void Bound() override;

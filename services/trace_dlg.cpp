@@ -60,46 +60,16 @@ bool IsGraph(uint16_t kind) { return kind == K::Explicit || kind == K::Indefinit
 bool IsTangentLineOp(int op) { return op == kTangentLineOp || op == kSurfaceTangentLineOp; }
 
 long double Length3(const LdVec3& v) { return std::sqrt(DotVec3(v, v)); }
+long double SumOfMagnitudes(const LdVec3& v) { return std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z); }
 
 }  // namespace
 
 // ---- the scroll bar --------------------------------------------------------------------
 
-void TTraceScrollBar::SBLineUp() {
-  TScrollBar::SBLineUp();
+bool TTraceScrollBar::ScrollAction(int code, int thumbPos) {
+  if (!TScrollBar::ScrollAction(code, thumbPos)) return false;
   if (refresh_) refresh_();
-}
-void TTraceScrollBar::SBLineDown() {
-  TScrollBar::SBLineDown();
-  if (refresh_) refresh_();
-}
-void TTraceScrollBar::SBPageUp() {
-  TScrollBar::SBPageUp();
-  if (refresh_) refresh_();
-}
-void TTraceScrollBar::SBPageDown() {
-  TScrollBar::SBPageDown();
-  if (refresh_) refresh_();
-}
-void TTraceScrollBar::SBThumbPosition(int thumbPos) {
-  TScrollBar::SBThumbPosition(thumbPos);
-  if (refresh_) refresh_();
-}
-void TTraceScrollBar::SBThumbTrack(int thumbPos) {
-  TScrollBar::SBThumbTrack(thumbPos);
-  if (refresh_) refresh_();
-}
-void TTraceScrollBar::SBTop() {
-  TScrollBar::SBTop();
-  if (refresh_) refresh_();
-}
-void TTraceScrollBar::SBBottom() {
-  TScrollBar::SBBottom();
-  if (refresh_) refresh_();
-}
-void TTraceScrollBar::SBEndScroll() {
-  TScrollBar::SBEndScroll();
-  if (refresh_) refresh_();
+  return true;
 }
 
 void TTraceScrollBar::Calibrate(int32_t positions, int32_t page, int32_t position) {
@@ -113,6 +83,16 @@ int32_t TracePositionOf(long double value, long double lo, long double hi, int32
   const long double span = hi - lo;
   if (!(std::fabs(span) >= kTiny)) return 0;
   return RoundToInt((value - lo) / span * positions);
+}
+
+bool WithinTraceSpan(long double value, long double lo, long double hi) {
+  return value >= std::min(lo, hi) && value <= std::max(lo, hi);
+}
+
+int32_t TypedTracePosition(bool typed, long double value, long double lo, long double hi, int32_t positions) {
+  if (typed && WithinTraceSpan(value, lo, hi) && std::fabs(hi - lo) >= kTiny)
+    return TracePositionOf(value, lo, hi, positions);
+  return RoundToInt(0.5L * positions);
 }
 
 // ---- the dialog -------------------------------------------------------------------------
@@ -266,8 +246,7 @@ void TTraceDlg::CmOk() {
   }
   long double lo, hi;
   Interval(lo, hi);
-  // A reversed interval is an interval too.
-  if (!(v >= std::min(lo, hi) && v <= std::max(lo, hi))) {
+  if (!WithinTraceSpan(v, lo, hi)) {
     Window.ErrorBox(kOutOfBounds);
     return;
   }
@@ -282,13 +261,9 @@ void TTraceDlg::SyncScrollBar() {
   ReadValueText(text);
   long double v = 0, lo, hi;
   Interval(lo, hi);
-  long double f = 0.5L;
-  const long double span = hi - lo;
-  if (Window.EvaluateText(text, &v) == 0 && v >= std::min(lo, hi) && v <= std::max(lo, hi) &&
-      std::fabs(span) >= kTiny)
-    f = (v - lo) / span;
+  const bool typed = Window.EvaluateText(text, &v) == 0;
   const int32_t u = Positions();
-  Bar->Calibrate(u, BarPageOf(Window, kTraceBarEntry), RoundToInt(f * u));
+  Bar->Calibrate(u, BarPageOf(Window, kTraceBarEntry), TypedTracePosition(typed, v, lo, hi, u));
 }
 
 void TTraceDlg::DegreeSelected() {
@@ -328,55 +303,53 @@ void TTraceDlg::CmBasePoint() {
   Window.InvalidatePlotLayer();
 }
 
-void TTraceDlg::CmMarkPoint() {
+bool TTraceDlg::ReadItemValue(char* text, long double& v, int& letter) {
   if (!Window.IsUsedItem(SelectedItem) || IsIntrinsic(Window.Item(SelectedItem).kind) || !Window.CanAddItem(false))
-    return;
-  char text[kValueTextSize];
+    return false;
   ReadValueText(text);
-  long double v = 0;
-  int letter = 0;
+  v = 0;
+  letter = 0;
   if (const int e = EvaluateTextWithParam(Window.Interp, text, &v, &letter)) {
     Window.ErrorBox(static_cast<int16_t>(e));
-    return;
+    return false;
   }
-  if (!MovePoint(v)) return;
+  return true;
+}
+
+void TTraceDlg::TieToLetter(char* text, int letter, long double v) {
+  if (letter <= 0) return;
+  text[0] = static_cast<char>('@' + letter);
+  text[1] = 0;
+  Window.Interp.VariableTable[letter] = Complex(v, 0);
+  Plot.OpenParameterDialog(letter);
+}
+
+void TTraceDlg::CmMarkPoint() {
+  char text[kValueTextSize];
+  long double v;
+  int letter;
+  if (!ReadItemValue(text, v, letter) || !MovePoint(v)) return;
   long double lo, hi;
   Interval(lo, hi);
   Bar->SetPosition(TracePositionOf(v, lo, hi, Positions()));
   ShowPosition(true);
-  if (letter > 0) {
-    text[0] = static_cast<char>('@' + letter);
-    text[1] = 0;
-    Window.Interp.VariableTable[letter] = Complex(v, 0);
-    Plot.OpenParameterDialog(letter);
-  }
+  TieToLetter(text, letter, v);
   Plot.AddedPoint = 1;
   AddTracePoint(Plot, SelectedItem, text);
   UpdateButtons();
 }
 
 void TTraceDlg::CmTaylor() {
-  if (!Window.IsUsedItem(SelectedItem) || IsIntrinsic(Window.Item(SelectedItem).kind) || !Window.CanAddItem(false))
-    return;
   char text[kValueTextSize];
-  ReadValueText(text);
-  long double v = 0;
-  int letter = 0;
-  if (const int e = EvaluateTextWithParam(Window.Interp, text, &v, &letter)) {
-    Window.ErrorBox(static_cast<int16_t>(e));
-    return;
-  }
+  long double v;
+  int letter;
+  if (!ReadItemValue(text, v, letter)) return;
   long double lo, hi;
   Interval(lo, hi);
   Bar->SetPosition(TracePositionOf(v, lo, hi, Positions()));
   // The point is not moved: it shows as what it last was.
   ShowPosition(state_.PointValid != 0);
-  if (letter > 0) {
-    text[0] = static_cast<char>('@' + letter);
-    text[1] = 0;
-    Window.Interp.VariableTable[letter] = Complex(v, 0);
-    Plot.OpenParameterDialog(letter);
-  }
+  TieToLetter(text, letter, v);
   AddTaylorPolynomial(Plot, SelectedItem, ThreeD ? 1 : degree_, text);
   UpdateButtons();
 }
@@ -446,7 +419,7 @@ bool TTraceDlg::MovePoint(long double v) {
     s.Speed = 1;
     s.Velocity = tangent;
     UpdateSecant(true);
-    s.SecantDegenerate = std::fabs(s.Secant.x) + std::fabs(s.Secant.y) + std::fabs(s.Secant.z) < kTiny ? 1 : 0;
+    s.SecantDegenerate = SumOfMagnitudes(s.Secant) < kTiny ? 1 : 0;
     s.PointValid = s.VelocityValid = s.CurvatureValid = 1;
     return true;
   }
@@ -467,7 +440,7 @@ bool TTraceDlg::MovePoint(long double v) {
     const long double root = std::sqrt(1 + f * f);
     s.Curvature = df / (root * root * root);
     UpdateSecant(false);
-    if (std::fabs(s.Secant.x) + std::fabs(s.Secant.y) + std::fabs(s.Secant.z) > kTiny) s.SecantDegenerate = 0;
+    if (SumOfMagnitudes(s.Secant) > kTiny) s.SecantDegenerate = 0;
     return s.PointValid;
   }
 
@@ -527,7 +500,7 @@ bool TTraceDlg::MovePoint(long double v) {
       s.Acceleration = {ax, ay};
     else
       s.Acceleration = {0, 0};
-    if (std::fabs(s.Secant.x) + std::fabs(s.Secant.y) + std::fabs(s.Secant.z) > kTiny) s.SecantDegenerate = 0;
+    if (SumOfMagnitudes(s.Secant) > kTiny) s.SecantDegenerate = 0;
   }
   in.RestoreVariables();
   return s.PointValid;

@@ -25,15 +25,9 @@ class TTraceScrollBar : public TScrollBar {
   TTraceScrollBar(TWindow* dialog, int id, std::function<void()> refresh)
       : TScrollBar(dialog, id), refresh_(std::move(refresh)) {}
 
-  void SBLineUp() override;
-  void SBLineDown() override;
-  void SBPageUp() override;
-  void SBPageDown() override;
-  void SBThumbPosition(int thumbPos) override;
-  void SBThumbTrack(int thumbPos) override;
-  void SBTop() override;
-  void SBBottom() override;
-  void SBEndScroll() override;
+  // Whatever the action, the bar moves as any bar does, then the dialog is
+  // refreshed.
+  bool ScrollAction(int code, int thumbPos) override;
 
   // Range 0..positions, the page step, and the thumb at position.
   void Calibrate(int32_t positions, int32_t page, int32_t position);
@@ -45,6 +39,12 @@ class TTraceScrollBar : public TScrollBar {
 // The position in 0..positions of value between lo and hi (rounded); 0
 // when the span is below 1e-16.
 int32_t TracePositionOf(long double value, long double lo, long double hi, int32_t positions);
+// Whether value lies between lo and hi, in either order (a backward
+// interval is an interval too).
+bool WithinTraceSpan(long double value, long double lo, long double hi);
+// Where the bar stands for a typed value (typed: it evaluated): at it when
+// it lies in a span of at least 1e-16, else in the middle.
+int32_t TypedTracePosition(bool typed, long double value, long double lo, long double hi, int32_t positions);
 
 // What the overlays of the 2D and 3D windows draw.
 struct CurveTraceState {
@@ -125,6 +125,13 @@ class TTraceDlg : public TComboDlg {
   int32_t Positions() const;
   // Edit 211 read into a 256-byte buffer.
   void ReadValueText(char* out);
+  // For the mark and Taylor buttons: edit 211 read into text and evaluated,
+  // "value@letter" naming a parameter; false (after its error box) when it
+  // fails or no item takes a new one.
+  bool ReadItemValue(char* text, long double& v, int& letter);
+  // A value meant for a parameter letter: the letter takes it, its
+  // parameter dialog opens and text becomes the letter.
+  void TieToLetter(char* text, int letter, long double v);
   void UpdateButtons();
   void FreeAccelerationTrees();
   void BuildAccelerationTrees();

@@ -44,7 +44,6 @@ constexpr int kListExtent = 1000;
 constexpr int kVarT = NodeCode::LetterT - NodeCode::LetterAt;
 constexpr int kVarX = NodeCode::LetterX - NodeCode::LetterAt;
 
-constexpr long double kTiny = 1e-16L;
 constexpr long double kSlowest = 1e-13L;
 
 }  // namespace
@@ -198,7 +197,7 @@ void TTraceTrajDlg::CmOk() {
   long double t0, t1;
   Span(t0, t1);
   // Backward trajectories end before they start.
-  if (!(t >= std::min(t0, t1) && t <= std::max(t0, t1))) {
+  if (!WithinTraceSpan(t, t0, t1)) {
     Window.ErrorBox(kOutOfBounds);
     return;
   }
@@ -215,12 +214,9 @@ void TTraceTrajDlg::SyncScrollBar() {
   TimeEdit->GetText(text, sizeof text);
   long double t = 0, t0, t1;
   Span(t0, t1);
-  long double f = 0.5L;
-  if (Window.EvaluateText(text, &t) == 0 && t >= std::min(t0, t1) && t <= std::max(t0, t1) &&
-      std::fabs(t1 - t0) >= kTiny)
-    f = (t - t0) / (t1 - t0);
+  const bool typed = Window.EvaluateText(text, &t) == 0;
   const int32_t u = Positions();
-  Bar->Calibrate(u, BarPageOf(Window, kTrajectoryTraceBarEntry), RoundToInt(f * u));
+  Bar->Calibrate(u, BarPageOf(Window, kTrajectoryTraceBarEntry), TypedTracePosition(typed, t, t0, t1, u));
 }
 
 void TTraceTrajDlg::CmThick() {
@@ -267,7 +263,7 @@ void TTraceTrajDlg::AddItemAtTime(int op) {
   // The walk to t polls nothing: only times the drawing traced are taken.
   long double t0, t1;
   Span(t0, t1);
-  if (!(t >= std::min(t0, t1) && t <= std::max(t0, t1))) {
+  if (!WithinTraceSpan(t, t0, t1)) {
     Window.ErrorBox(kOutOfBounds);
     return;
   }

@@ -15,6 +15,7 @@
 #include "platform/draw_test_hooks.h"
 #include "platform/file_dialog.h"
 #include "platform/test_hooks.h"
+#include "platform/testing/test_folder.h"
 
 namespace {
 
@@ -37,10 +38,7 @@ class BmpExportTest : public ExportFixture {
       });
     testhooks::SendCommand(win.get(), 374);
   }
-  int Run(const std::string& command) {
-    const int status = std::system(("cd '" + dir + "' && " + command + " </dev/null >run.log 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  int Run(const std::string& command) { return RunInFolder(dir, command, false); }
   std::string Log() { return ReadWholeFile(dir + "/run.log"); }
 
   std::string count = "3";

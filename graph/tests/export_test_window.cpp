@@ -208,27 +208,12 @@ void ExportTestWin::DrawEPSBody(TDC& dc, int frame) {
   if (AfterFrame) AfterFrame(frame, a);
 }
 
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string FreshFolder(const std::string& name) {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/kv_export_" + std::to_string(getpid()) + "_" + name;
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
-}
-
 void ExportFixture::Open(int w, int h, bool captions) {
   testhooks::SetMessageBoxHook([this, captions](const char* text, const char* caption, unsigned) {
     boxes.push_back(captions ? std::string(caption) + ": " + text : std::string(text));
     return 1;
   });
-  dir = FreshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  dir = FreshTestFolder("kv_export_");
   win = std::make_unique<ExportTestWin>();
   ASSERT_TRUE(win->Create());
   testhooks::SetClientSize(win.get(), w, h);

@@ -14,6 +14,7 @@
 
 #include "graph/dvk_winm.h"
 #include "platform/testing/file_size_limit.h"
+#include "platform/testing/test_folder.h"
 
 class ExportTestWin : public TDvkWinm {
  public:
@@ -59,10 +60,6 @@ class ExportTestWin : public TDvkWinm {
   static constexpr TPoint LineFrom{20, 30}, LineTo{120, 30};
 };
 
-// Reads a whole file; empty when it cannot be read.
-std::string ReadWholeFile(const std::string& path);
-// A fresh folder of the test under the temporary folder.
-std::string FreshFolder(const std::string& name);
 
 // A test of picture files: a fresh folder of its own (kept when the test
 // fails), an export test window, the message boxes it shows, and the file

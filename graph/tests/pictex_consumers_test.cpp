@@ -12,6 +12,7 @@
 #include "platform/draw_test_hooks.h"
 #include "platform/file_dialog.h"
 #include "platform/test_hooks.h"
+#include "platform/testing/test_folder.h"
 
 namespace {
 
@@ -55,10 +56,7 @@ class PicTeXConsumersTest : public ExportFixture {
   }
   void Write(const std::string& name, const std::string& text) { std::ofstream(dir + "/" + name) << text; }
   // Runs a command in the folder; its exit status (the log has its output).
-  int Run(const std::string& command) {
-    const int status = std::system(("cd '" + dir + "' && " + command + " </dev/null >run.log 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  int Run(const std::string& command) { return RunInFolder(dir, command, false); }
   std::string Log() { return ReadWholeFile(dir + "/run.log"); }
   // Width and height of a PNG file.
   std::pair<int, int> PngSize(const std::string& name) {

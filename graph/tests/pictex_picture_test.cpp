@@ -18,6 +18,7 @@
 #include "platform/draw_test_hooks.h"
 #include "platform/file_dialog.h"
 #include "platform/test_hooks.h"
+#include "platform/testing/test_folder.h"
 
 namespace {
 
@@ -43,10 +44,7 @@ class PicTeXPictureTest : public ExportFixture {
     EXPECT_EQ(boxes, std::vector<std::string>{"salvo em arquivo TeX"});
     return ReadWholeFile(path);
   }
-  int Run(const std::string& command) {
-    const int status = std::system(("cd '" + dir + "' && " + command + " </dev/null >run.log 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  int Run(const std::string& command) { return RunInFolder(dir, command, false); }
   std::string Log() { return ReadWholeFile(dir + "/run.log"); }
 
 };
@@ -142,28 +140,35 @@ TEST_F(PicTeXPictureTest, TheAxisChoiceDecidesTheSections) {
     const char* xRule;  // the x axis's rule, or empty
     const char* firstTick;
     std::vector<std::string> zeros;  // the origin numbers
+    std::vector<std::string> originTicks;  // an axis drawn alone ticks the origin too
   } cases[] = {
       {1, 1, {"x axis begin", "x axis end", "x-ticks begin", "x-ticks end"},
        "\\putrule from -4.99000 0.00000 to 4.99000 0.00000", "\\putrule from -5.00000 -0.12531 to -5.00000 0.12531",
-       {"$0$ [t]"}},
+       {"$0$ [t]"}, {"\\putrule from 0.00000 -0.12531 to 0.00000 0.12531"}},
       {1, 2, {"y axis begin", "y axis end", "y-ticks begin", "y-ticks end"}, "",
-       "\\putrule from -0.12531 -5.00000 to 0.12531 -5.00000", {"$0$ [r]"}},
+       "\\putrule from -0.12531 -5.00000 to 0.12531 -5.00000", {"$0$ [r]"},
+       {"\\putrule from -0.12531 0.00000 to 0.12531 0.00000"}},
       {1, 4, {"x axis begin", "x axis end", "x-ticks begin", "x-ticks end"},
        "\\putrule from 0.00000 0.00000 to 4.99000 0.00000", "\\putrule from 1.00000 -0.12531 to 1.00000 0.12531",
-       {}},
-      {0, 3, {}, "", "", {}},
+       {}, {}},
+      {0, 3, {}, "", "", {}, {}},
   };
   for (const Case& c : cases) {
     win->AxesShown = c.shown;
     win->AxisChoice = c.choice;
     const std::vector<std::string> lines = Lines(Export(2));
-    std::vector<std::string> comments, zeros;
-    for (const std::string& l : lines)
+    std::vector<std::string> comments, zeros, originTicks;
+    for (const std::string& l : lines) {
       if (l.rfind("% ", 0) == 0) comments.push_back(l.substr(2));
+      if (l == "\\putrule from 0.00000 -0.12531 to 0.00000 0.12531" ||
+          l == "\\putrule from -0.12531 0.00000 to 0.12531 0.00000")
+        originTicks.push_back(l);
+    }
     for (const Put& p : Puts(lines))
       if (p.text == "$0$") zeros.push_back(p.text + " " + p.placement);
     EXPECT_EQ(comments, c.comments) << c.choice;
     EXPECT_EQ(zeros, c.zeros) << c.choice;
+    EXPECT_EQ(originTicks, c.originTicks) << c.choice;
     if (*c.xRule) EXPECT_EQ(lines[IndexOf(lines, "% x axis begin") + 1], c.xRule) << c.choice;
     if (*c.firstTick) {
       const size_t ticks = std::min(IndexOf(lines, "% x-ticks begin"), IndexOf(lines, "% y-ticks begin"));

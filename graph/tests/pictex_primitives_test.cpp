@@ -21,7 +21,7 @@ class PicTeXPrimitivesTest : public ::testing::Test {
     ASSERT_TRUE(win.Create());
     testhooks::SetClientSize(&win, 400, 400);
     win.UpdateView();
-    path = FreshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/p.tex";
+    path = FreshTestFolder("kv_export_") + "/p.tex";
   }
   void TearDown() override {
     if (win.GetHandle()) win.Destroy();

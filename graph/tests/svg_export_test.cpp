@@ -22,6 +22,7 @@
 #include "platform/file_dialog.h"
 #include "platform/input_test_hooks.h"
 #include "platform/test_hooks.h"
+#include "platform/testing/test_folder.h"
 
 namespace {
 
@@ -57,10 +58,7 @@ class SvgExportTest : public ExportFixture {
     boxes.clear();
     testhooks::SendCommand(win.get(), 87);
   }
-  int Run(const std::string& command) {
-    const int status = std::system(("cd '" + dir + "' && " + command + " </dev/null >>run.log 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  int Run(const std::string& command) { return RunInFolder(dir, command); }
   std::string Log() { return ReadWholeFile(dir + "/run.log"); }
   // Well-formed, valid against the SVG 1.1 DTD (without xmlns:ev, which
   // the DTD does not declare) and rendered.

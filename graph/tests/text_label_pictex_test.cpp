@@ -14,6 +14,7 @@
 #include "platform/draw_test_hooks.h"
 #include "platform/file_dialog.h"
 #include "platform/test_hooks.h"
+#include "platform/testing/test_folder.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ class TextLabelPicTeXTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testhooks::SetMessageBoxHook([](const char*, const char*, unsigned) { return 1; });
-    dir = FreshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = FreshTestFolder("kv_export_");
     ASSERT_TRUE(win.Create());
     testhooks::SetClientSize(&win, 400, 400);
     win.UpdateView();
@@ -56,10 +57,7 @@ class TextLabelPicTeXTest : public ::testing::Test {
     testhooks::ProcessMessages();
     if (!HasFailure()) std::filesystem::remove_all(dir);
   }
-  int Run(const std::string& command) {
-    const int status = std::system(("cd '" + dir + "' && " + command + " </dev/null >run.log 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  int Run(const std::string& command) { return RunInFolder(dir, command, false); }
 
   ExportTestWin win;
   std::string dir;

@@ -20,6 +20,7 @@
 #include "platform/draw_test_hooks.h"
 #include "shell/helpers.h"
 #include "items/plot1_win.h"
+#include "items/tests/window_fixture.h"
 #include "platform/dialog_test_hooks.h"
 #include "platform/test_hooks.h"
 #include "services/plot0_win.h"
@@ -73,17 +74,12 @@ class ListTestWin : public TPlot1Win {
   int shownLetter = 0;
 };
 
-class FnList : public ::testing::Test {
+class FnList : public WindowFixture<ListTestWin> {
  protected:
+  // A test may open again after its own TearDown.
   void Open(WinKind k = WinKind::TwoD) {
-    testhooks::SetMessageBoxHook([this](const char* text, const char*, unsigned) {
-      boxes.push_back(text);
-      return 1;
-    });
-    win = std::make_unique<ListTestWin>(k);
-    ASSERT_TRUE(win->Create());
-    testhooks::SetClientSize(win.get(), 401, 301);
-    win->UpdateView();
+    CatchBoxes();
+    OpenWindow(401, 301, k);
   }
   // The dialog made after the items, as the window's set-up would.
   DialogDriver& Show() {
@@ -92,13 +88,6 @@ class FnList : public ::testing::Test {
     win->dlg->Show(SW_SHOW);
     driver = std::make_unique<DialogDriver>(win->dlg);
     return *driver;
-  }
-  void TearDown() override {
-    testhooks::ClearDialogAnswers();
-    if (win && win->GetHandle()) win->Destroy();
-    win.reset();
-    testhooks::SetMessageBoxHook(nullptr);
-    testhooks::ProcessMessages();
   }
   int Add(uint16_t kind, const char* s0 = "", const char* s1 = "", const char* s2 = "", const char* s3 = "") {
     EXPECT_TRUE(win->AddItem(kind, -5, 5, s0, s1, s2, s3));
@@ -116,10 +105,7 @@ class FnList : public ::testing::Test {
     EXPECT_TRUE(EvaluateItemTree(win->Interp, tree, &v));
     return v;
   }
-
-  std::unique_ptr<ListTestWin> win;
   std::unique_ptr<DialogDriver> driver;
-  std::vector<std::string> boxes;
 };
 
 // ---- list lines and refresh --------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "platform/dc.h"
 #include "platform/dialog_test_hooks.h"
 #include "platform/draw_test_hooks.h"
+#include "items/tests/window_fixture.h"
 #include "platform/test_hooks.h"
 #include "services/region_records.h"
 #include "services/shade_records.h"
@@ -103,24 +104,11 @@ inline void PrintTo(const References& r, std::ostream* os) {
   *os << " mapper: " << r.mapper;
 }
 
-class InventoryFixture : public ::testing::Test {
+class InventoryFixture : public WindowFixture<InventoryTestWin> {
  protected:
   void SetUp() override {
-    testhooks::SetMessageBoxHook([this](const char* text, const char*, unsigned) {
-      boxes.push_back(text);
-      return 1;
-    });
-    win = std::make_unique<InventoryTestWin>();
-    ASSERT_TRUE(win->Create());
-    testhooks::SetClientSize(win.get(), 501, 401);
-    win->UpdateView();
-  }
-  void TearDown() override {
-    testhooks::ClearDialogAnswers();
-    if (win && win->GetHandle()) win->Destroy();
-    win.reset();
-    testhooks::SetMessageBoxHook(nullptr);
-    testhooks::ProcessMessages();
+    WindowFixture::SetUp();
+    OpenWindow(501, 401);
   }
 
   PlotInventory& Inv() { return *win->Inv; }
@@ -332,7 +320,4 @@ class InventoryFixture : public ::testing::Test {
       for (const char* t : It(k).text) EXPECT_EQ(t, nullptr) << "entry " << k;
     }
   }
-
-  std::unique_ptr<InventoryTestWin> win;
-  std::vector<std::string> boxes;
 };

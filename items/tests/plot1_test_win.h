@@ -17,6 +17,7 @@
 #include "platform/dialog_test_hooks.h"
 #include "platform/draw_test_hooks.h"
 #include "platform/font_dialog.h"
+#include "items/tests/window_fixture.h"
 #include "platform/test_hooks.h"
 #include "services/settings_dialog.h"
 #include "services/slide_dlg.h"
@@ -93,28 +94,13 @@ class StandInSlideDlg : public TSlideDlg {
 
 // A fresh window of the kind, its message boxes caught; the settings
 // dialog at hand through a driver once shown.
-class Plot1Fixture : public ::testing::Test {
+class Plot1Fixture : public WindowFixture<Plot1TestWin> {
  protected:
-  void SetUp() override {
-    testhooks::SetMessageBoxHook([this](const char* text, const char*, unsigned) {
-      boxes.push_back(text);
-      return 1;
-    });
-  }
-  void Open(TestKind kind = TestKind::Plain2D, const char* name = "t.kv2") {
-    win = std::make_unique<Plot1TestWin>(kind, name);
-    ASSERT_TRUE(win->Create());
-    testhooks::SetClientSize(win.get(), 501, 401);
-    win->UpdateView();
-  }
+  void Open(TestKind kind = TestKind::Plain2D, const char* name = "t.kv2") { OpenWindow(501, 401, kind, name); }
   void TearDown() override {
     testhooks::SetFontDialogHook(nullptr);
-    testhooks::ClearDialogAnswers();
     testhooks::SetScreenMetrics(0, 0, 0, 0, 0, 0);
-    if (win && win->GetHandle()) win->Destroy();
-    win.reset();
-    testhooks::SetMessageBoxHook(nullptr);
-    testhooks::ProcessMessages();
+    WindowFixture::TearDown();
   }
   // Command 896, as the menu sends it; the dialog's driver.
   testhooks::DialogDriver ShowSettings() {
@@ -122,7 +108,4 @@ class Plot1Fixture : public ::testing::Test {
     return testhooks::DialogDriver(win->SettingsDialog);
   }
   TSettDlg& Dlg() { return *win->SettingsDialog; }
-
-  std::unique_ptr<Plot1TestWin> win;
-  std::vector<std::string> boxes;
 };

@@ -31,6 +31,7 @@
 #include "platform/file_dialog.h"
 #include "platform/input_test_hooks.h"
 #include "platform/test_hooks.h"
+#include "platform/testing/test_folder.h"
 
 class SegmentTestWin : public TPlotWin {
  public:
@@ -257,11 +258,7 @@ class SegmentFixture : public ::testing::Test {
     return s.str();
   }
   // A command in the folder; its exit status (run.log has its output).
-  int Run(const std::string& command) {
-    const int status =
-        std::system(("cd '" + dir.string() + "' && " + command + " </dev/null >>run.log 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  int Run(const std::string& command) { return RunInFolder(dir.string(), command); }
   std::string Log() { return File("run.log"); }
   // The PNG a reader made, as a bitmap.
   ReadPicture Png(const std::string& png) {

@@ -20,6 +20,7 @@
 #include "shell/helpers.h"
 #include "services/combined_items.h"
 #include "services/point_lists.h"
+#include "items/tests/window_fixture.h"
 
 class CombineTestWin : public TPlot1Win {
  public:
@@ -43,36 +44,11 @@ class CombineTestWin : public TPlot1Win {
   std::vector<int> added, notices;
 };
 
-class CombineFixture : public ::testing::Test {
+class CombineFixture : public WindowFixture<CombineTestWin> {
  protected:
-  void SetUp() override {
-    testhooks::SetMessageBoxHook([this](const char* text, const char*, unsigned) {
-      boxes.push_back(text);
-      return 1;
-    });
-  }
-  void TearDown() override {
-    testhooks::ClearDialogAnswers();
-    if (win && win->GetHandle()) win->Destroy();
-    win.reset();
-    testhooks::SetMessageBoxHook(nullptr);
-    testhooks::ProcessMessages();
-  }
-  void Open(int16_t dimension = 2) {
-    if (win && win->GetHandle()) win->Destroy();
-    win = std::make_unique<CombineTestWin>(dimension);
-    ASSERT_TRUE(win->Create());
-    testhooks::SetClientSize(win.get(), 501, 401);
-    win->UpdateView();
-  }
-  // An item of the kind with its formula texts, compiled.
+  void Open(int16_t dimension = 2) { OpenWindow(501, 401, dimension); }
   int Add(uint16_t kind, long double lo, long double hi, const char* s0, const char* s1 = "", const char* s2 = "") {
-    EXPECT_TRUE(win->AddItem(kind, lo, hi, s0, s1, s2));
-    const int n = win->Inv->LastUsedIndex;
-    CompileItem(*win, n);
-    win->Item(n).rangeLo[0] = lo;
-    win->Item(n).rangeHi[0] = hi;
-    return n;
+    return AddCompiled(kind, lo, hi, s0, s1, s2);
   }
   // The tree's value with the letters (variable indices) set.
   long double Value(ExprNode* tree, std::vector<std::pair<int, long double>> letters) {
@@ -85,6 +61,4 @@ class CombineFixture : public ::testing::Test {
     return v;
   }
   static constexpr int kT = 20, kX = 24, kY = 25, kZ = 26;
-  std::unique_ptr<CombineTestWin> win;
-  std::vector<std::string> boxes;
 };

@@ -24,6 +24,7 @@
 #include "services/implicit_curves.h"
 #include "services/plot0_win.h"
 #include "services/point_items.h"
+#include "items/tests/window_fixture.h"
 
 class CurveTestWin : public TPlot0Win {
  public:
@@ -68,28 +69,19 @@ class CurveTestWin : public TPlot0Win {
   int guideLines = 0;
 };
 
-class CurveFixture : public ::testing::Test {
+class CurveFixture : public WindowFixture<CurveTestWin> {
  protected:
   void SetUp() override {
-    testhooks::SetMessageBoxHook([this](const char* text, const char*, unsigned) {
-      boxes.push_back(text);
-      return 1;
-    });
+    WindowFixture::SetUp();
     SeedRandom(12345);
   }
   void TearDown() override {
     SetImplicitSearchProbe(nullptr);
-    if (win && win->GetHandle()) win->Destroy();
-    win.reset();
-    testhooks::SetMessageBoxHook(nullptr);
-    testhooks::ProcessMessages();
+    WindowFixture::TearDown();
   }
   // A created window of 501 x 501 pixels showing [-5, 5] x [-5, 5].
   CurveTestWin& Make(int16_t dimension = 2) {
-    win = std::make_unique<CurveTestWin>(dimension);
-    EXPECT_TRUE(win->Create());
-    testhooks::SetClientSize(win.get(), 501, 501);
-    win->UpdateView();
+    OpenWindow(501, 501, dimension);
     win->SetViewExtents(0, 0, 5, 5, true);
     return *win;
   }
@@ -130,7 +122,5 @@ class CurveFixture : public ::testing::Test {
   }
   int Records(int item) { return CountOrbitRecords(win->Item(item).orbits); }
 
-  std::unique_ptr<CurveTestWin> win;
   TBitmap layer;
-  std::vector<std::string> boxes;
 };

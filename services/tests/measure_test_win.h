@@ -22,6 +22,7 @@
 #include "services/interval_dlgs.h"
 #include "services/line_flux_dlgs.h"
 #include "services/plot11_win.h"
+#include "items/tests/window_fixture.h"
 
 // The 2D window's area tools in small: the integral of an explicit graph
 // over the interval.
@@ -91,27 +92,9 @@ class MeasureTestWin : public TPlot11Win {
   TestIntervalDlg* interval = nullptr;  // a child: goes with the window
 };
 
-class MeasureFixture : public ::testing::Test {
+class MeasureFixture : public WindowFixture<MeasureTestWin> {
  protected:
-  void SetUp() override {
-    testhooks::SetMessageBoxHook([this](const char* text, const char*, unsigned) {
-      boxes.push_back(text);
-      return 1;
-    });
-  }
-  void TearDown() override {
-    testhooks::ClearDialogAnswers();
-    if (win && win->GetHandle()) win->Destroy();
-    win.reset();
-    testhooks::SetMessageBoxHook(nullptr);
-    testhooks::ProcessMessages();
-  }
-  void Make(int16_t dimension = 2) {
-    win = std::make_unique<MeasureTestWin>(dimension);
-    ASSERT_TRUE(win->Create());
-    testhooks::SetClientSize(win.get(), 501, 401);
-    win->UpdateView();
-  }
+  void Make(int16_t dimension = 2) { OpenWindow(501, 401, dimension); }
   // An item of the kind with its formula texts, compiled.
   int Add(uint16_t kind, const char* s0, const char* s1 = "", const char* s2 = "") {
     EXPECT_TRUE(win->AddItem(kind, -5, 5, s0, s1, s2));
@@ -125,9 +108,6 @@ class MeasureFixture : public ::testing::Test {
   }
   long double Sum(IntegrationSum s) const { return win->Integration.Sum(s); }
   int Records(int item) const { return CountMarkedPoints(win->Item(item).marks); }
-
-  std::unique_ptr<MeasureTestWin> win;
-  std::vector<std::string> boxes;
 };
 
 inline constexpr long double kPi = 3.141592653589793238462643383279502884L;

@@ -20,13 +20,16 @@
 
 #include "interp/expr_node.h"
 #include "items/item_compiler.h"
+#include "platform/bmp_file.h"
 #include "platform/dc.h"
 #include "platform/dialog_test_hooks.h"
 #include "platform/draw_test_hooks.h"
 #include "platform/file_dialog.h"
 #include "platform/input_test_hooks.h"
 #include "platform/test_hooks.h"
+#include "platform/testing/test_folder.h"
 #include "services/plot0_win.h"
+#include "items/tests/window_fixture.h"
 
 inline constexpr int kA = 'A' - '@';
 inline constexpr ColorRef kItemMarkerColour = RGB(220, 0, 0);
@@ -172,31 +175,21 @@ class Plot0Test3DWin : public Plot0TestWin {
 // A fresh window of 501 x 401 pixels showing x from -5 to 5, its message
 // boxes caught, and a folder of the test's own for files.
 template <class Win>
-class Plot0Fixture : public ::testing::Test {
+class Plot0Fixture : public WindowFixture<Win> {
  protected:
+  using WindowFixture<Win>::win;
+  using WindowFixture<Win>::boxes;
+
   void SetUp() override {
-    testhooks::SetMessageBoxHook([this](const char* text, const char*, unsigned) {
-      boxes.push_back(text);
-      return 1;
-    });
-    win = std::make_unique<Win>();
-    ASSERT_TRUE(win->Create());
-    testhooks::SetClientSize(win.get(), 501, 401);
-    win->UpdateView();
-    const char* tmp = std::getenv("TMPDIR");
-    dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/kv_plot0_" + std::to_string(getpid()) + "_" +
-          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    WindowFixture<Win>::SetUp();
+    this->OpenWindow(501, 401);
+    if (this->HasFatalFailure()) return;
+    dir = FreshTestFolder("kv_plot0_");
   }
   void TearDown() override {
     testhooks::SetFileDialogHook(nullptr);
-    testhooks::ClearDialogAnswers();
-    if (win && win->GetHandle()) win->Destroy();
-    win.reset();
-    testhooks::SetMessageBoxHook(nullptr);
-    testhooks::ProcessMessages();
-    if (!HasFailure()) std::filesystem::remove_all(dir);
+    WindowFixture<Win>::TearDown();
+    if (!this->HasFailure()) std::filesystem::remove_all(dir);
   }
   // A one-line input answered with text, or cancelled.
   void Answer(const std::string& text, bool ok = true) {
@@ -220,15 +213,14 @@ class Plot0Fixture : public ::testing::Test {
     win->Interp.ParameterHighBounds[kA] = high;
     win->UsageTable[NodeCode::LetterAt + kA] = 1;
   }
-  int Run(const std::string& command) {
-    const int status = std::system(("cd '" + dir + "' && " + command + " </dev/null >>run.log 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  std::string Read(const std::string& name) {
-    std::ifstream in(dir + "/" + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+  int Run(const std::string& command) { return RunInFolder(dir, command); }
+  std::string Read(const std::string& name) { return ReadWholeFile(dir + "/" + name); }
+  // A PNG file of the folder as convert reads it, on white.
+  TBitmap Png(const std::string& png) {
+    TBitmap b;
+    EXPECT_EQ(Run("convert '" + png + "' -background white -alpha remove -alpha off BMP3:'" + png + ".bmp'"), 0);
+    ReadBmpFile((dir + "/" + png + ".bmp").c_str(), &b);
+    return b;
   }
   void Paint() {
     TClientDC dc(*win);
@@ -236,7 +228,5 @@ class Plot0Fixture : public ::testing::Test {
     win->Paint(dc, false, r);
   }
 
-  std::unique_ptr<Win> win;
-  std::vector<std::string> boxes;
   std::string dir;
 };

@@ -23,6 +23,7 @@
 #include "platform/test_hooks.h"
 #include "services/centroid_dlg.h"
 #include "services/table_win.h"
+#include "items/tests/window_fixture.h"
 #include "shell/generic_dialogs.h"
 
 namespace {
@@ -87,27 +88,9 @@ class Plot11TestWin : public TPlot11Win {
   int itemDraws = 0;
 };
 
-class Plot11Test : public ::testing::Test {
+class Plot11Test : public WindowFixture<Plot11TestWin> {
  protected:
-  void SetUp() override {
-    testhooks::SetMessageBoxHook([this](const char* text, const char*, unsigned) {
-      boxes.push_back(text);
-      return 1;
-    });
-  }
-  void Make(int16_t dimension = 2) {
-    win = std::make_unique<Plot11TestWin>(dimension);
-    ASSERT_TRUE(win->Create());
-    testhooks::SetClientSize(win.get(), 501, 401);
-    win->UpdateView();
-  }
-  void TearDown() override {
-    testhooks::ClearDialogAnswers();
-    if (win && win->GetHandle()) win->Destroy();
-    win.reset();
-    testhooks::SetMessageBoxHook(nullptr);
-    testhooks::ProcessMessages();
-  }
+  void Make(int16_t dimension = 2) { OpenWindow(501, 401, dimension); }
   int Add(uint16_t kind, const char* text1 = "") {
     EXPECT_TRUE(win->AddItem(kind, 0, 1, "", text1));
     return win->Inv->LastUsedIndex;
@@ -125,9 +108,6 @@ class Plot11Test : public ::testing::Test {
   void AnswerPointEditor(bool ok) {
     testhooks::AnswerDialog("EQUA309", [ok](testhooks::DialogDriver& d) { d.Click(ok ? 1 : 2); });
   }
-
-  std::unique_ptr<Plot11TestWin> win;
-  std::vector<std::string> boxes;
 };
 
 TEST(InventoryPlaceTest, BesideTheWindowOnA1024WideScreen) {

@@ -88,17 +88,7 @@ class PointItemTest : public Plot0Fixture<CurveTestWin> {
     EXPECT_TRUE(testhooks::SendCommand(win.get(), 87));
     return Read(name);
   }
-  static int Count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-  }
-  TBitmap Png(const std::string& png) {
-    TBitmap b;
-    EXPECT_EQ(Run("convert '" + png + "' -background white -alpha remove -alpha off BMP3:'" + png + ".bmp'"), 0);
-    ReadBmpFile((dir + "/" + png + ".bmp").c_str(), &b);
-    return b;
-  }
+  static int Count(const std::string& text, const std::string& what) { return CountOccurrences(text, what); }
 };
 
 TEST_F(PointItemTest, FilledAndHollowDots) {

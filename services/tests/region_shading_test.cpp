@@ -76,17 +76,7 @@ class RegionShadingTest : public Plot0Fixture<ShadeTestWin> {
   }
   long double WorldX(int px) { return win->ScreenToWorldX(px); }
   int Row(long double y) { return static_cast<int>(std::lround(static_cast<double>(win->WorldToScreenYExact(y)))); }
-  static int Count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-  }
-  TBitmap Png(const std::string& png) {
-    TBitmap b;
-    EXPECT_EQ(Run("convert '" + png + "' -background white -alpha remove -alpha off BMP3:'" + png + ".bmp'"), 0);
-    ReadBmpFile((dir + "/" + png + ".bmp").c_str(), &b);
-    return b;
-  }
+  static int Count(const std::string& text, const std::string& what) { return CountOccurrences(text, what); }
   std::string ExportTeX(const std::string& name) {
     ChooseFile(name);
     testhooks::AnswerDialog("PICTEX", [](testhooks::DialogDriver& d) {

@@ -22,6 +22,7 @@
 #include "services/plot111_win.h"
 #include "services/trace_dlg.h"
 #include "services/trace_traj_dlg.h"
+#include "items/tests/window_fixture.h"
 #include "services/traced_items.h"
 #include "shell/helpers.h"
 #include "traject/orbit_records.h"
@@ -98,36 +99,11 @@ class TraceTestWin : public TraceDialogsTestWin {
   std::vector<int> added, edited, notices;
 };
 
-class TraceFixture : public ::testing::Test {
+class TraceFixture : public WindowFixture<TraceTestWin> {
  protected:
-  void SetUp() override {
-    testhooks::SetMessageBoxHook([this](const char* text, const char*, unsigned) {
-      boxes.push_back(text);
-      return 1;
-    });
-  }
-  void TearDown() override {
-    testhooks::ClearDialogAnswers();
-    if (win && win->GetHandle()) win->Destroy();
-    win.reset();
-    testhooks::SetMessageBoxHook(nullptr);
-    testhooks::ProcessMessages();
-  }
-  void Open(int16_t dimension = 2, int logAxes = 0) {
-    if (win && win->GetHandle()) win->Destroy();
-    win = std::make_unique<TraceTestWin>(dimension, logAxes);
-    ASSERT_TRUE(win->Create());
-    testhooks::SetClientSize(win.get(), 501, 501);
-    win->UpdateView();
-  }
-  // An item of the kind with its formula texts, compiled, on [lo, hi].
+  void Open(int16_t dimension = 2, int logAxes = 0) { OpenWindow(501, 501, dimension, logAxes); }
   int Add(uint16_t kind, long double lo, long double hi, const char* s0, const char* s1 = "", const char* s2 = "") {
-    EXPECT_TRUE(win->AddItem(kind, lo, hi, s0, s1, s2));
-    const int n = win->Inv->LastUsedIndex;
-    CompileItem(*win, n);
-    win->Item(n).rangeLo[0] = lo;
-    win->Item(n).rangeHi[0] = hi;
-    return n;
+    return AddCompiled(kind, lo, hi, s0, s1, s2);
   }
   // The curve trace dialog through its command, with a driver.
   testhooks::DialogDriver OpenTrace() {
@@ -165,7 +141,4 @@ class TraceFixture : public ::testing::Test {
     return Number(rest);
   }
   static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-  std::unique_ptr<TraceTestWin> win;
-  std::vector<std::string> boxes;
 };

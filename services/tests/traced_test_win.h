@@ -25,6 +25,7 @@
 #include "services/trace_traj_dlg.h"
 #include "services/traced_items.h"
 #include "services/tests/trace_test_win.h"
+#include "items/tests/window_fixture.h"
 #include "shell/helpers.h"
 
 class TracedTestWin : public TraceDialogsTestWin {
@@ -66,36 +67,13 @@ class TracedTestWin : public TraceDialogsTestWin {
   int traceOpened = 0;
 };
 
-class TracedFixture : public ::testing::Test {
+class TracedFixture : public WindowFixture<TracedTestWin> {
  protected:
-  void SetUp() override {
-    testhooks::SetMessageBoxHook([this](const char* text, const char*, unsigned) {
-      boxes.push_back(text);
-      return 1;
-    });
-  }
-  void TearDown() override {
-    testhooks::ClearDialogAnswers();
-    if (win && win->GetHandle()) win->Destroy();
-    win.reset();
-    testhooks::SetMessageBoxHook(nullptr);
-    testhooks::ProcessMessages();
-  }
-  void Open(int16_t dimension = 2) {
-    if (win && win->GetHandle()) win->Destroy();
-    win = std::make_unique<TracedTestWin>(dimension);
-    ASSERT_TRUE(win->Create());
-    testhooks::SetClientSize(win.get(), 501, 401);
-    win->UpdateView();
-  }
-  // An item of the kind with its formula texts, compiled.
+  void Open(int16_t dimension = 2) { OpenWindow(501, 401, dimension); }
+  // With the derivatives the trace dialog works on.
   int Add(uint16_t kind, long double lo, long double hi, const char* s0, const char* s1 = "", const char* s2 = "") {
-    EXPECT_TRUE(win->AddItem(kind, lo, hi, s0, s1, s2));
-    const int n = win->Inv->LastUsedIndex;
-    CompileItem(*win, n);
+    const int n = AddCompiled(kind, lo, hi, s0, s1, s2);
     MakeItemDerivatives(*win, n);
-    win->Item(n).rangeLo[0] = lo;
-    win->Item(n).rangeHi[0] = hi;
     return n;
   }
   // New texts for an item, compiled.
@@ -117,6 +95,4 @@ class TracedFixture : public ::testing::Test {
   }
   int Last() const { return win->Inv->LastUsedIndex; }
   static constexpr int kT = 20, kU = 21, kX = 24, kY = 25, kZ = 26;
-  std::unique_ptr<TracedTestWin> win;
-  std::vector<std::string> boxes;
 };

@@ -13,6 +13,7 @@
 
 #include "items/orbit_record.h"
 #include "items/plot1_win.h"
+#include "items/tests/window_fixture.h"
 #include "platform/dialog_test_hooks.h"
 #include "platform/draw_test_hooks.h"
 #include "platform/test_hooks.h"
@@ -37,30 +38,18 @@ class BodyTestWin : public TPlot1Win {
   std::vector<bool> locks;
 };
 
-class BodyDlgTest : public ::testing::Test {
+class BodyDlgTest : public WindowFixture<BodyTestWin> {
  protected:
   void SetUp() override {
-    testhooks::SetMessageBoxHook([this](const char* text, const char*, unsigned) {
-      boxes.push_back(text);
-      return 1;
-    });
-    win = std::make_unique<BodyTestWin>();
-    ASSERT_TRUE(win->Create());
-    testhooks::SetClientSize(win.get(), 501, 501);
-    win->UpdateView();
+    WindowFixture::SetUp();
+    OpenWindow(501, 501);
+    if (HasFatalFailure()) return;
     win->Decimals = 14;
     win->NumberFormatChanged();
     SeedRandom(11);
     PlotItem& it = win->Item(++win->Inv->LastUsedIndex);
     InitPlotItem(&it, ItemKind::OrbitSystem, 3, 0);
     InitOrbitSystem(*win, 0);
-  }
-  void TearDown() override {
-    testhooks::ClearDialogAnswers();
-    if (win && win->GetHandle()) win->Destroy();
-    win.reset();
-    testhooks::SetMessageBoxHook(nullptr);
-    testhooks::ProcessMessages();
   }
   PlotItem& It() { return win->Item(0); }
   std::string Formatted(long double v) {
@@ -74,9 +63,6 @@ class BodyDlgTest : public ::testing::Test {
     testhooks::AnswerDialog("EQUA219", answer);
     return EditOrbitSystemItem(*win, 0);
   }
-
-  std::unique_ptr<BodyTestWin> win;
-  std::vector<std::string> boxes;
 };
 
 TEST_F(BodyDlgTest, ShowsTheBodiesTheFirstBodysInitialStateAndTheRunSettings) {

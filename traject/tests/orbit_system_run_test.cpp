@@ -18,6 +18,7 @@
 #include "platform/dc.h"
 #include "platform/dialog_test_hooks.h"
 #include "platform/input_test_hooks.h"
+#include "platform/testing/test_folder.h"
 #include "shell/helpers.h"
 #include "traject/orbit_system_run.h"
 #include "traject/tests/orbit_system_fixture.h"
@@ -30,8 +31,7 @@ class OrbitRunTest : public OrbitSystemTest {
  protected:
   void SetUp() override {
     OrbitSystemTest::SetUp();
-    dir = (fs::temp_directory_path() / ("kv-orbit-run-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name())).string();
-    fs::create_directories(dir);
+    dir = FreshTestFolder("kv_orbit_run_");
     Make();
     win->SuppressKeyPolling = false;
   }
@@ -71,21 +71,9 @@ class OrbitRunTest : public OrbitSystemTest {
     win->WorldToScreen({p.x, p.y}, &px);
     return px;
   }
-  int Run(const std::string& command) {
-    const int status = std::system(("cd '" + dir + "' && " + command + " </dev/null >>run.log 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  std::string Read(const std::string& name) {
-    std::ifstream in(dir + "/" + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  static int Count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-  }
+  int Run(const std::string& command) { return RunInFolder(dir, command); }
+  std::string Read(const std::string& name) { return ReadWholeFile(dir + "/" + name); }
+  static int Count(const std::string& text, const std::string& what) { return CountOccurrences(text, what); }
   // The export drawing of item 0 into a file of the mode, between head
   // and tail.
   int Export(const std::string& name, uint8_t OutputMode::*mode, const std::string& head, const std::string& tail) {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/bmp_file.h"
+#include "platform/testing/test_folder.h"
 #include "traject/tests/traject_test_win.h"
 
 namespace fs = std::filesystem;
@@ -28,11 +29,7 @@ class PictureFileTest : public TrajectTest {
  protected:
   void SetUp() override {
     TrajectTest::SetUp();
-    dir = (fs::temp_directory_path() / ("kv_pictures_" + std::to_string(getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-              .string();
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = FreshTestFolder("kv_pictures_");
   }
   void TearDown() override {
     if (!HasFailure()) fs::remove_all(dir);
@@ -53,21 +50,9 @@ class PictureFileTest : public TrajectTest {
       for (int x = 0; x < b.Width(); ++x) n += b.GetPixel(x, y) != kWhite;
     return n;
   }
-  int Run(const std::string& command) {
-    const int status = std::system(("cd '" + dir + "' && " + command + " </dev/null >>run.log 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  std::string Read(const std::string& name) {
-    std::ifstream in(dir + "/" + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  static int Count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-  }
+  int Run(const std::string& command) { return RunInFolder(dir, command); }
+  std::string Read(const std::string& name) { return ReadWholeFile(dir + "/" + name); }
+  static int Count(const std::string& text, const std::string& what) { return CountOccurrences(text, what); }
   // An SVG picture of the window's size holding what draw writes.
   std::string Svg(const std::string& name, const std::function<void()>& draw) {
     win->WriteSvgHeader(win->ClientWidth, win->ClientHeight);

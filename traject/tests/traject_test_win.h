@@ -16,6 +16,7 @@
 #include "items/plot_win.h"
 #include "platform/dc.h"
 #include "platform/draw_test_hooks.h"
+#include "items/tests/window_fixture.h"
 #include "platform/test_hooks.h"
 #include "traject/slope_solutions.h"
 
@@ -61,27 +62,11 @@ class TrajectTestWin : public TPlotWin {
   std::vector<long double> companionSteps;
 };
 
-class TrajectTest : public ::testing::Test {
+class TrajectTest : public WindowFixture<TrajectTestWin> {
  protected:
-  void SetUp() override {
-    testhooks::SetMessageBoxHook([this](const char* text, const char*, unsigned) {
-      boxes.push_back(text);
-      return 1;
-    });
-  }
-  void TearDown() override {
-    if (win && win->GetHandle()) win->Destroy();
-    win.reset();
-    testhooks::SetMessageBoxHook(nullptr);
-    testhooks::ProcessMessages();
-  }
   // A created window of w x h pixels showing the view box.
   TrajectTestWin& Make(int w = 501, int h = 501, LdBox view = {-5, 5, -5, 5}, int16_t dimension = 2) {
-    if (win && win->GetHandle()) win->Destroy();
-    win = std::make_unique<TrajectTestWin>(dimension);
-    EXPECT_TRUE(win->Create());
-    testhooks::SetClientSize(win.get(), w, h);
-    win->UpdateView();
+    OpenWindow(w, h, dimension);
     win->SetViewExtents((view.xmin + view.xmax) / 2, (view.ymin + view.ymax) / 2, (view.xmax - view.xmin) / 2,
                         (view.ymax - view.ymin) / 2, true);
     return *win;
@@ -100,7 +85,4 @@ class TrajectTest : public ::testing::Test {
   }
   void SetVariable(char letter, long double v) { win->Interp.SetVariable(letter - '@', v); }
   long double Variable(char letter) { return win->Interp.GetVariable(letter - '@'); }
-
-  std::unique_ptr<TrajectTestWin> win;
-  std::vector<std::string> boxes;
 };

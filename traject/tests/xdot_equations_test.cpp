@@ -15,6 +15,7 @@
 
 #include "interp/expr_node.h"
 #include "platform/input_test_hooks.h"
+#include "platform/testing/test_folder.h"
 #include "traject/orbit_records.h"
 #include "traject/table_rows.h"
 #include "traject/tests/traject_test_win.h"
@@ -119,17 +120,8 @@ class XdotTest : public TrajectTest {
     fs::create_directories(dir);
     return dir + "/" + name;
   }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  static int Count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-  }
+  static std::string Read(const std::string& path) { return ReadWholeFile(path); }
+  static int Count(const std::string& text, const std::string& what) { return CountOccurrences(text, what); }
   // The pixel points of each run ("M" ...) of the file's paths.
   static std::vector<std::vector<std::pair<double, double>>> Polylines(const std::string& svg) {
     std::vector<std::vector<std::pair<double, double>>> lines;

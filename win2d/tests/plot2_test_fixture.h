@@ -23,6 +23,7 @@
 #include "platform/file_dialog.h"
 #include "platform/resources.h"
 #include "platform/system.h"
+#include "platform/testing/test_folder.h"
 #include "shell/dvk_frame.h"
 #include "platform/test_hooks.h"
 #include "win2d/plot2_win.h"
@@ -91,11 +92,7 @@ class Plot2Test : public ::testing::Test {
     });
     testhooks::AddDialogTemplate(IvpTestTemplate());
     GetSettingsFolder(WindowsDirectory, sizeof WindowsDirectory);  // as the frame does
-    const char* tmp = std::getenv("TMPDIR");
-    dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/kv_plot2_" + std::to_string(getpid()) + "_" +
-          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    dir = FreshTestFolder("kv_plot2_");
   }
   void TearDown() override {
     testhooks::SetFileDialogHook(nullptr);

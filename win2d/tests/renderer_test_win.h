@@ -24,6 +24,7 @@
 #include "platform/draw_test_hooks.h"
 #include "platform/file_dialog.h"
 #include "platform/test_hooks.h"
+#include "platform/testing/test_folder.h"
 #include "services/plot0_win.h"
 #include "traject/slope_solutions.h"
 #include "win2d/direction_fields.h"
@@ -77,11 +78,7 @@ class CurveTest : public ::testing::Test {
       boxes.push_back(text);
       return 1;
     });
-    const char* tmp = std::getenv("TMPDIR");
-    dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/kv_curves_" + std::to_string(getpid()) + "_" +
-          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    dir = FreshTestFolder("kv_curves_");
     Make();
   }
   void TearDown() override {
@@ -176,16 +173,8 @@ class CurveTest : public ::testing::Test {
     });
     ASSERT_TRUE(testhooks::SendCommand(win.get(), 70));
   }
-  std::string Read(const std::string& name) {
-    std::ifstream in(dir + "/" + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  int Run(const std::string& command) {
-    const int status = std::system(("cd '" + dir + "' && " + command + " </dev/null >>run.log 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  std::string Read(const std::string& name) { return ReadWholeFile(dir + "/" + name); }
+  int Run(const std::string& command) { return RunInFolder(dir, command); }
   // name.tex inside a LaTeX document with pictex, compiled and rendered.
   void ExpectLaTeXCompiles(const std::string& name) {
     std::ofstream(dir + "/doc_" + name + ".tex") << "\\documentclass{article}\n\\usepackage{pictex}\n"

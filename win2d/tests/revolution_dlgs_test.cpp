@@ -9,30 +9,14 @@
 #include <string>
 
 #include "items/marked_points.h"
-#include "win2d/tests/plot2_test_fixture.h"
+#include "win2d/tests/tool_dialog_fixture.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-class RevolutionDialogTest : public Plot2Test {
+class RevolutionDialogTest : public IntervalToolTest {
  protected:
-  // The view -5..5, five decimals with no padding.
-  TPlot2Win& MakeView() {
-    TPlot2Win& w = Make();
-    w.SetViewExtents(0, 0, 5, 5, true);
-    w.Decimals = 5;
-    w.FieldWidth = 1;
-    return w;
-  }
-  template <class Dlg>
-  Dlg& Open(TDlg*& slot) {
-    auto* d = new Dlg(Win());
-    slot = d;
-    EXPECT_TRUE(d->Create());
-    d->Show(SW_SHOW);
-    return *d;
-  }
   void Enter(testhooks::DialogDriver& d, const char* a, const char* b, const char* n) {
     d.Type(211, a);
     d.Type(212, b);

@@ -36,11 +36,7 @@ class RouletteIntrinsicTest : public CurveTest {
     it.density = density;
     return it;
   }
-  int Count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-  }
+  int Count(const std::string& text, const std::string& what) { return CountOccurrences(text, what); }
   // The walk of RoulettePoint from 0 to `to` in steps of h.
   std::vector<LdVec2> Walk(int index, long double to, int steps) {
     std::vector<LdVec2> out;

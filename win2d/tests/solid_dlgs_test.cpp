@@ -11,31 +11,14 @@
 #include "platform/keys.h"
 #include "win2d/revolution_dlgs.h"
 #include "win2d/riemann_dlg.h"
-#include "win2d/tests/plot2_test_fixture.h"
+#include "win2d/tests/tool_dialog_fixture.h"
 #include "win3d/plot_s_win.h"
 
 namespace {
 
 constexpr long double kTurn = 6.283185307179586476925286766559005768L;
 
-class SolidDialogTest : public Plot2Test {
- protected:
-  TPlot2Win& MakeView() {
-    TPlot2Win& w = Make();
-    w.SetViewExtents(0, 0, 5, 5, true);
-    w.Decimals = 5;
-    w.FieldWidth = 1;
-    return w;
-  }
-  template <class Dlg>
-  Dlg& Open(TDlg*& slot) {
-    auto* d = new Dlg(Win());
-    slot = d;
-    EXPECT_TRUE(d->Create());
-    d->Show(SW_SHOW);
-    return *d;
-  }
-};
+using SolidDialogTest = IntervalToolTest;
 
 TEST_F(SolidDialogTest, SurfaceLimitsAxisAndTheSurfaceWindow) {
   TPlot2Win& w = MakeView();
