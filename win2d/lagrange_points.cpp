@@ -175,7 +175,10 @@ void TPlotCWin::DrawItemPoints(TDC& dc, int index) {
   for (int j = 0; j <= d; ++j) {
     LdVec2 p{it.meshPoints[j].x, it.meshPoints[j].y};
     TPoint px;
-    if (!MapPoint2D(p) || !WorldToScreen(p, &px) || !IsPixelInDrawingArea(px.x, px.y)) continue;
+    if (!MapPoint2D(p)) continue;
+    // Beyond the view the pixel is clamped outside the drawing area.
+    WorldToScreen(p, &px);
+    if (!IsPixelInDrawingArea(px.x, px.y)) continue;
     if (EpsMode)
       EpsCirclePixels(px.x, px.y, s, 1, c, c, 0);
     else if (SvgMode)

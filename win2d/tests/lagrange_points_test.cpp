@@ -530,8 +530,9 @@ TEST_F(LagrangePointsTest, ThePointMarksAreDiscsOfThePointSizeInThePenColour) {
     PlotItem& it = w.Item(0);
     it.pen.color = 6;
     it.opt14 = 4;
-    // Point 2 out of view.
-    SetPoints(w, {{-7, 0}, {0, -6}, {12, 0}});
+    // Point 2 two pixels right of the view: no part of its disc is drawn.
+    const long double outside = w.ViewBox.xmax + 2 * w.UnitsPerPixel.x;
+    SetPoints(w, {{-7, 0}, {0, -6}, {outside, 0}});
     w.Monochrome = r.monochrome;
     TBitmap b(kWidth, kHeight);
     b.Fill(Rgb(255, 255, 255));
@@ -550,6 +551,9 @@ TEST_F(LagrangePointsTest, ThePointMarksAreDiscsOfThePointSizeInThePenColour) {
       EXPECT_EQ(b.GetPixel(c.x + 2, c.y - 2), colour) << k;
       EXPECT_EQ(b.GetPixel(c.x + 7, c.y), Rgb(255, 255, 255)) << k;
     }
+    const TPoint off = Pixel({outside, 0});
+    for (int y = off.y - 8; y <= off.y + 8; ++y)
+      for (int x = off.x - 8; x < kWidth; ++x) EXPECT_NE(b.GetPixel(x, y), colour) << x << "," << y;
     // Two discs of radius 4 and nothing else.
     EXPECT_GT(marked, 2 * 30);
     EXPECT_LT(marked, 2 * 100);
