@@ -99,7 +99,7 @@ void TPlotCWin::EditLagrangePoint(const TPoint& point) {
     if (LagrangeItem != i || !IsUsedItem(i)) return;
   }
   PlotItem& it = Item(i);
-  int d = it.opt32;
+  int d = LastPointIndex(it);
   if (result == IDOK) {
     // A new point goes to the end: their order does not matter to the fit.
     if (j < 0) ++d;
