@@ -64,7 +64,7 @@ int TPlotCWin::PaintOverlays(TDC& dc) {
 
   for (int i = 0; i <= Inv->LastUsedIndex; ++i) {
     if (!IsUsedItem(i) || !IsPolynomialItem(*this, i) || !Item(i).visible) continue;
-    if (MouseMode == kLagrangeMouseMode || Item(i).flag55) DrawItemPoints(dc, static_cast<int16_t>(i));
+    if (MouseMode == kLagrangeMouseMode || Item(i).flag55) DrawItemPoints(dc, i);
   }
 
   PaintRiemannStrips(dc);

@@ -48,6 +48,8 @@ DEFINE_RESPONSE_TABLE(TPlotCWin, TPlotBWin)
   EV_COMMAND(913, CmNewPolynomial),
   EV_COMMAND(822, CmEndLagrangeMode),
   EV_COMMAND(823, CmLagrangeAttributes),
+  EV_COMMAND(824, CmToggleLagrangeCoordinates),
+  EV_COMMAND(825, CmShowLagrangeCoefficients),
   EV_COMMAND(765, CmFitWindow),
   EV_COMMAND(809, Redraw),
   EV_COMMAND(810, CmToggleRedrawImplicit),

@@ -7,7 +7,7 @@
 // overlay_layer.cpp (the top layer), plot_c_commands.cpp (the new-item
 // commands), window_settings.cpp (the settings block), view_fitting.cpp
 // (Home, the view hooks, redrawing), mouse_input.cpp (the mouse buttons by
-// mode).
+// mode), lagrange_mode.cpp and lagrange_points.cpp (Lagrange polynomials).
 #pragma once
 
 #include <cstdint>
@@ -128,6 +128,18 @@ class TPlotCWin : public TPlotBWin {
   // The menu bar and keys of the named resource (both carry one name).
   virtual void SwitchMenu(const char* name);
 
+  // ---- the points of a Lagrange polynomial (lagrange_points.cpp) -----------------------------
+  // The first point of the edited polynomial closer than 4 pixels to
+  // (x, y) in both directions, else -1.
+  int16_t FindLagrangePoint(long double x, long double y);
+  // Command 825: the fitted coefficients, constant term first, in the
+  // window's text window.
+  void CmShowLagrangeCoefficients();
+  // Command 824: whether the right button opens "LAGPT".
+  void CmToggleLagrangeCoordinates();
+  // The marks of item index's points in its pen colour, those in view.
+  virtual void DrawItemPoints(TDC& dc, int index);
+
   // ---- command enablers (tool_commands.cpp) -----------------------------------------------
   // Whether the command can work on the inventory and the window's modes;
   // true for a command without a rule.
@@ -186,8 +198,6 @@ class TPlotCWin : public TPlotBWin {
   void DrawTrajectoryTrace(TDC& dc);
   // The arc of radius r about centre from angle a0 to a1 as n chords.
   void DrawArcChords(TDC& dc, LdVec2 centre, long double r, long double a0, long double a1, int n);
-  // The points of a Lagrange polynomial item.
-  virtual void DrawItemPoints(TDC& dc, int16_t index) {}
 
   // ---- the Riemann sums tool (riemann_tool.cpp) -------------------------------------------
   // 721 and 722: one dialog, in the mode of the last command.
@@ -224,9 +234,9 @@ class TPlotCWin : public TPlotBWin {
   // Command 735: the item that collects the points clicked in mode 125.
   void CmLeftButtonData();
   // Lagrange mode: the point under the mouse dragged (left) or edited
-  // (right); the polynomial layer fills them in.
-  virtual void DragLagrangePoint(const TPoint& point) {}
-  virtual void EditLagrangePoint(const TPoint& point) {}
+  // (right) (lagrange_points.cpp).
+  virtual void DragLagrangePoint(const TPoint& point);
+  virtual void EditLagrangePoint(const TPoint& point);
   // The click item follows its item, -1 when it went.
   void ItemsRenumbered(const int16_t* newIndex, int count) override;
 

@@ -32,7 +32,7 @@ namespace {
 class PointsWin : public TPlot2Win {
  public:
   PointsWin() : TPlot2Win(nullptr, "semnome1.kv2") {}
-  void DrawItemPoints(TDC& dc, int16_t index) override { drawn.push_back(index); }
+  void DrawItemPoints(TDC& dc, int index) override { drawn.push_back(index); }
   std::vector<int16_t> drawn;
 };
 
