@@ -61,12 +61,17 @@ TEST_P(RefusedDocument, KeepsTheWindowAndTheInventoryDialogAsTheyWere) {
   // What the window holds while the box is up.
   int itemsDuringBox = -2;
   std::string textDuringBox, inventoryCaptionDuringBox;
+  std::vector<std::string> rowsDuringBox;
+  testhooks::DialogDriver list(w.InventoryDialog);
+  const std::vector<std::string> rows = list.Items(293);
+  ASSERT_EQ(rows.size(), 1u);
   boxes.clear();
   testhooks::SetMessageBoxHook([&](const char* text, const char*, unsigned) {
     boxes.push_back(text);
     itemsDuringBox = w.Inv->LastUsedIndex;
     if (itemsDuringBox >= 0) textDuringBox = w.Item(0).text[1];
     inventoryCaptionDuringBox = w.InventoryDialog->GetCaption();
+    rowsDuringBox = list.Items(293);
     return 1;
   });
   testhooks::SetFileDialogHook([bad](std::string& name) {
@@ -79,12 +84,14 @@ TEST_P(RefusedDocument, KeepsTheWindowAndTheInventoryDialogAsTheyWere) {
   EXPECT_EQ(itemsDuringBox, 0);
   EXPECT_EQ(textDuringBox, "x^2");
   EXPECT_EQ(inventoryCaptionDuringBox, inventoryCaption);
+  EXPECT_EQ(rowsDuringBox, rows);
 
   ASSERT_EQ(w.Inv->LastUsedIndex, 0);
   EXPECT_STREQ(w.Item(0).text[1], "x^2");
   EXPECT_STREQ(w.FileData->FileName, own.c_str());
   EXPECT_EQ(std::string(w.GetCaption()), caption);
   EXPECT_EQ(std::string(w.InventoryDialog->GetCaption()), inventoryCaption);
+  EXPECT_EQ(list.Items(293), rows);
   // The inventory lists the kept curve and "inventário" names it on the next show.
   ASSERT_TRUE(testhooks::SendCommand(&w, 504));
   EXPECT_EQ(std::string(w.InventoryDialog->GetCaption()), inventoryCaption);
