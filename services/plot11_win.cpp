@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "graph/grid_dialog.h"
+#include "graph/view_dialog.h"
+#include "interp/ui/user_function_dialog.h"
 #include "interp/user_functions.h"
 #include "items/item_compiler.h"
 #include "items/fn_list_dlg.h"
@@ -146,6 +149,23 @@ void TPlot11Win::Destroy(int retVal) {
     c = nullptr;
   }
   TPlot1Win::Destroy(retVal);
+}
+
+void TPlot11Win::HideWindow() {
+  auto hide = [](TDlg* d) {
+    if (d && d->GetHandle() && d->IsWindowVisible()) d->HideDialog();
+  };
+  hide(InventoryDialog);
+  for (TDlg* d : ToolDialogs) hide(d);
+  hide(GridDialog);
+  hide(ViewDialog);
+  hide(FuncDialog);
+  if (DataWindow && DataWindow->GetHandle() && DataWindow->IsWindowVisible()) DataWindow->HideWindow();
+  for (TPlot1Win* c : TimeWindows)
+    if (c && c->GetHandle() && c->IsWindowVisible()) c->HideWindow();
+  for (TPlot1Win* c : PhaseWindows)
+    if (c && c->GetHandle() && c->IsWindowVisible()) c->HideWindow();
+  TPlot1Win::HideWindow();
 }
 
 // ---- the inventory dialog ----------------------------------------------------------------
@@ -378,6 +398,11 @@ void TPlot11Win::NewDocument() {
   if (TFnListDlg* list = InventoryList(); list && list->GetHandle()) list->UpdateCaption();
   if (InventoryDialog && InventoryDialog->GetHandle()) InventoryDialog->Show(SW_HIDE);
   PlaceInventory = 1;
+}
+
+void TPlot11Win::UpdateCaption(bool saving, const char* suffix) {
+  TPlot1Win::UpdateCaption(saving, suffix);
+  if (TFnListDlg* list = InventoryList(); list && list->GetHandle()) list->UpdateCaption();
 }
 
 void TPlot11Win::ClearModified() {

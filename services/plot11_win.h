@@ -118,6 +118,10 @@ class TPlot11Win : public TPlot1Win {
   // ---- overrides ---------------------------------------------------------------------
   void SetupWindow() override;
   void Destroy(int retVal = 0) override;
+  // The inventory, tool, grid, view and user-function dialogs, the data
+  // window and the time and phase windows go out of sight with the window;
+  // each comes back by its own command.
+  void HideWindow() override;
   void UpdateView() override;
   // The document body (services/plot_document.cpp): the writer goes through
   // a temporary file; a refused read leaves the window as it was.
@@ -133,6 +137,8 @@ class TPlot11Win : public TPlot1Win {
   void UserFunctionsChanged() override;
   void NewDocument() override;
   void ClearModified() override;
+  // The inventory dialog names the document too.
+  void UpdateCaption(bool saving, const char* suffix) override;
   // The data window lists the records anew.
   void MarkedPointsChanged() override;
   void RepaintCompanions() override;

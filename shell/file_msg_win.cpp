@@ -222,9 +222,10 @@ void TFileMsgWin::LoadDocumentOrRestore(const char* oldName) {
     // Another window took the file; this one is as it was.
     CopyBounded(FileData->FileName, oldName);
   } else if (code > 0) {
-    ErrorBox(static_cast<int16_t>(code));
+    // The window is whole again before the box tells why.
     CopyBounded(FileData->FileName, oldName);
     UpdateCaption(false, nullptr);
+    ErrorBox(static_cast<int16_t>(code));
   }
 }
 

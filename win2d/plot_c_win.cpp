@@ -138,6 +138,17 @@ void TPlotCWin::Destroy(int retVal) {
   TPlotBWin::Destroy(retVal);
 }
 
+void TPlotCWin::HideWindow() {
+  auto hide = [](TDlg* d) {
+    if (d && d->GetHandle() && d->IsWindowVisible()) d->HideDialog();
+  };
+  ForEachOwnDialog([&](TDlg*& d) { hide(d); });
+  hide(SlopeIvpDialog);
+  hide(TraceDialog);
+  hide(TrajectoryTraceDialog);
+  TPlotBWin::HideWindow();
+}
+
 void TPlotCWin::UpdateMenuChecks(bool redraw) {
   CheckMenu(735, ClickItem >= 0);
   CheckMenu(824, CoordinatesFlag != 0);

@@ -35,6 +35,9 @@ class TPlotCWin : public TPlotBWin {
 
   // ---- overrides -------------------------------------------------------------------------
   void Destroy(int retVal = 0) override;
+  // This layer's tool dialogs are hidden with the window, then the lower
+  // layers' companions.
+  void HideWindow() override;
   void UpdateMenuChecks(bool redraw) override;
   void ClearDocument() override;
   void InventoryChanged(int selectLast) override;

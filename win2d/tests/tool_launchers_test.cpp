@@ -6,6 +6,7 @@
 
 #include "platform/dialog_test_hooks.h"
 #include "platform/keys.h"
+#include "services/data_win.h"
 #include "traject/ivp_dialogs.h"
 #include "items/item_pickers.h"
 #include "win2d/revolution_dlgs.h"
@@ -342,5 +343,61 @@ INSTANTIATE_TEST_SUITE_P(
                       LauncherCase{786, "SECTION"}, LauncherCase{789, "ROUL"}, LauncherCase{792, "EVOL"},
                       LauncherCase{723, "ARCLEN"}),
     [](const auto& info) { return std::string(info.param.templateName); });
+
+}  // namespace
+
+namespace {
+
+// "Fechar" takes the inventory and every shown modeless dialog out of sight
+// with the window; shown again, the window brings each back only by its
+// own command.
+TEST_F(ToolLaunchersTest, ClosingTheWindowHidesItsDialogs) {
+  TPlot2Win& w = Make();
+  AddItem(201, {{1, "x^2-1"}});
+  AddItem(202, {{2, "2"}, {6, "0;6.3"}});
+  AddItem(210, {{0, "y"}, {1, "-x"}});
+  AddItem(209, {{0, "1"}, {1, "2"}});
+  w.InventoryChanged(1);
+  ASSERT_TRUE(testhooks::SendCommand(&w, 504));
+  const char* const kViewTemplate[] = {"VIEWCEN", "VIEWCOR", "VIEWALL"};
+  ASSERT_TRUE(w.ViewDialogKind >= 0 && w.ViewDialogKind <= 2);
+  struct Row {
+    int command;
+    const char* templateName;
+  } rows[] = {{707, "ZEROS"},  {709, "EXTREMES"}, {708, "TRACE"},  {721, "RIEM"},
+              {704, "REFLECT"}, {713, "SHADE"},   {789, "ROUL"},   {723, "ARCLEN"},
+              {875, "DIST"},   {507, "PTLIST"},   {832, "RIEM4"},  {504, "INVENT"},
+              {506, "FNLIB"},  {104, kViewTemplate[w.ViewDialogKind]}, {320, w.GridDialogTemplate}};
+  for (const Row& r : rows) ASSERT_TRUE(testhooks::SendCommand(&w, r.command)) << r.command;
+  ASSERT_TRUE(testhooks::SendCommand(&w, 630));
+  ASSERT_TRUE(w.TimeWindows[0] && w.TimeWindows[0]->IsWindowVisible());
+  ASSERT_TRUE(testhooks::SendCommand(&w, 866));
+  ASSERT_TRUE(w.DataWindow && w.DataWindow->IsWindowVisible());
+  for (const Row& r : rows) ASSERT_TRUE(Shown(r.templateName)) << r.templateName;
+  ASSERT_TRUE(testhooks::SendCommand(&w, 357));
+  testhooks::ProcessMessages();
+  EXPECT_FALSE(w.IsWindowVisible());
+  EXPECT_EQ(w.Hidden, 1);
+  for (const Row& r : rows) {
+    auto open = testhooks::OpenDialogs(r.templateName);
+    ASSERT_EQ(open.size(), 1u) << r.templateName;
+    EXPECT_FALSE(open[0]->IsWindowVisible()) << r.templateName;
+    EXPECT_EQ(dynamic_cast<TDlg&>(*open[0]).DialogHidden, 1) << r.templateName;
+  }
+  EXPECT_FALSE(w.TimeWindows[0]->IsWindowVisible());
+  EXPECT_FALSE(w.DataWindow->IsWindowVisible());
+  w.Show(SW_SHOW);
+  w.InventoryChanged(0);
+  testhooks::ProcessMessages();
+  for (const Row& r : rows)
+    EXPECT_FALSE(testhooks::OpenDialogs(r.templateName)[0]->IsWindowVisible()) << r.templateName;
+  for (const Row& r : rows) {
+    TDialog* const before = testhooks::OpenDialogs(r.templateName)[0];
+    ASSERT_TRUE(testhooks::SendCommand(&w, r.command)) << r.command;
+    EXPECT_TRUE(Shown(r.templateName)) << r.templateName;
+    EXPECT_EQ(testhooks::OpenDialogs(r.templateName)[0], before) << r.templateName;
+  }
+  EXPECT_TRUE(boxes.empty());
+}
 
 }  // namespace
