@@ -85,8 +85,9 @@ void DrawRegions(TPlot0Win& win, TDC& dc) {
 
 void FillRegionDots(TPlot0Win& win, TDC& dc, const RegionRecord& region, int n) {
   win.Interp.SaveVariables();
-  const int colourIndex = region.pen.color;
-  const ColorRef colour = win.PaletteColor(colourIndex);
+  // A new region takes the spare colour entry, which starts as the
+  // background: such dots are drawn in the colour that shows instead.
+  const ColorRef colour = win.PaletteColor(win.VisibleColorIndex(region.pen.color));
   const int cell = ((n % 9) + 9) % 9;
   const int step = 3 * (win.EmfRecording ? std::max<int>(1, win.EmfScale) : 1);
   LdVec2 origin, corner;
@@ -94,7 +95,7 @@ void FillRegionDots(TPlot0Win& win, TDC& dc, const RegionRecord& region, int n) 
   win.ScreenToWorld({step, step}, &corner);
   const long double dx = corner.x - origin.x, dy = corner.y - origin.y;
   const int right = win.DrawOffsetX + win.ClientWidth, bottom = win.DrawOffsetY + win.ClientHeight;
-  const int epsColour = win.ColourIndexTable[11];
+  const int epsColour = win.VisibleColorIndex(win.ColourIndexTable[11]);
   const bool doubled = win.Printing && win.PrinterPenExtra > 0;
   LdVec2 first;
   win.ScreenToWorld({kColumnOffsets[cell], kRowOffsets[cell]}, &first);

@@ -326,6 +326,12 @@ TEST_F(ItemLayerTest, RegionsAreDrawnUnderTheGridUnlessHiddenOrInCentroidMode) {
   }
   Win().CentroidMode = 0;
   region->shown = 1;
+  // A region in the background's colour index is drawn in one that shows.
+  region->pen.color = Win().ColourIndexTable[0];
+  const ColorRef shows = Colour(static_cast<int16_t>(Win().VisibleColorIndex(region->pen.color)));
+  ASSERT_NE(shows, Win().BackgroundColor());
+  EXPECT_GT(CountNear(Paint(), {0.5L, 0.5L}, 3, shows), 0);
+  region->pen.color = kShadeColour;
   Win().AxesShown = 1;
   const TBitmap& b = Paint();
   EXPECT_EQ(At(b, {0.5L, 0}), Colour(Win().ColourIndexTable[kAxesColour]));
