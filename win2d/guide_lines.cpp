@@ -21,17 +21,17 @@ constexpr int kTeXDotSize = 2;
 // The pen and the record of one guide by its digit; the dotted one shows
 // the background between its dots.
 void SelectGuidePen(TPlotCWin& w, TDC& dc, int digit, const TPen& thin, const TPen& dotted, const TPen& thick,
-                    PenSpec& spec) {
-  spec.width = 1;
-  spec.style = 0;
+                    PenSpec& guide) {
+  guide.width = 1;
+  guide.style = 0;
   if (digit == kThinGuide) {
     dc.SelectObject(thin);
   } else if (digit == kDottedGuide) {
-    spec.style = kDottedStyle;
+    guide.style = kDottedStyle;
     dc.SelectObject(dotted);
     dc.SetBkColor(w.BackgroundColor());
   } else {
-    spec.width = 2;
+    guide.width = 2;
     dc.SelectObject(thick);
   }
 }
@@ -45,20 +45,20 @@ void TPlotCWin::DrawGuideLines(TDC& dc, int16_t itemIndex, const TPen& solid, co
   const PlotItem& item = Item(itemIndex);
   int digits[kGuideDigits];
   for (int k = 0, code = item.opt24; k < kGuideDigits; ++k, code /= 4) digits[k] = code % 4;
-  PenSpec spec = itemPen;
-  spec.color = static_cast<int16_t>(Monochrome ? 0 : EffectiveColorIndex(itemPen.color));
+  PenSpec guide = itemPen;
+  guide.color = static_cast<int16_t>(Monochrome ? 0 : EffectiveColorIndex(itemPen.color));
   const LdVec2 p{item.rangeLo[0], item.rangeLo[1]};
   for (int k : {kToYAxis, kToXAxis, kToOrigin}) {
     const int digit = digits[k];
     if (digit <= 0) continue;
-    SelectGuidePen(*this, dc, digit, solid, dotted, wide, spec);
+    SelectGuidePen(*this, dc, digit, solid, dotted, wide, guide);
     const LdVec2 q = k == kToYAxis ? LdVec2{0, p.y} : k == kToXAxis ? LdVec2{p.x, 0} : LdVec2{0, 0};
     if (TeXMode) {
       TeXLine(p, q, digit == kDottedGuide ? kTeXDotSize : 0);
     } else if (EpsMode) {
-      EpsLineWorld(p, q, spec);
+      EpsLineWorld(p, q, guide);
     } else if (SvgMode) {
-      SvgLineWorld(p, q, spec);
+      SvgLineWorld(p, q, guide);
     } else {
       TPoint a, b;
       WorldToScreen(p, &a);
@@ -78,7 +78,7 @@ void TPlotCWin::DrawGuideLines(TDC& dc, int16_t itemIndex, const TPen& solid, co
   ExprNode *x = nullptr, *y = nullptr;
   NewPolarComponents(radius.get(), angle.get(), &x, &y);
   TreePtr xTree(x), yTree(y);
-  SelectGuidePen(*this, dc, digit, solid, dotted, wide, spec);
+  SelectGuidePen(*this, dc, digit, solid, dotted, wide, guide);
   if (xTree && yTree) DrawSampledCurve2D(*this, dc, xTree.get(), yTree.get(), from, to, item.gridV,
-                                         digit == kDottedGuide, spec);
+                                         digit == kDottedGuide, guide);
 }

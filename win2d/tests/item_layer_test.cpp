@@ -264,6 +264,43 @@ TEST_F(ItemLayerTest, SInTheCurvesLeavesThePointsUndrawnAndTheCaptionShowsThePro
   }
 }
 
+TEST_F(ItemLayerTest, SeriesGoToTheWindowsHookWhenShown) {
+  // The series hook of a window that draws series.
+  class SeriesWin : public TPlot2Win {
+   public:
+    SeriesWin() : TPlot2Win(nullptr, "semnome1.kv2") { FormatVersion = 55; }
+    int DrawSeriesItem(TDC&, int16_t index) override {
+      drawn.push_back(index);
+      return 0;
+    }
+    std::vector<int> drawn;
+  };
+  auto owned = std::make_unique<SeriesWin>();
+  SeriesWin& w = *owned;
+  ASSERT_TRUE(w.Create());
+  windows.push_back(std::move(owned));
+  ASSERT_TRUE(w.AddItem(ItemKind::Series, 0, 1));
+  ASSERT_TRUE(w.AddItem(ItemKind::Series, 0, 1));
+  w.Item(1).visible = 0;
+  TBitmap page(w.ClientWidth, w.ClientHeight);
+  TMemoryDC dc(page);
+  EXPECT_EQ(w.DrawAllItems(dc), 0);
+  EXPECT_EQ(w.drawn, std::vector<int>{0});
+  // The plain 2D window draws nothing for them.
+  ASSERT_TRUE(Win().AddItem(ItemKind::Series, 0, 1));
+  EXPECT_EQ(Win().DrawItem(dc, 0), 0);
+}
+
+TEST_F(ItemLayerTest, ANewLabelFontRedrawsTheTopLayerOnly) {
+  Curve("x");
+  Paint();
+  ASSERT_TRUE(Win().LayerUpToDate[kTopLayer]);
+  ASSERT_TRUE(Win().LayerUpToDate[kItemLayer]);
+  Win().FontChanged(2);
+  EXPECT_FALSE(Win().LayerUpToDate[kTopLayer]);
+  EXPECT_TRUE(Win().LayerUpToDate[kItemLayer]);
+}
+
 // ---- implicit regions --------------------------------------------------------------------
 
 TEST_F(ItemLayerTest, RegionDotsTakeTheirOwnCellOfTheBlock) {
