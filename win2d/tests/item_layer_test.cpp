@@ -15,6 +15,7 @@
 #include "interp/plot_records.h"
 #include "services/region_records.h"
 #include "win2d/item_layer.h"
+#include "win2d/riemann_dlg.h"
 #include "win2d/tests/plot2_test_fixture.h"
 #include "win2d/tests/renderer_test_win.h"
 #include "win2d/transformed_items.h"
@@ -299,6 +300,37 @@ TEST_F(ItemLayerTest, ANewLabelFontRedrawsTheTopLayerOnly) {
   Win().FontChanged(2);
   EXPECT_FALSE(Win().LayerUpToDate[kTopLayer]);
   EXPECT_TRUE(Win().LayerUpToDate[kItemLayer]);
+}
+
+// ---- parameters --------------------------------------------------------------------------
+
+TEST_F(ItemLayerTest, AnIntervalTiedToAParameterFollowsItThoughNoItemUsesIt) {
+  Win().Decimals = 5;
+  Win().FieldWidth = 1;
+  Curve("x^2");
+  auto* dlg = new TRiemDlg(Win());
+  Win().RiemannDialog = dlg;
+  dlg->SetMode(1);
+  ASSERT_TRUE(dlg->Create());
+  dlg->Show(SW_SHOW);
+  testhooks::DialogDriver d(dlg);
+  d.Type(211, "0@A");
+  d.Type(212, "3");
+  d.Type(213, "10");
+  d.Click(761);
+  ASSERT_TRUE(boxes.empty());
+  Complex* v = Win().Interp.VariableTable;
+  struct Row {
+    const char* what;
+    int letter;
+    long double value, lower;
+  } rows[] = {{"another letter", 2, 1, 0}, {"its letter", 1, 1, 1}, {"again", 1, 2, 2}};
+  for (const Row& r : rows) {
+    v[r.letter] = Complex(r.value, 0);
+    Win().ParameterChanged(r.letter);
+    EXPECT_EQ(Win().Integration.Interval.a, r.lower) << r.what;
+  }
+  EXPECT_EQ(d.Text(211).substr(0, 7), "2.00000");
 }
 
 // ---- implicit regions --------------------------------------------------------------------
