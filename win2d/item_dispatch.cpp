@@ -8,6 +8,7 @@
 #include "win2d/curve_renderers.h"
 #include "win2d/curve_sampling.h"
 #include "win2d/direction_fields.h"
+#include "win2d/plot_c_win.h"
 #include "win2d/straight_items.h"
 
 int DrawItemByKind2D(TPlot0Win& win, TDC& dc, int index) {
@@ -37,6 +38,10 @@ int DrawItemByKind2D(TPlot0Win& win, TDC& dc, int index) {
     case ItemKind::Flow: key = DrawFlowItem(win, dc, index); break;
     case ItemKind::Sequence: key = DrawSequenceItem(win, dc, index); break;
     case ItemKind::NthOrder: key = DrawXdotItem(win, dc, index); break;
+    case ItemKind::Series:
+      // Only the mapper's windows draw series; the 2D hook gives 0.
+      if (auto* plane = dynamic_cast<TPlotCWin*>(&win)) key = plane->DrawSeriesItem(dc, static_cast<int16_t>(index));
+      break;
     default: break;
   }
   if (key == 0) key = PollUnlessSuspended(win);

@@ -2,7 +2,9 @@
 
 #include "items/plot_item.h"
 #include "win2d/direction_fields.h"
+#include "win2d/curve_sampling.h"
 #include "win2d/item_dispatch.h"
+#include "win2d/item_layer.h"
 #include "win2d/plot_c_win.h"
 #include "win2d/web_diagrams.h"
 
@@ -17,7 +19,14 @@ int TPlotCWin::DrawAllItems(TDC& dc) {
     DrawGridAndAxes(dc);
     return 0;
   }
+  // The S key must reach this window while it draws.
+  if (!IsMappingWindow(*this)) SetFocus();
+  const bool busy = KeyPollingSuspended(*this) || RangeWindow;
+  if (!busy) ShowAnimationStatus(1, 0, 1);
+  DrawShades(*this, dc);
+  DrawRegions(*this, dc);
   DrawGridAndAxes(dc);
+  UpdateTransformFrames(*this);
   DrawWebDiagonal(*this, dc);
   int result = 0;
   // Curves first, then points and point lists above them; S ends both.
@@ -26,6 +35,7 @@ int TPlotCWin::DrawAllItems(TDC& dc) {
       if (IsPointKind(Item(i).kind) == points) result = DrawItem(dc, static_cast<int16_t>(i));
     if (result == kStopKey) break;
   }
+  if (!busy) UpdateCaption(false, nullptr);
   return result == kStopKey ? 0 : result;
 }
 

@@ -3,11 +3,13 @@
 // inventory, its menu check marks, the drawing of its items by kind and
 // the new-item commands of its "&Equação" menu.
 //
-// Files: plot_c_win.cpp (this class), plot_c_drawing.cpp (the item layer),
+// Files: plot_c_win.cpp (this class), plot_c_drawing.cpp (the item layer,
+// its steps in item_layer.cpp, guide lines in guide_lines.cpp),
 // overlay_layer.cpp (the top layer), plot_c_commands.cpp (the new-item
-// commands), window_settings.cpp (the settings block), view_fitting.cpp
-// (Home, the view hooks, redrawing), mouse_input.cpp (the mouse buttons by
-// mode), lagrange_mode.cpp and lagrange_points.cpp (Lagrange polynomials).
+// commands), plot_c_hooks.cpp (parameter and font changes),
+// window_settings.cpp (the settings block), view_fitting.cpp (Home, the
+// view hooks, redrawing), mouse_input.cpp (the mouse buttons by mode),
+// lagrange_mode.cpp and lagrange_points.cpp (Lagrange polynomials).
 #pragma once
 
 #include <cstdint>
@@ -41,11 +43,21 @@ class TPlotCWin : public TPlotBWin {
   void UpdateMenuChecks(bool redraw) override;
   void ClearDocument() override;
   void InventoryChanged(int selectLast) override;
-  // Grid and axes, the web diagonal, the curves, then points and point
-  // lists above them; S ends the paint (and gives 0).
+  // Shades, region dots, grid and axes, the web diagonal, the curves, then
+  // points and point lists above them; S ends the paint (and gives 0).
   int DrawAllItems(TDC& dc) override;
   int DrawItem(TDC& dc, int16_t item) override;
+  // An integration dialog whose ends are tied to the parameter follows it
+  // first; then the items (plot_c_hooks.cpp).
+  void ParameterChanged(int parameterIndex) override;
+  // 2: the equation labels drawn again; 7: the tool dialogs' lists refilled
+  // in the new font.
+  void FontChanged(int index) override;
   int DrawDirectionField(TDC& dc, int index) override;
+  // The guide lines that the point's code asks for, on the active output
+  // alone; none in a window that maps its points (guide_lines.cpp).
+  void DrawGuideLines(TDC& dc, int16_t itemIndex, const TPen& solid, const TPen& dotted, const TPen& wide,
+                      PenSpec itemPen) override;
   // closeAll: every tool dialog of the window is closed and deleted.
   void RefreshToolDialogs(bool closeAll) override;
   // The derived items that depend on item index (all when index < 0), in
