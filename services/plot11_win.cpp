@@ -380,6 +380,12 @@ void TPlot11Win::NewDocument() {
   PlaceInventory = 1;
 }
 
+void TPlot11Win::UpdateCaption(bool saving, const char* suffix) {
+  TPlot1Win::UpdateCaption(saving, suffix);
+  // Also after a failed open has given the document its name back.
+  if (TFnListDlg* list = InventoryList(); list && list->GetHandle()) list->UpdateCaption();
+}
+
 void TPlot11Win::ClearModified() {
   // The initial-value dialogs name the document in their captions.
   for (ToolDialog which : {ToolDialog::Ivp10, ToolDialog::Ivp12, ToolDialog::Ivp20})

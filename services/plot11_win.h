@@ -130,6 +130,8 @@ class TPlot11Win : public TPlot1Win {
   void UserFunctionsChanged() override;
   void NewDocument() override;
   void ClearModified() override;
+  // The inventory dialog names the document as well.
+  void UpdateCaption(bool saving, const char* suffix) override;
   // The data window lists the records anew.
   void MarkedPointsChanged() override;
   void RepaintCompanions() override;
