@@ -131,9 +131,12 @@ TEST_F(CompanionWindowsTest, TimeWindowsFollowTheParentsNewName) {
     EXPECT_STREQ(Time(w, 1)->GetCaption(), r.y);
     EXPECT_STREQ(Time(w, 0)->FileData->FileName, r.x);
   }
-  // The companions' defaults files would place those of later tests.
+  // Their defaults files of their own, which no other test reads.
+  CopyBounded(Time(w, 0)->DefaultsFileName, "newname0.ini");
+  CopyBounded(Time(w, 1)->DefaultsFileName, "newname1.ini");
   w.Destroy();
-  for (const char* name : {"time0.ini", "time1.ini"}) std::filesystem::remove(std::string(WindowsDirectory) + name);
+  for (const char* name : {"newname0.ini", "newname1.ini"})
+    std::filesystem::remove(std::string(WindowsDirectory) + name);
 }
 
 TEST_F(CompanionWindowsTest, ThreeTimeWindowsOfA2DParentAreNamedAndPlacedByTheirNumber) {
