@@ -295,13 +295,27 @@ void DropHeldTicks(THandle window, unsigned id) {
   for (auto it = items.begin(); it != items.end();) it = SameHeldTick(*it, tick) ? items.erase(it) : it + 1;
 }
 
+namespace {
+
+// Whether the active window is the window or one of its own (its dialogs):
+// activation that went there, or came back, is not the user leaving it.
+bool ActivationStaysWith(const TWindow* window) {
+  const QWidget* active = QApplication::activeWindow();
+  if (!active) return false;
+  for (TWindow* w : TWindowAccess::AllWindows())
+    if (TWindowAccess::TopWidget(w) == active) return AddressedTo(w->GetHandle(), window);
+  return false;
+}
+
+}  // namespace
+
 bool WindowEventWaiting(TWindow* window) {
   if (!window || !window->GetHandle()) return false;
   PumpWhenDue();
   for (const HeldItem& item : State().items) {
     if (item.kind != HeldItem::Message || !(kWindowEventMessageKinds & MessageKindBit(item.msg.kind))) continue;
     // Only the loss of activation counts.
-    if (item.msg.kind == TMessage::Activate && item.msg.code != 0) continue;
+    if (item.msg.kind == TMessage::Activate && (item.msg.code != 0 || ActivationStaysWith(window))) continue;
     if (AddressedTo(item.msg.window, window)) return true;
   }
   return false;

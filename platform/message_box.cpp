@@ -21,6 +21,15 @@ testhooks::MessageBoxHook& Hook() {
   return hook;
 }
 
+// A hidden window (a document closed with "Fechar" that asks to be saved
+// on the way out) cannot carry a box the user would see: its nearest shown
+// owner does.
+TWindow* ShownOwner(TWindow* owner) {
+  TWindow* w = owner;
+  while (w && !w->IsWindowVisible()) w = w->GetParent();
+  return w ? w : owner;
+}
+
 // The desktop's box for the type: its icon and standard buttons.
 std::unique_ptr<QMessageBox> MakeBox(TWindow* owner, const char* text, const char* caption, unsigned type) {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -37,7 +46,7 @@ std::unique_ptr<QMessageBox> MakeBox(TWindow* owner, const char* text, const cha
     case MB_YESNO: buttons = QMessageBox::Yes | QMessageBox::No; break;
   }
   auto box = std::make_unique<QMessageBox>(icon, QString::fromUtf8(caption), QString::fromUtf8(text), buttons,
-                                           TWindowAccess::TopWidget(owner));
+                                           TWindowAccess::TopWidget(ShownOwner(owner)));
   box->setTextFormat(Qt::PlainText);
   return box;
 }
@@ -49,6 +58,8 @@ std::vector<std::string> testhooks::MessageBoxButtonTexts(unsigned type) {
   for (QAbstractButton* b : box->buttons()) texts.push_back(b->text().toStdString());
   return texts;
 }
+
+TWindow* testhooks::MessageBoxOwner(TWindow* owner) { return ShownOwner(owner); }
 
 void testhooks::SetMessageBoxHook(MessageBoxHook hook) { Hook() = std::move(hook); }
 

@@ -16,6 +16,8 @@ using MessageBoxHook = std::function<int(const char* text, const char* caption, 
 void SetMessageBoxHook(MessageBoxHook hook);
 // The texts of the buttons that the desktop's message box of that type shows.
 std::vector<std::string> MessageBoxButtonTexts(unsigned type);
+// The window a message box of the owner is shown over.
+TWindow* MessageBoxOwner(TWindow* owner);
 
 // Sends a command as the window's menu would (through the focus chain of
 // its frame); false when nothing handles it.

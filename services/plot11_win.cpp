@@ -402,7 +402,13 @@ void TPlot11Win::NewDocument() {
 
 void TPlot11Win::UpdateCaption(bool saving, const char* suffix) {
   TPlot1Win::UpdateCaption(saving, suffix);
+  // Also after a failed open has given the document its name back.
   if (TFnListDlg* list = InventoryList(); list && list->GetHandle()) list->UpdateCaption();
+  if (saving) return;
+  for (TPlot1Win* w : TimeWindows)
+    if (auto* c = dynamic_cast<TCompanionWin*>(w); c && c->GetHandle()) c->FollowParentName();
+  for (TPlot1Win* w : PhaseWindows)
+    if (auto* c = dynamic_cast<TCompanionWin*>(w); c && c->GetHandle()) c->FollowParentName();
 }
 
 void TPlot11Win::ClearModified() {

@@ -702,6 +702,9 @@ int TPlot11Win::ReadDocumentBody(int32_t v) {
   DocSettings s;
   if (!ReadDocSettings(f, &s)) return 6;
   if ((s.flags[12] != 0) == (Interp.ComplexSyntax != 0)) return 6;
+  // A view (centre, half width, corners) that is no number would show nothing.
+  for (int k = 0; k <= 6; ++k)
+    if (!std::isfinite(s.values[k])) return 6;
   if (v > 31) {
     for (int32_t& u : s.sliderU)
       if (!ReadInt32LE(f, &u)) return 6;

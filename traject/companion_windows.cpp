@@ -77,17 +77,23 @@ TCompanionWin::TCompanionWin(TPlot11Win& parent, const char* title, int k, int16
 }
 
 void TCompanionWin::Name(const char* title, const char* defaultsFile) {
-  char bare[260] = "";
-  BareDocumentName(Parent, bare, sizeof bare);
-  char name[300] = "";
-  StrCatMany(name, title, " [", bare, "]");
-  InitFileData("kv2", name);
+  CopyBounded(Title, title);
+  InitFileData("kv2", "");
   char filter[80] = "";
   LoadString(kFilterString, filter, sizeof filter);
   FileData->Filter = filter;
   ShortCaption = 0;
-  SetCaption(name);
+  FollowParentName();
   CopyBounded(DefaultsFileName, defaultsFile);
+}
+
+void TCompanionWin::FollowParentName() {
+  char bare[260] = "";
+  BareDocumentName(Parent, bare, sizeof bare);
+  char name[300] = "";
+  StrCatMany(name, Title, " [", bare, "]");
+  if (FileData) CopyBounded(FileData->FileName, name);
+  SetCaption(name);
 }
 
 void TCompanionWin::SetupWindow() {

@@ -31,6 +31,10 @@ class TCompanionWin : public TPlot1Win {
   void EvClose() override { HideWindow(); }
   void Paint(TDC& dc, bool erase, TRect& rect) override;
 
+  // The document name again from the parent's, after the parent's took
+  // another name (saved under a new one, a new document).
+  void FollowParentName();
+
   TPlot11Win& Parent;
   const int K;
 
@@ -45,6 +49,8 @@ class TCompanionWin : public TPlot1Win {
 
  private:
   void CmMiscellanyHelp();
+
+  char Title[64] = "";
 
   DECLARE_RESPONSE_TABLE(TCompanionWin);
 };

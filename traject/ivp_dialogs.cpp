@@ -283,7 +283,8 @@ void TIvp0Dlg::CmDeleteAll() {
 }
 
 int TIvp0Dlg::ApplyTableSteps() {
-  TEdit* steps = Edit(kIvpSteps);
+  // A flow's edit of this id holds its duration, not a count of steps.
+  TEdit* steps = HasMethod ? Edit(kIvpSteps) : nullptr;
   if (!steps || !SelectedRecord) return 0;
   const int n = IvpEditInteger(steps);
   if (n < 1) return kPositiveValue;

@@ -275,6 +275,38 @@ TEST_F(InputQueueTest, InsideAHandlerNewMessagesAreNotHeldBehindTheOldOnes) {
   other.Destroy();
 }
 
+// A document window shows its own modeless dialogs while it loads and
+// draws: activation going there is not the user leaving the window.
+TEST_F(InputQueueTest, LosingActivationStopsADrawingOnlyWhenItLeavesTheWindow) {
+  auto* dlg = new LoggingDlg(frame.get());
+  ASSERT_TRUE(dlg->Create());
+  dlg->Show(SW_SHOW);
+  PollingFrame other("other");
+  ASSERT_TRUE(other.Create());
+  other.Show(SW_SHOWNORMAL);
+  struct Row {
+    const char* name;
+    TWindow* goesTo;
+    bool stops;
+  } rows[] = {{"its own dialog", dlg, false}, {"another window", &other, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    frame->BringWindowToTop();
+    testhooks::ProcessMessages(20);
+    bool stopped = !row.stops;
+    frame->computation = [&] {
+      row.goesTo->BringWindowToTop();
+      testhooks::PumpAtNextPoll();
+      stopped = WindowEventWaiting(frame.get());
+    };
+    testhooks::SendCommand(frame.get(), 900);
+    EXPECT_EQ(stopped, row.stops);
+    testhooks::ProcessMessages(20);
+  }
+  other.Destroy();
+  dlg->Destroy();
+}
+
 TEST_F(InputQueueTest, EmptyQueueGivesNothing) {
   testhooks::ProcessMessages(10);
   TMessage m;

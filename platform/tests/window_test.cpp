@@ -193,6 +193,28 @@ TEST_F(WindowTest, ClosingAnOwnedWindowDeletesItAfterTheMessage) {
   owner.Destroy();
 }
 
+// A hidden document window that asks something (save on the way out)
+// puts its box over the nearest window the user sees.
+TEST_F(WindowTest, AHiddenWindowsBoxGoesOverItsShownOwner) {
+  BaseFrame owner(nullptr, "owner");
+  ASSERT_TRUE(owner.Create());
+  owner.Show(SW_SHOW);
+  auto* doc = new BaseFrame(&owner, "doc");
+  ASSERT_TRUE(doc->Create());
+  struct Row {
+    const char* name;
+    bool docShown;
+    TWindow* expected;
+  } rows[] = {{"shown", true, doc}, {"hidden", false, &owner}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    doc->Show(r.docShown ? SW_SHOW : SW_HIDE);
+    EXPECT_EQ(testhooks::MessageBoxOwner(doc), r.expected);
+  }
+  EXPECT_EQ(testhooks::MessageBoxOwner(nullptr), nullptr);
+  owner.Destroy();
+}
+
 TEST_F(WindowTest, PlacementWorksWhileHiddenAndStateChangesAreSeen) {
   BaseFrame frame(nullptr, "f");
   frame.SetWindowPos(30, 40, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);  // before the window exists

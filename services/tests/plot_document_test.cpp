@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -292,6 +293,11 @@ TEST_F(PlotDocumentTest, ManyItemsReopenWhole) {
   EXPECT_EQ(FirstDifference(Save(b), first), -1);
 }
 
+// The 10 bytes of the settings value k.
+void PutValue(Bytes& b, int k, std::array<uint8_t, 10> bytes) {
+  std::copy(bytes.begin(), bytes.end(), b.begin() + kBody + 160 + 50 + 10 * k);
+}
+
 TEST_F(PlotDocumentTest, DamagedDocumentsAreRefusedAndTheWindowKeepsItsOwn) {
   DocTestWin* a = Make("a.kv2");
   Fill(a);
@@ -327,6 +333,10 @@ TEST_F(PlotDocumentTest, DamagedDocumentsAreRefusedAndTheWindowKeepsItsOwn) {
       {"version 56", [](Bytes& b) { Put16(b, 4, 56); }, 8},
       {"another window kind", [](Bytes& b) { Put16(b, 0, 9); }, 11},
       {"other complex mode", [](Bytes& b) { b[kBody + 160 + 12] = 0; }, 6},
+      // The view: an exponent without its integer bit reads as no number.
+      {"invalid view centre", [](Bytes& b) { PutValue(b, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0}); }, 6},
+      {"infinite half width", [](Bytes& b) { PutValue(b, 2, {0, 0, 0, 0, 0, 0, 0, 0x80, 0xff, 0x7f}); }, 6},
+      {"no number as the top", [](Bytes& b) { PutValue(b, 6, {0, 0, 0, 0, 0, 0, 0, 0xc0, 0xff, 0x7f}); }, 6},
   };
   for (const Case& c : cases) {
     Bytes bad = good;

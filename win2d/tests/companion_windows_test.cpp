@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -97,6 +98,46 @@ class CompanionWindowsTest : public Plot2Test {
 
   std::unique_ptr<Space3DParent> space;
 };
+
+// The companions name the parent's document: saved under another name or
+// cleared by "Novo", it is the new name they show.
+TEST_F(CompanionWindowsTest, TimeWindowsFollowTheParentsNewName) {
+  TPlot2Win& w = Make();
+  Screen(w);
+  ASSERT_TRUE(testhooks::SendCommand(&w, 630));
+  ASSERT_TRUE(testhooks::SendCommand(&w, 631));
+  NewExplicit("x^2");
+  const std::string file = Path("fluxo.kv2");
+  testhooks::SetFileDialogHook([file](std::string& name) {
+    name = file;
+    return true;
+  });
+  ASSERT_TRUE(testhooks::SendCommand(&w, 58));
+  testhooks::SetFileDialogHook(nullptr);
+  struct Row {
+    const char* step;
+    std::function<void()> act;
+    const char* x;
+    const char* y;
+  } rows[] = {
+      {"saved as", [] {}, "tx-janela [fluxo]", "ty-janela [fluxo]"},
+      {"new document", [&] { ASSERT_TRUE(testhooks::SendCommand(&w, 78)); }, "tx-janela [semnome]",
+       "ty-janela [semnome]"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.step);
+    r.act();
+    EXPECT_STREQ(Time(w, 0)->GetCaption(), r.x);
+    EXPECT_STREQ(Time(w, 1)->GetCaption(), r.y);
+    EXPECT_STREQ(Time(w, 0)->FileData->FileName, r.x);
+  }
+  // Their defaults files of their own, which no other test reads.
+  CopyBounded(Time(w, 0)->DefaultsFileName, "newname0.ini");
+  CopyBounded(Time(w, 1)->DefaultsFileName, "newname1.ini");
+  w.Destroy();
+  for (const char* name : {"newname0.ini", "newname1.ini"})
+    std::filesystem::remove(std::string(WindowsDirectory) + name);
+}
 
 TEST_F(CompanionWindowsTest, ThreeTimeWindowsOfA2DParentAreNamedAndPlacedByTheirNumber) {
   TPlot2Win& w = Make();

@@ -1,6 +1,8 @@
 // When the inventory dialog of a 2D window shows: with the first curve of
 // a document, again after "Novo" cleared and hid it, and under the new
 // document's name.
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "items/fn_list_dlg.h"
@@ -71,3 +73,39 @@ TEST_F(Plot2Test, TheInventoryShowsInAWindowThatReadTheDefaults) {
 }
 
 }  // namespace
+
+// A document that cannot be read leaves the window as it was: the
+// inventory goes on naming the document the window holds.
+TEST_F(Plot2Test, AFailedOpenLeavesTheInventoryUnderTheDocumentsName) {
+  TPlot2Win& w = Make();
+  NewExplicit("x^2");
+  const std::string good = Path("kept.kv2");
+  std::string chosen = good;
+  testhooks::SetFileDialogHook([&chosen](std::string& name) {
+    name = chosen;
+    return true;
+  });
+  ASSERT_TRUE(testhooks::SendCommand(&w, 58));
+  testhooks::ProcessMessages();
+  ASSERT_EQ(InventoryCaption(w), "inventário [kept]");
+  std::ifstream in(good, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 400u);
+  struct Row {
+    const char* name;
+    std::string content;
+  } rows[] = {{"cut.kv2", bytes.substr(0, 400)}, {"empty.kv2", ""}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    chosen = Path(r.name);
+    std::ofstream(chosen, std::ios::binary) << r.content;
+    boxes.clear();
+    ASSERT_TRUE(testhooks::SendCommand(&w, 59));
+    testhooks::ProcessMessages();
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(w.Inv->LastUsedIndex, 0);
+    EXPECT_STREQ(w.GetCaption(), "kept");
+    EXPECT_EQ(InventoryCaption(w), "inventário [kept]");
+  }
+  testhooks::SetFileDialogHook(nullptr);
+}

@@ -13,6 +13,7 @@
 
 #include "interp/interpreter.h"
 #include "items/orbit_record.h"
+#include "services/table_win.h"
 #include "traject/orbit_records.h"
 #include "win2d/tests/plot2_test_fixture.h"
 
@@ -140,6 +141,28 @@ TEST_F(IvpKindDialogTest, ADurationEndsTheFlowAndTheEndPointBecomesTheStart) {
   ASSERT_EQ(CountOrbitRecords(Orbits()), 2);
   EXPECT_NEAR(static_cast<double>(Orbits()->startY), 1, 1e-3);
   EXPECT_TRUE(boxes.empty());
+}
+
+// The duration edit of a flow shares its id with the steps edit of the
+// other kinds: the table must neither demand nor take a number from it.
+TEST_F(IvpKindDialogTest, TheTableOfAFlowKeepsItsEndTime) {
+  Open<TIvp10Dlg>("IVP10", kFlowKinds, {{0, "-y"}, {1, "x"}});
+  driver->Type(kIvpX, "1");
+  driver->Type(kIvpY, "0");
+  driver->Click(kIvpTrace);
+  ASSERT_EQ(CountOrbitRecords(Orbits()), 1);
+  const long double end = Orbits()->endT;
+  EXPECT_NEAR(static_cast<double>(end), 2 * M_PI, 0.05);
+  for (const char* duration : {"", "2"}) {
+    Win().Modified = 0;
+    Win().TableWin->Show(SW_HIDE);
+    driver->Type(kIvpDuration, duration);
+    driver->Click(kIvpTable);
+    EXPECT_TRUE(boxes.empty()) << duration << ": " << (boxes.empty() ? "" : boxes[0]);
+    EXPECT_EQ(Orbits()->endT, end) << duration;
+    EXPECT_FALSE(Win().Modified) << duration;
+    EXPECT_TRUE(Win().TableWin->IsWindowVisible()) << duration;
+  }
 }
 
 TEST_F(IvpKindDialogTest, LookingReadsTheDelayAndDrawsWithTheEcho) {
