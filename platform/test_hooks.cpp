@@ -143,6 +143,15 @@ void ProcessMessages(int ms) {
   } while (t.elapsed() < ms);
 }
 
+bool WaitUntilActive(TWindow* window, int timeoutMs) {
+  QWidget* top = window ? TWindowAccess::TopWidget(window) : nullptr;
+  if (!top) return false;
+  QElapsedTimer t;
+  t.start();
+  while (!top->isActiveWindow() && t.elapsed() < timeoutMs) ProcessMessages();
+  return top->isActiveWindow();
+}
+
 bool GetDesktopPlacement(TWindow* window, DesktopPlacement* out) {
   QWidget* top = window ? TWindowAccess::TopWidget(window) : nullptr;
   QWidget* area = window ? TWindowAccess::AreaWidget(window) : nullptr;

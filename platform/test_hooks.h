@@ -61,6 +61,11 @@ void DropFiles(TWindow* window, const std::vector<std::string>& paths);
 void RequestClose(TWindow* window);
 // Runs the message loop for about ms milliseconds (at least one pass).
 void ProcessMessages(int ms = 0);
+// Runs the message loop until the window is the active one, for at most
+// timeoutMs milliseconds; whether it is. The desktop hands activation to
+// newly shown windows a few passes later, and each change reaches the
+// windows it concerns as it comes (a window losing it stops drawing).
+bool WaitUntilActive(TWindow* window, int timeoutMs = 5000);
 // Paints the window now, if it is visible.
 void PaintNow(TWindow* window);
 

@@ -327,6 +327,8 @@ TEST_F(XdotTest, AFormulaFailingAtTheStartPlacesOnlyTheStart) {
 TEST_F(XdotTest, AKeyOrAWindowEventStopsTheSolution) {
   OrbitRecord& rec = Standard(0.001L, 2);
   testhooks::PostKey(win.get(), 'A');
+  // The first poll fetches it, however lately the desktop's events were.
+  testhooks::PumpAtNextPoll();
   const int key = Draw(rec);
   EXPECT_TRUE(key == 'A' || key == 'a') << key;
   EXPECT_LT(Time(), 0.01L);

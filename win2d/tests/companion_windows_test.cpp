@@ -234,6 +234,9 @@ TEST_F(CompanionWindowsTest, TimeWindowsDrawTheParentsTrajectoryAgainstT) {
   // The parent's first drawing closes the orbit.
   Paint();
   for (int command : {630, 631, 632}) ASSERT_TRUE(testhooks::SendCommand(&w, command));
+  // Activation moves on to the last one opened before any is painted: a
+  // window losing it stops drawing.
+  ASSERT_TRUE(testhooks::WaitUntilActive(Time(w, 2)));
   const long double pi = std::numbers::pi_v<long double>;
   struct Case {
     int k;
