@@ -85,10 +85,10 @@ TEST_F(Plot2Test, TheToolMenusOfferWhatTheCurveAllows) {
 }
 
 // Every entry of the 2D window's menu bar reaches a handler, but for the
-// commands whose handlers come with other work.
+// linked window, which comes with other work.
 TEST_F(Plot2Test, EveryMenuCommandHasAHandler) {
   TPlot2Win& w = Make();
-  const std::set<int> later = {721, 722, 735, 874, 913};
+  const std::set<int> later = {874};
   const MenuRes* menu = FindMenuResource("PLOT2MENU");
   ASSERT_NE(menu, nullptr);
   std::vector<const MenuItemRes*> pending;
