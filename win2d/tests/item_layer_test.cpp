@@ -19,6 +19,8 @@
 #include "win2d/tests/plot2_test_fixture.h"
 #include "win2d/tests/renderer_test_win.h"
 #include "win2d/transformed_items.h"
+#include "win2d/tests/picture_exports.h"
+#include "platform/testing/test_folder.h"
 
 namespace {
 
@@ -116,43 +118,10 @@ class ItemLayerTest : public Plot2Test {
         if (b.GetPixel(x, y) == c) ++n;
     return n;
   }
-  int Run(const std::string& command) {
-    const int status = std::system(("cd '" + dir + "' && " + command + " </dev/null >>run.log 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  std::string Read(const std::string& name) {
-    std::ifstream in(Path(name), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  void ChooseFile(const std::string& name) {
-    const std::string typed = Path(name);
-    std::filesystem::remove(typed);
-    testhooks::SetFileDialogHook([typed](std::string& n) {
-      n = typed;
-      return true;
-    });
-  }
-  void ExportSvg(const std::string& name) {
-    ChooseFile(name);
-    const std::string w = std::to_string(Win().ClientWidth), h = std::to_string(Win().ClientHeight);
-    testhooks::AnswerDialog("SVG", [w, h](testhooks::DialogDriver& d) {
-      d.Type(211, w);
-      d.Type(212, h);
-      d.Click(1);
-      if (d.IsOpen()) d.Click(2);
-    });
-    ASSERT_TRUE(testhooks::SendCommand(&Win(), 87));
-  }
-  void ExportEps(const std::string& name) {
-    ChooseFile(name);
-    testhooks::AnswerDialog("ONEINPUT", [](testhooks::DialogDriver& d) {
-      d.Type(211, "1");
-      d.Click(1);
-    });
-    ASSERT_TRUE(testhooks::SendCommand(&Win(), 85));
-  }
+  int Run(const std::string& command) { return RunInFolder(dir, command); }
+  std::string Read(const std::string& name) { return ReadWholeFile(Path(name)); }
+  void ExportSvg(const std::string& name) { ASSERT_TRUE(ExportSvgAtWindowSize(Win(), Path(name))); }
+  void ExportEps(const std::string& name) { ASSERT_TRUE(ExportEpsAtScaleOne(Win(), Path(name))); }
 };
 
 // ---- paint order -------------------------------------------------------------------------

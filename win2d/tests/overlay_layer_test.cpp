@@ -25,6 +25,8 @@
 #include "win2d/solid_dlgs.h"
 #include "win2d/tests/plot2_test_fixture.h"
 #include "win2d/zeros_dlg.h"
+#include "win2d/tests/picture_exports.h"
+#include "platform/testing/test_folder.h"
 
 namespace {
 
@@ -90,54 +92,21 @@ class OverlayLayerTest : public Plot2Test {
   }
 
   // The exports through their commands.
-  void ChooseFile(const std::string& name) {
-    const std::string typed = Path(name);
-    std::filesystem::remove(typed);
-    testhooks::SetFileDialogHook([typed](std::string& n) {
-      n = typed;
-      return true;
-    });
-  }
   std::string Eps(const std::string& name) {
-    ChooseFile(name);
-    testhooks::AnswerDialog("ONEINPUT", [](testhooks::DialogDriver& d) {
-      d.Type(211, "1");
-      d.Click(1);
-    });
-    EXPECT_TRUE(testhooks::SendCommand(&Win(), 85));
+    EXPECT_TRUE(ExportEpsAtScaleOne(Win(), Path(name)));
     EXPECT_EQ(Run("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -sOutputFile=" + name + ".png " + name), 0)
         << Read("run.log");
     return Read(name);
   }
   std::string Svg(const std::string& name) {
-    ChooseFile(name);
-    const std::string w = std::to_string(Win().ClientWidth), h = std::to_string(Win().ClientHeight);
-    testhooks::AnswerDialog("SVG", [w, h](testhooks::DialogDriver& d) {
-      d.Type(211, w);
-      d.Type(212, h);
-      d.Click(1);
-      if (d.IsOpen()) d.Click(2);
-    });
-    EXPECT_TRUE(testhooks::SendCommand(&Win(), 87));
+    EXPECT_TRUE(ExportSvgAtWindowSize(Win(), Path(name)));
     EXPECT_EQ(Run("xmllint --noout --nonet " + name), 0) << Read("run.log");
     EXPECT_EQ(Run("rsvg-convert -o " + name + ".png " + name), 0) << Read("run.log");
     return Read(name);
   }
-  std::string Read(const std::string& name) {
-    std::ifstream in(Path(name), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  int Run(const std::string& command) {
-    const int status = std::system(("cd '" + dir + "' && " + command + " </dev/null >>run.log 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  static int Count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-  }
+  std::string Read(const std::string& name) { return ReadWholeFile(Path(name)); }
+  int Run(const std::string& command) { return RunInFolder(dir, command); }
+  static int Count(const std::string& text, const std::string& what) { return CountOccurrences(text, what); }
   static std::string Hex(ColorRef c) {
     char s[8];
     std::snprintf(s, sizeof s, "#%02x%02x%02x", static_cast<unsigned>(c & 0xFF), static_cast<unsigned>((c >> 8) & 0xFF),

@@ -28,6 +28,7 @@
 #include "services/plot0_win.h"
 #include "traject/slope_solutions.h"
 #include "win2d/direction_fields.h"
+#include "win2d/tests/picture_exports.h"
 #include "win2d/item_dispatch.h"
 #include "win2d/web_diagrams.h"
 
@@ -137,33 +138,9 @@ class CurveTest : public ::testing::Test {
   ColorRef Background() const { return win->BackgroundColor(); }
 
   // The exports through their commands, at the window's size.
-  void ChooseFile(const std::string& name) {
-    const std::string typed = dir + "/" + name;
-    std::filesystem::remove(typed);  // no overwrite question
-    testhooks::SetFileDialogHook([typed](std::string& n) {
-      n = typed;
-      return true;
-    });
-  }
-  void ExportSvg(const std::string& name) {
-    ChooseFile(name);
-    const std::string w = std::to_string(win->ClientWidth), h = std::to_string(win->ClientHeight);
-    testhooks::AnswerDialog("SVG", [w, h](testhooks::DialogDriver& d) {
-      d.Type(211, w);
-      d.Type(212, h);
-      d.Click(1);
-      if (d.IsOpen()) d.Click(2);
-    });
-    ASSERT_TRUE(testhooks::SendCommand(win.get(), 87));
-  }
-  void ExportEps(const std::string& name) {
-    ChooseFile(name);
-    testhooks::AnswerDialog("ONEINPUT", [](testhooks::DialogDriver& d) {
-      d.Type(211, "1");
-      d.Click(1);
-    });
-    ASSERT_TRUE(testhooks::SendCommand(win.get(), 85));
-  }
+  void ChooseFile(const std::string& name) { ChooseExportFile(dir + "/" + name); }
+  void ExportSvg(const std::string& name) { ASSERT_TRUE(ExportSvgAtWindowSize(*win, dir + "/" + name)); }
+  void ExportEps(const std::string& name) { ASSERT_TRUE(ExportEpsAtScaleOne(*win, dir + "/" + name)); }
   // kind: 0 plain TeX box, 1 LaTeX.
   void ExportTeX(const std::string& name, int kind = 1) {
     ChooseFile(name);

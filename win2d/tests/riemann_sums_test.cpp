@@ -12,6 +12,8 @@
 #include "platform/dc.h"
 #include "win2d/riemann_sums.h"
 #include "win2d/tests/plot2_test_fixture.h"
+#include "win2d/tests/picture_exports.h"
+#include "platform/testing/test_folder.h"
 
 namespace {
 
@@ -70,24 +72,9 @@ class RiemannTest : public Plot2Test {
     for (int x = 0; x < kW; ++x) n += b.GetPixel(x, row) != White();
     return n;
   }
-  std::string Read(const std::string& name) {
-    std::ifstream in(Path(name), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  int Run(const std::string& command) {
-    const int status = std::system(("cd '" + dir + "' && " + command + " </dev/null >>run.log 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  void ChooseFile(const std::string& name) {
-    const std::string typed = Path(name);
-    std::filesystem::remove(typed);
-    testhooks::SetFileDialogHook([typed](std::string& n) {
-      n = typed;
-      return true;
-    });
-  }
+  std::string Read(const std::string& name) { return ReadWholeFile(Path(name)); }
+  int Run(const std::string& command) { return RunInFolder(dir, command); }
+  void ChooseFile(const std::string& name) { ChooseExportFile(Path(name)); }
 };
 
 struct SumsCase {
