@@ -10,6 +10,7 @@
 #include "items/item_compiler.h"
 #include "items/plot_item.h"
 #include "platform/dc.h"
+#include "platform/draw_test_hooks.h"
 #include "platform/test_hooks.h"
 #include "win2d/mapper_win.h"
 
