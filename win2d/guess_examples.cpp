@@ -61,12 +61,7 @@ void FreeAsymptoteList(AsymptoteList& list) {
 }
 
 void ReduceFraction(int& n, int& d) {
-  int a = std::abs(n), b = std::abs(d);
-  while (b != 0) {
-    const int r = a % b;
-    a = b;
-    b = r;
-  }
+  const int a = std::abs(Gcd(n, d));
   if (a > 1) {
     n /= a;
     d /= a;
