@@ -105,7 +105,9 @@ TEST_F(GuessExamplesTest, PolynomialsAndRationalsHaveTheirFactorsAndPoles) {
   for (int kind : {1, 2}) {
     for (bool option : {false, true}) {
       for (int s = 0; s < kSeeds; ++s) {
-        const int degree = 2 + s % 7;
+        // Rationals from degree 1 (a zero over a pole), polynomials from 2
+        // (degree 1 is a line, below).
+        const int degree = kind == 2 ? 1 + s % 8 : 2 + s % 7;
         const std::string text = Example(kind, option, 1000 + s, degree, degree);
         if (text == "(x-1)(x-2)(x+1)" || text == "(x-1)(x-2)/(x+1)") {
           ++fallbacks;
@@ -114,7 +116,8 @@ TEST_F(GuessExamplesTest, PolynomialsAndRationalsHaveTheirFactorsAndPoles) {
         std::smatch m;
         ASSERT_TRUE(std::regex_match(text, m, shape)) << text;
         const std::vector<int> roots = Points(m[5]), poles = Points(m[7]);
-        EXPECT_EQ(roots.size() + poles.size(), static_cast<size_t>(kind == 2 && degree == 2 ? 3 : degree)) << text;
+        const int factors = kind == 2 && degree <= 2 ? degree + 1 : degree;
+        EXPECT_EQ(roots.size() + poles.size(), static_cast<size_t>(factors)) << text;
         EXPECT_EQ(kind == 1, poles.empty()) << text;
         for (int r : roots) EXPECT_TRUE(r != 0 && std::abs(r) <= 4) << text;
         for (int r : poles) EXPECT_TRUE(r != 0 && std::abs(r) <= 4) << text;
