@@ -452,6 +452,20 @@ TEST_F(GuessWinTest, BadDegreesKeepTheDialogOpenWithTheFlagsTaken) {
   EXPECT_EQ(Text(), before);
 }
 
+TEST_F(GuessWinTest, TheCloseBoxOfTheDialogKeepsTheChoices) {
+  TPlotGWin& w = Make();
+  testhooks::AnswerDialog("SWITCH", [](testhooks::DialogDriver& d) {
+    d.Click(271);
+    d.Click(280);
+    d.Type(212, "5");
+    d.Close();
+  });
+  ASSERT_TRUE(testhooks::SendCommand(&w, 870));
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(w.EnableFlags[i], i == 1) << i;
+  EXPECT_EQ(w.HighestDegree, 2);
+  EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(GuessWinTest, NoKindLeftGivesTheParabolaAndError25) {
   TPlotGWin& w = Make();
   testhooks::AnswerDialog("SWITCH", [&](testhooks::DialogDriver& d) {
