@@ -671,6 +671,22 @@ TEST_F(GuessWinTest, PicturesCarryTheCreatorAndEachTickNumberOnce) {
       Placements(e, epsText, [](const std::smatch& m) { return m[1].str() + ":" + m[2].str(); });
   EXPECT_GE(epsSeen.size(), 4u);
   for (const auto& [key, n] : epsSeen) EXPECT_EQ(n, 1) << key;
+
+  const std::string tex = Path("g.tex");
+  ChooseExportFile(tex);
+  testhooks::AnswerDialog("PICTEX", [](testhooks::DialogDriver& d) {
+    d.Click(251);
+    d.Click(1);
+  });
+  boxes.clear();
+  ASSERT_TRUE(testhooks::SendCommand(&w, 70));
+  EXPECT_EQ(boxes, std::vector<std::string>{"salvo em arquivo TeX"});
+  const std::string t = Bytes(tex);
+  const std::regex texPut("\\\\put \\{([^}]*)\\}[^\\n]* at ([^\\r\\n]*)");
+  const auto texSeen =
+      Placements(t, texPut, [](const std::smatch& m) { return m[2].str() + ":" + m[1].str(); });
+  EXPECT_GE(texSeen.size(), 4u);
+  for (const auto& [key, n] : texSeen) EXPECT_EQ(n, 1) << key;
 }
 
 }  // namespace
