@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -29,6 +30,7 @@
 #include "platform/test_hooks.h"
 #include "platform/testing/test_folder.h"
 #include "shell/dvk_frame.h"
+#include "shell/help_texts.h"
 #include "shell/helpers.h"
 #include "win2d/guess_examples.h"
 #include "win2d/guess_win.h"
@@ -405,6 +407,12 @@ TEST_F(GuessWinTest, AFreshWindowHoldsTheHiddenPolynomial) {
   EXPECT_STREQ(w.HelpNames.Menus[2], "KVGVIEWH");
   EXPECT_STREQ(w.HelpNames.Menus[3], "KVGBTNSH");
   EXPECT_STREQ(w.HelpNames.Menus[7], "KVGMISCH");
+  for (const char* name : {w.HelpNames.General, w.HelpNames.Menus[0], w.HelpNames.Menus[1], w.HelpNames.Menus[2],
+                           w.HelpNames.Menus[3], w.HelpNames.Menus[7]}) {
+    static char text[100000];
+    EXPECT_EQ(LoadHelpText(name, text, sizeof text), 0) << name;
+    EXPECT_GT(std::strlen(text), 200u) << name;
+  }
   for (int i = 0; i < 15; ++i) EXPECT_EQ(w.EnableFlags[i], i == 1) << i;
   EXPECT_EQ(w.LowestDegree, 2);
   EXPECT_EQ(w.HighestDegree, 2);
