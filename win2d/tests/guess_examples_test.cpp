@@ -160,7 +160,7 @@ TEST_F(GuessExamplesTest, DegreeEightRationalsFallBackAboutAQuarterOfTheTime) {
   int rationalFallbacks = 0, polynomialFallbacks = 0;
   for (int s = 0; s < 2000; ++s)
     rationalFallbacks += Example(2, false, 5000 + s, 8, 8) == "(x-1)(x-2)/(x+1)";
-  for (int s = 0; s < 300; ++s) polynomialFallbacks += Example(1, false, 9000 + s, 8, 8) == "(x-1)(x-2)(x+1)";
+  for (int s = 0; s < 1000; ++s) polynomialFallbacks += Example(1, false, 9000 + s, 8, 8) == "(x-1)(x-2)(x+1)";
   EXPECT_GE(rationalFallbacks, 460);
   EXPECT_LE(rationalFallbacks, 620);
   EXPECT_EQ(polynomialFallbacks, 0);
