@@ -226,8 +226,9 @@ void TPlotGWin::DrawAsymptotes(TDC& dc, bool vertical) {
   TPen p = MakePen(pen);
   dc.SelectObject(p);
   dc.SetBkColor(BackgroundColor());
-  // Over a shown x axis (modes 1 and 3) a line at 0 would hide it.
-  const bool axisThere = AxesShown && (AxisChoice == 1 || AxisChoice == 3);
+  // A line at 0 would hide the axis it lies on: the y axis (modes 2 and 3)
+  // for a vertical one, the x axis (modes 1 and 3) for a horizontal one.
+  const bool axisThere = AxesShown && (AxisChoice == 3 || AxisChoice == (vertical ? 2 : 1));
   for (; node; node = node->next.get()) {
     const long double v = node->value;
     if (std::fabs(v) <= kAsymptoteInset && axisThere) continue;

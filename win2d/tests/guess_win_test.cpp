@@ -599,6 +599,14 @@ TEST_F(GuessWinTest, AnAsymptoteOnTheYAxisShowsOnlyWithTheAxesHidden) {
   w.AxesShown = 0;
   const TBitmap& hidden = PaintItems();
   EXPECT_GT(CountColour(hidden, dots, zero - 1, zero + 1), 50);
+  // Only the y axis lies under it: with the x axis alone, or the polar
+  // half-axis, it is drawn.
+  w.AxesShown = 1;
+  for (auto [mode, drawn] : {std::pair{1, true}, std::pair{2, false}, std::pair{4, true}}) {
+    w.AxisChoice = static_cast<int16_t>(mode);
+    const TBitmap& b = PaintItems();
+    EXPECT_EQ(CountColour(b, dots, zero - 1, zero + 1) > 50, drawn) << mode;
+  }
 }
 
 // ---- pictures ---------------------------------------------------------------------------------
