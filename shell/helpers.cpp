@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <random>
 
 #include "platform/text_edit.h"
@@ -298,11 +299,29 @@ std::minstd_rand& Generator() {
   static std::minstd_rand g(1);
   return g;
 }
+std::deque<int>& QueuedRandoms() {
+  static std::deque<int> q;
+  return q;
+}
 }  // namespace
 
 void SeedRandom(unsigned seed) { Generator().seed(seed ? seed : 1); }
 
-int NextRandom() { return static_cast<int>(Generator()() & 0x7FFFFFFF); }
+int NextRandom() {
+  std::deque<int>& q = QueuedRandoms();
+  if (!q.empty()) {
+    const int v = q.front();
+    q.pop_front();
+    return v & 0x7FFFFFFF;
+  }
+  return static_cast<int>(Generator()() & 0x7FFFFFFF);
+}
+
+void QueueRandomValues(const std::vector<int>& values) {
+  std::deque<int>& q = QueuedRandoms();
+  if (values.empty()) q.clear();
+  q.insert(q.end(), values.begin(), values.end());
+}
 
 long double RandomBetween(long double a, long double b) {
   long double r = NextRandom() % 1000000;

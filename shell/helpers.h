@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "shell/ldvec.h"
 
@@ -88,6 +89,10 @@ void ExtendRange(long double v, long double* lo, long double* hi);
 // The run-time generator, seeded once at program start.
 void SeedRandom(unsigned seed);
 int NextRandom();  // non-negative 31-bit
+// For tests: the next NextRandom calls return these values in order (each
+// non-negative), then the generator goes on where it was. An empty list
+// drops what is still queued.
+void QueueRandomValues(const std::vector<int>& values);
 inline int RandomBelow(int n) { return n > 0 ? NextRandom() % n : 0; }
 long double RandomBetween(long double a, long double b);
 

@@ -32,6 +32,20 @@ TEST(RandomBetween, StaysInsideTheOpenInterval) {
   EXPECT_LT(hi, 1);
 }
 
+TEST(QueueRandomValues, ListedValuesComeFirstThenTheGeneratorGoesOn) {
+  SeedRandom(7);
+  const int a = NextRandom(), b = NextRandom();
+  SeedRandom(7);
+  QueueRandomValues({5, 0, 12});
+  EXPECT_EQ(RandomBelow(9), 5);
+  EXPECT_EQ(NextRandom(), 0);
+  EXPECT_EQ(RandomBelow(4), 0);  // 12 % 4
+  EXPECT_EQ(NextRandom(), a);
+  QueueRandomValues({3});
+  QueueRandomValues({});  // dropped before use
+  EXPECT_EQ(NextRandom(), b);
+}
+
 TEST(FormatSmallNumber, Table) {
   struct Case {
     long double v;
