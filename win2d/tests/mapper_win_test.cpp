@@ -425,6 +425,16 @@ TEST_F(MapperTest, HomeInTheDomainSkipsTheGridAndCentresOnAPoint) {
 
 TEST_F(MapperTest, TheRangeRefusesACloseAndGoesWithItsDomain) {
   Open();
+  bool seen = false;
+  for (const testhooks::WindowInfo& info : testhooks::TopLevelWindows()) {
+    if (info.window == range) {
+      seen = true;
+      EXPECT_FALSE(info.closeButton);
+    } else if (info.window == domain) {
+      EXPECT_TRUE(info.closeButton);
+    }
+  }
+  EXPECT_TRUE(seen);
   range->EvClose();
   EXPECT_TRUE(range->GetHandle() != 0);
   EXPECT_TRUE(range->CanClose());
