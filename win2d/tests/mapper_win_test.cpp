@@ -4,6 +4,8 @@
 // what the range window draws.
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <cmath>
 #include <numbers>
 
@@ -11,6 +13,7 @@
 #include "items/sketch.h"
 #include "platform/menu.h"
 #include "win2d/tests/mapper_fixture.h"
+#include "win2d/tests/picture_exports.h"
 
 namespace {
 
@@ -441,4 +444,38 @@ TEST_F(MapperTest, TheRangeRefusesACloseAndGoesWithItsDomain) {
   domain->Destroy();
   EXPECT_EQ(domain->rangeWindow, nullptr);
   range = nullptr;
+}
+
+TEST_F(MapperTest, ASketchStrokeIsWrittenOnceIntoTheDomainsSvg) {
+  Open();
+  Paint(*range);
+  NewMap("zz");
+  auto* start = new SketchNode;
+  RgbPenSpec pen;
+  SetRgbPenSpec(&pen, 0x00ff00, 3, 0);
+  SetSketchNodePen(*start, pen);
+  start->sketchCode = kSketchStart;
+  domain->SketchHead = domain->SketchTail = start;
+  for (LdVec2 p : {LdVec2{-1, -1}, LdVec2{1, 2}, LdVec2{2, -1}}) {
+    auto* n = new SketchNode;
+    n->sketchCode = kSketchPoint;
+    SetSketchNodePoint(*n, p);
+    domain->SketchTail->next = n;
+    domain->SketchTail = n;
+  }
+  domain->SketchChanged();
+  const std::string svg = Path("dominio.svg");
+  ASSERT_TRUE(ExportSvgAtWindowSize(*domain, svg));
+  std::ifstream in(svg);
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  size_t strokes = 0;
+  for (size_t at = text.find("00ff00"); at != std::string::npos; at = text.find("00ff00", at + 1)) ++strokes;
+  EXPECT_EQ(strokes, 1u) << text.substr(0, 2000);
+  // The range writes its own title.
+  const std::string rangeSvg = Path("contradominio.svg");
+  ASSERT_TRUE(ExportSvgAtWindowSize(*range, rangeSvg));
+  std::ifstream rin(rangeSvg);
+  const std::string rtext{std::istreambuf_iterator<char>(rin), {}};
+  EXPECT_NE(rtext.find("Dravik Range plotter"), std::string::npos);
+  EXPECT_NE(rtext.find("00ff00"), std::string::npos);
 }
