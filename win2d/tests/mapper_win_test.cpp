@@ -479,3 +479,59 @@ TEST_F(MapperTest, ASketchStrokeIsWrittenOnceIntoTheDomainsSvg) {
   EXPECT_NE(rtext.find("Dravik Range plotter"), std::string::npos);
   EXPECT_NE(rtext.find("00ff00"), std::string::npos);
 }
+
+TEST_F(MapperTest, TheMenusShowThePlaneTheGridKindAndTheRoomForItems) {
+  Open(true);
+  EXPECT_EQ(testhooks::MenuBarTexts(domain)[1], "&Função");
+  EXPECT_EQ(testhooks::MenuBarTexts(domain)[2], "&Equação");
+  EXPECT_FALSE(testhooks::GetMenuItemState(domain, 410).enabled);
+  EXPECT_TRUE(testhooks::GetMenuItemState(domain, 411).enabled);
+  EXPECT_TRUE(testhooks::GetMenuItemState(domain, 917).enabled);
+  EXPECT_FALSE(testhooks::GetMenuItemState(domain, 873).enabled);
+  EXPECT_EQ(testhooks::GetMenuItemState(domain, 128).text, "&Cursor BE\tJacobiano BD");
+  EXPECT_FALSE(testhooks::GetMenuItemState(domain, 1170).checked);
+  ASSERT_TRUE(testhooks::SendCommand(domain, 1170));
+  EXPECT_TRUE(testhooks::GetMenuItemState(domain, 1170).checked);
+  EXPECT_TRUE(testhooks::GetMenuItemState(range, 764).enabled);
+  EXPECT_FALSE(testhooks::GetMenuItemState(range, 1102).found);
+  // A full inventory greys the new map and the new complex point.
+  domain->Inv->LastUsedIndex = domain->Inv->LastAllowedIndex;
+  EXPECT_FALSE(testhooks::GetMenuItemState(domain, 1102).enabled);
+  EXPECT_FALSE(testhooks::GetMenuItemState(domain, 917).enabled);
+  domain->Inv->LastUsedIndex = 1;
+  Close();
+  Open(false);
+  EXPECT_TRUE(testhooks::GetMenuItemState(domain, 410).enabled);
+  EXPECT_FALSE(testhooks::GetMenuItemState(domain, 411).enabled);
+  EXPECT_FALSE(testhooks::GetMenuItemState(domain, 917).found);
+}
+
+TEST_F(MapperTest, ANewDocumentKeepsItsTitleAndStartsWithTheGridAlone) {
+  Open(true);
+  Paint(*range);
+  NewMap("zz");
+  domain->Modified = 0;
+  const std::string title = domain->FileData->FileName;
+  ASSERT_TRUE(testhooks::SendCommand(domain, 411));
+  EXPECT_EQ(domain->FileData->FileName, title);
+  EXPECT_EQ(domain->Inv->LastUsedIndex, 1);
+  EXPECT_EQ(domain->MappingItemIndex, -1);
+  EXPECT_EQ(range->MappingItemIndex, -1);
+  EXPECT_EQ(domain->Item(0).opt26, -1);
+  EXPECT_EQ(range->SketchHead, nullptr);
+  // Without a map the fit frames the grid box itself.
+  EXPECT_NEAR(static_cast<double>(std::min(range->HalfExtents.x, range->HalfExtents.y)), 5.3, 1e-12);
+}
+
+TEST_F(MapperTest, TheDomainsEvaluatedTextModeDoesNothingOnTheLeftButton) {
+  Open(true);
+  domain->MouseMode = 129;
+  const LdVec2 before = domain->ViewCentre;
+  domain->EvLButtonDown(0, TPoint(100, 100));
+  domain->MouseMode = 128;
+  domain->EvLButtonDown(0, TPoint(100, 100));
+  domain->EvRButtonDown(0, TPoint(100, 100));
+  domain->MouseMode = 125;
+  domain->EvRButtonDown(0, TPoint(0, 0));
+  EXPECT_NE(domain->ViewCentre.x, before.x);
+}
