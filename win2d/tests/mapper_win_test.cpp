@@ -535,3 +535,16 @@ TEST_F(MapperTest, TheDomainsEvaluatedTextModeDoesNothingOnTheLeftButton) {
   domain->EvRButtonDown(0, TPoint(0, 0));
   EXPECT_NE(domain->ViewCentre.x, before.x);
 }
+
+TEST_F(MapperTest, TheRangeSeesTheDomainsResizedInventory) {
+  Open();
+  Paint(*range);
+  NewMap("zz");
+  const int n = domain->Inv->LastAllowedIndex + 40;
+  ASSERT_TRUE(domain->ResizeInventory(n, true));
+  EXPECT_EQ(range->Inv->LastAllowedIndex, n);
+  EXPECT_EQ(range->Inv->Items, domain->Inv->Items);
+  EXPECT_EQ(range->Item(2).kind, ItemKind::ComplexMap);
+  const TBitmap& b = Paint(*range);
+  EXPECT_GT(CountNear(*range, b, {0.75L, 1}, 1, range->PaletteColor(16)), 0);
+}
