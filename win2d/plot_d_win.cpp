@@ -1,10 +1,10 @@
 #include "win2d/plot_d_win.h"
 
-#include "platform/dc.h"
 #include "platform/menu.h"
 #include "platform/resources.h"
 #include "shell/helpers.h"
 #include "win2d/plot_e_win.h"
+#include "win2d/window_start.h"
 
 namespace {
 
@@ -46,18 +46,8 @@ void TPlotDWin::SetupWindow() {
   TPlotCWin::SetupWindow();
   AdjustMenuBar();
   if (FileData) CopyBounded(FileData->FileName, GetCaption());
-  ClearDocument();
-  UnpackWindowSettings();
-  // A new window never starts drawing, pointing or writing texts.
-  if (MouseMode < 121 || MouseMode > 126) MouseMode = 125;
-  KeepPlacementOnScreen();
-  SetWindowPos(WinPlacement.left, WinPlacement.top, WinPlacement.width, WinPlacement.height, SWP_NOZORDER);
-  UpdateView();
-  {
-    TClientDC dc(*this);
-    RecreateLayers(1, dc);
-  }
-  UpdateMenuChecks(true);
+  StartEmptyDocument(*this);
+  ShowNewView(*this);
 }
 
 void TPlotDWin::Destroy(int retVal) { TPlotCWin::Destroy(retVal); }

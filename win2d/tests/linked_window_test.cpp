@@ -323,25 +323,22 @@ TEST_F(LinkedTest, FecharAsksThenEmptiesAndHidesAndTheCommandShowsItAgainEmpty) 
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     LinkedLine(d);
-    boxes.clear();
-    Answer(kCancel);
-    if (r.closeBox)
-      testhooks::RequestClose(&d);
-    else
-      ASSERT_TRUE(testhooks::SendCommand(&d, 357));
-    testhooks::ProcessMessages();
-    EXPECT_FALSE(boxes.empty());
+    // Closed as the row says, the save prompt answered with button.
+    const auto close = [&](int button) {
+      boxes.clear();
+      Answer(button);
+      if (r.closeBox)
+        testhooks::RequestClose(&d);
+      else
+        EXPECT_TRUE(testhooks::SendCommand(&d, 357));
+      testhooks::ProcessMessages();
+      EXPECT_FALSE(boxes.empty());
+    };
+    close(kCancel);
     EXPECT_TRUE(d.IsWindowVisible());
     EXPECT_EQ(d.Inv->LastUsedIndex, 0);
     ASSERT_EQ(w.LinkedWindow, &d);
-    boxes.clear();
-    Answer(kNo);
-    if (r.closeBox)
-      testhooks::RequestClose(&d);
-    else
-      ASSERT_TRUE(testhooks::SendCommand(&d, 357));
-    testhooks::ProcessMessages();
-    EXPECT_FALSE(boxes.empty());
+    close(kNo);
     EXPECT_FALSE(d.IsWindowVisible());
     EXPECT_TRUE(d.Hidden);
     EXPECT_EQ(d.Inv->LastUsedIndex, -1);
