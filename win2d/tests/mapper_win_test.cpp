@@ -548,3 +548,33 @@ TEST_F(MapperTest, TheRangeSeesTheDomainsResizedInventory) {
   const TBitmap& b = Paint(*range);
   EXPECT_GT(CountNear(*range, b, {0.75L, 1}, 1, range->PaletteColor(16)), 0);
 }
+
+TEST_F(MapperTest, TheRangesSizeBackgroundAndFontsGoToTheDomain) {
+  Open();
+  range->Show(SW_SHOW);
+  testhooks::ProcessMessages();
+  range->SetWindowPos(0, 0, 321, 287, SWP_NOZORDER | SWP_NOMOVE);
+  testhooks::ProcessMessages();
+  const TRect outer = range->GetWindowRect();
+  ASSERT_EQ(outer.Width(), 321);
+  EXPECT_EQ(domain->Settings.A[2][6], outer.Width());
+  EXPECT_EQ(domain->Settings.A[2][7], outer.Height());
+  range->ColourIndexTable[0] = 7;
+  range->ColorChanged(0);
+  EXPECT_EQ(domain->Settings.A[2][18], 7);
+  range->FontTable.Sizes[1] = 23;
+  range->FontChanged(1);
+  EXPECT_EQ(domain->FontTable.Sizes[0], 23);
+  range->FontTable.Sizes[5] = 19;
+  range->FontChanged(5);
+  EXPECT_EQ(domain->FontTable.Sizes[3], 19);
+  EXPECT_EQ(domain->FontTable.Sizes[0], 23);
+  // Unlinked, it keeps its changes to itself.
+  range->UnlinkPartner();
+  range->SetWindowPos(0, 0, 400, 300, SWP_NOZORDER | SWP_NOMOVE);
+  testhooks::ProcessMessages();
+  EXPECT_EQ(domain->Settings.A[2][6], 321);
+  EXPECT_EQ(range->Inv->LastUsedIndex, -1);
+  EXPECT_EQ(range->MappingItemIndex, -1);
+  Paint(*range);
+}
