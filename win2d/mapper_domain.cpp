@@ -49,7 +49,6 @@ TDom2Win::TDom2Win(TWindow* parent, const char* title, uint8_t complexPlane)
   CopyBounded(DefaultsFileName, "dom2.ini");
   AssignMenu("DOM2MENU");
   LoadAcceleratorTable("DOM2MENU");
-  std::snprintf(MetafileDescription, sizeof MetafileDescription, "kurvatam v.%d", static_cast<int>(FormatVersion));
   InitFileData(complexPlane ? "maz" : "ma2", title);
   char filter[80] = "";
   LoadString(complexPlane ? kComplexMapFilter : kMapFilter, filter, sizeof filter);
@@ -77,6 +76,8 @@ void TDom2Win::DropRange() {
 }
 
 void TDom2Win::SetupWindow() {
+  // The frame gives the window its format version after constructing it.
+  std::snprintf(MetafileDescription, sizeof MetafileDescription, "kurvatam v.%d", static_cast<int>(FormatVersion));
   TMap2Win::SetupWindow();
   MouseMode = kCursorMode;
   CopyBounded(HelpNames.Menus[kMouseHelpSlot], "KVMBTNSH");
@@ -260,12 +261,6 @@ void TDom2Win::ToggleMonochrome() {
     range->InvalidateLayers(kItemLayer);
     range->Invalidate(false);
   }
-}
-
-bool TDom2Win::ResizeInventory(int n, bool keep) {
-  // The range window reaches the items through this window's inventory
-  // record, which keeps its place.
-  return TMap2Win::ResizeInventory(n, keep);
 }
 
 void TDom2Win::SketchPointAdded(SketchNode* node) {

@@ -28,6 +28,8 @@ TWindow* SharingInterpreterOf(TDom2Win* domain, TWindow* parent) {
 
 TRan2Win::TRan2Win(TWindow* parent, const char* title, uint8_t complexPlane, TDom2Win* domain)
     : TMap2Win(SharingInterpreterOf(domain, parent), title, complexPlane) {
+  // Caption and sizing border, no close box: it closes with its domain.
+  SetNoSystemMenu();
   CopyBounded(DefaultsFileName, "ran2.ini");
   WriteDefaultsFlag = false;  // read like any plot window's, never written
   AssignMenu("RAN2MENU");

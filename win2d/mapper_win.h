@@ -96,7 +96,6 @@ class TDom2Win : public TMap2Win {
   void RepaintCompanions() override;
   void AfterEditRepaint(int kind) override;
   void SketchChanged() override;
-  bool ResizeInventory(int n, bool keep) override;
   void SketchPointAdded(SketchNode* node) override;
   void ClearSketch() override;
   void ToggleMonochrome() override;

@@ -4,6 +4,8 @@
 // what the range window draws.
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <cmath>
 #include <numbers>
 
@@ -11,6 +13,7 @@
 #include "items/sketch.h"
 #include "platform/menu.h"
 #include "win2d/tests/mapper_fixture.h"
+#include "win2d/tests/picture_exports.h"
 
 namespace {
 
@@ -425,10 +428,153 @@ TEST_F(MapperTest, HomeInTheDomainSkipsTheGridAndCentresOnAPoint) {
 
 TEST_F(MapperTest, TheRangeRefusesACloseAndGoesWithItsDomain) {
   Open();
+  bool seen = false;
+  for (const testhooks::WindowInfo& info : testhooks::TopLevelWindows()) {
+    if (info.window == range) {
+      seen = true;
+      EXPECT_FALSE(info.closeButton);
+    } else if (info.window == domain) {
+      EXPECT_TRUE(info.closeButton);
+    }
+  }
+  EXPECT_TRUE(seen);
   range->EvClose();
   EXPECT_TRUE(range->GetHandle() != 0);
   EXPECT_TRUE(range->CanClose());
   domain->Destroy();
   EXPECT_EQ(domain->rangeWindow, nullptr);
   range = nullptr;
+}
+
+TEST_F(MapperTest, ASketchStrokeIsWrittenOnceIntoTheDomainsSvg) {
+  Open();
+  Paint(*range);
+  NewMap("zz");
+  auto* start = new SketchNode;
+  RgbPenSpec pen;
+  SetRgbPenSpec(&pen, 0x00ff00, 3, 0);
+  SetSketchNodePen(*start, pen);
+  start->sketchCode = kSketchStart;
+  domain->SketchHead = domain->SketchTail = start;
+  for (LdVec2 p : {LdVec2{-1, -1}, LdVec2{1, 2}, LdVec2{2, -1}}) {
+    auto* n = new SketchNode;
+    n->sketchCode = kSketchPoint;
+    SetSketchNodePoint(*n, p);
+    domain->SketchTail->next = n;
+    domain->SketchTail = n;
+  }
+  domain->SketchChanged();
+  const std::string svg = Path("dominio.svg");
+  ASSERT_TRUE(ExportSvgAtWindowSize(*domain, svg));
+  std::ifstream in(svg);
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  size_t strokes = 0;
+  for (size_t at = text.find("00ff00"); at != std::string::npos; at = text.find("00ff00", at + 1)) ++strokes;
+  EXPECT_EQ(strokes, 1u) << text.substr(0, 2000);
+  // The range writes its own title.
+  const std::string rangeSvg = Path("contradominio.svg");
+  ASSERT_TRUE(ExportSvgAtWindowSize(*range, rangeSvg));
+  std::ifstream rin(rangeSvg);
+  const std::string rtext{std::istreambuf_iterator<char>(rin), {}};
+  EXPECT_NE(rtext.find("Dravik Range plotter"), std::string::npos);
+  EXPECT_NE(rtext.find("00ff00"), std::string::npos);
+}
+
+TEST_F(MapperTest, TheMenusShowThePlaneTheGridKindAndTheRoomForItems) {
+  Open(true);
+  EXPECT_EQ(testhooks::MenuBarTexts(domain)[1], "&Função");
+  EXPECT_EQ(testhooks::MenuBarTexts(domain)[2], "&Equação");
+  EXPECT_FALSE(testhooks::GetMenuItemState(domain, 410).enabled);
+  EXPECT_TRUE(testhooks::GetMenuItemState(domain, 411).enabled);
+  EXPECT_TRUE(testhooks::GetMenuItemState(domain, 917).enabled);
+  EXPECT_FALSE(testhooks::GetMenuItemState(domain, 873).enabled);
+  EXPECT_EQ(testhooks::GetMenuItemState(domain, 128).text, "&Cursor BE\tJacobiano BD");
+  EXPECT_FALSE(testhooks::GetMenuItemState(domain, 1170).checked);
+  ASSERT_TRUE(testhooks::SendCommand(domain, 1170));
+  EXPECT_TRUE(testhooks::GetMenuItemState(domain, 1170).checked);
+  EXPECT_TRUE(testhooks::GetMenuItemState(range, 764).enabled);
+  EXPECT_FALSE(testhooks::GetMenuItemState(range, 1102).found);
+  // A full inventory greys the new map and the new complex point.
+  domain->Inv->LastUsedIndex = domain->Inv->LastAllowedIndex;
+  EXPECT_FALSE(testhooks::GetMenuItemState(domain, 1102).enabled);
+  EXPECT_FALSE(testhooks::GetMenuItemState(domain, 917).enabled);
+  domain->Inv->LastUsedIndex = 1;
+  Close();
+  Open(false);
+  EXPECT_TRUE(testhooks::GetMenuItemState(domain, 410).enabled);
+  EXPECT_FALSE(testhooks::GetMenuItemState(domain, 411).enabled);
+  EXPECT_FALSE(testhooks::GetMenuItemState(domain, 917).found);
+}
+
+TEST_F(MapperTest, ANewDocumentKeepsItsTitleAndStartsWithTheGridAlone) {
+  Open(true);
+  Paint(*range);
+  NewMap("zz");
+  domain->Modified = 0;
+  const std::string title = domain->FileData->FileName;
+  ASSERT_TRUE(testhooks::SendCommand(domain, 411));
+  EXPECT_EQ(domain->FileData->FileName, title);
+  EXPECT_EQ(domain->Inv->LastUsedIndex, 1);
+  EXPECT_EQ(domain->MappingItemIndex, -1);
+  EXPECT_EQ(range->MappingItemIndex, -1);
+  EXPECT_EQ(domain->Item(0).opt26, -1);
+  EXPECT_EQ(range->SketchHead, nullptr);
+  // Without a map the fit frames the grid box itself.
+  EXPECT_NEAR(static_cast<double>(std::min(range->HalfExtents.x, range->HalfExtents.y)), 5.3, 1e-12);
+}
+
+TEST_F(MapperTest, TheDomainsEvaluatedTextModeDoesNothingOnTheLeftButton) {
+  Open(true);
+  domain->MouseMode = 129;
+  const LdVec2 before = domain->ViewCentre;
+  domain->EvLButtonDown(0, TPoint(100, 100));
+  domain->MouseMode = 128;
+  domain->EvLButtonDown(0, TPoint(100, 100));
+  domain->EvRButtonDown(0, TPoint(100, 100));
+  domain->MouseMode = 125;
+  domain->EvRButtonDown(0, TPoint(0, 0));
+  EXPECT_NE(domain->ViewCentre.x, before.x);
+}
+
+TEST_F(MapperTest, TheRangeSeesTheDomainsResizedInventory) {
+  Open();
+  Paint(*range);
+  NewMap("zz");
+  const int n = domain->Inv->LastAllowedIndex + 40;
+  ASSERT_TRUE(domain->ResizeInventory(n, true));
+  EXPECT_EQ(range->Inv->LastAllowedIndex, n);
+  EXPECT_EQ(range->Inv->Items, domain->Inv->Items);
+  EXPECT_EQ(range->Item(2).kind, ItemKind::ComplexMap);
+  const TBitmap& b = Paint(*range);
+  EXPECT_GT(CountNear(*range, b, {0.75L, 1}, 1, range->PaletteColor(16)), 0);
+}
+
+TEST_F(MapperTest, TheRangesSizeBackgroundAndFontsGoToTheDomain) {
+  Open();
+  range->Show(SW_SHOW);
+  testhooks::ProcessMessages();
+  range->SetWindowPos(0, 0, 321, 287, SWP_NOZORDER | SWP_NOMOVE);
+  testhooks::ProcessMessages();
+  const TRect outer = range->GetWindowRect();
+  ASSERT_EQ(outer.Width(), 321);
+  EXPECT_EQ(domain->Settings.A[2][6], outer.Width());
+  EXPECT_EQ(domain->Settings.A[2][7], outer.Height());
+  range->ColourIndexTable[0] = 7;
+  range->ColorChanged(0);
+  EXPECT_EQ(domain->Settings.A[2][18], 7);
+  range->FontTable.Sizes[1] = 23;
+  range->FontChanged(1);
+  EXPECT_EQ(domain->FontTable.Sizes[0], 23);
+  range->FontTable.Sizes[5] = 19;
+  range->FontChanged(5);
+  EXPECT_EQ(domain->FontTable.Sizes[3], 19);
+  EXPECT_EQ(domain->FontTable.Sizes[0], 23);
+  // Unlinked, it keeps its changes to itself.
+  range->UnlinkPartner();
+  range->SetWindowPos(0, 0, 400, 300, SWP_NOZORDER | SWP_NOMOVE);
+  testhooks::ProcessMessages();
+  EXPECT_EQ(domain->Settings.A[2][6], 321);
+  EXPECT_EQ(range->Inv->LastUsedIndex, -1);
+  EXPECT_EQ(range->MappingItemIndex, -1);
+  Paint(*range);
 }
