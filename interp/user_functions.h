@@ -11,11 +11,14 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "shell/record_serial.h"
+
 struct UserFunctionRecord {
   char body[256] = {};  // in terms of X; X, Y; X, Y, Z
   char name[10] = {};   // as typed, 2..9 letters
   uint16_t arity = 1;   // 1..3
   UserFunctionRecord* next = nullptr;
+  uint64_t serial = NewRecordSerial();  // how the dialog finds its record again
 };
 
 class Interpreter;

@@ -399,7 +399,8 @@ void TFnListDlg::CmButton798() {
     if (!items.empty()) AddAbsoluteValueItem(*Window, items[0]);
   } else if (Mapper) {
     const bool onlyMap = items.size() == 1 && Window->Item(items[0]).kind > 400;
-    Window->SelectItems(onlyMap ? 0 : static_cast<int>(items.size()), items.data());
+    // Nothing chosen is no list at all.
+    Window->SelectItems(onlyMap ? 0 : static_cast<int>(items.size()), items.empty() ? nullptr : items.data());
   } else if (!LogAxes && !items.empty()) {
     Busy = true;
     Window->OpenWebDialog(items[0]);

@@ -124,6 +124,13 @@ int CountOrbitRecords(const OrbitRecord* head) {
   return n;
 }
 
+OrbitRecord* FindOrbitRecord(OrbitRecord* head, uint64_t serial) {
+  if (serial == 0) return nullptr;
+  for (; head; head = head->next)
+    if (head->serial == serial) return head;
+  return nullptr;
+}
+
 long double OrbitStartCoordinate(const OrbitRecord& rec) {
   switch (rec.axisCode) {
     case 24:

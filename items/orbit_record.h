@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "shell/ldvec.h"
+#include "shell/record_serial.h"
 
 struct ExprNode;
 class TPlotWin;
@@ -19,6 +20,7 @@ inline constexpr size_t kValueListMargin = 10;
 inline constexpr uint16_t kNthOrderOrbit = 220;
 
 struct OrbitRecord {
+  uint64_t serial = NewRecordSerial();  // who remembers a record finds it by this
   long double startX = 0;
   long double startY = 0;
   long double startZ = 0;
@@ -63,6 +65,8 @@ void FreeOrbitList(OrbitRecord* head);
 void CopyOrbitList(const OrbitRecord* source, OrbitRecord* target);
 OrbitRecord* CloneOrbitList(const OrbitRecord* head);
 int CountOrbitRecords(const OrbitRecord* head);
+// The list's record with this serial, or null (also for serial 0).
+OrbitRecord* FindOrbitRecord(OrbitRecord* head, uint64_t serial);
 long double OrbitStartCoordinate(const OrbitRecord& rec);
 // Compiles the four strings into the four trees (whatever the compiler
 // gives) and marks their symbols in the window's usage table.

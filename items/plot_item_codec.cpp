@@ -65,6 +65,9 @@ struct FieldReader {
 };
 
 bool LetterUsable(int16_t v) { return v >= -26 && v <= 26; }
+// A family may also run over an extension variable (the mapper's grid
+// families use 28).
+bool FamilyLetterUsable(int16_t v) { return LetterUsable(v) || (v >= 27 && v <= 32); }
 
 // p * 100 + q with both letters usable.
 bool PackedLettersUsable(long double v) {
@@ -128,7 +131,7 @@ bool PlotItemRecordUsable(const PlotItem& item, int lastUsedIndex) {
   if (kind == ItemKind::NthOrder && (item.order < 2 || item.order > 10)) return false;
   // A polynomial's degree indexes its nine points.
   if (kind == ItemKind::Explicit && item.polynomialFlag && (item.opt32 < 1 || item.opt32 > 8)) return false;
-  if (!LetterUsable(item.familyLetter)) return false;
+  if (!FamilyLetterUsable(item.familyLetter)) return false;
   if ((kind == ItemKind::Explicit && item.flag60) || kind == ItemKind::IndefiniteIntegral) {
     if (!LetterUsable(item.opt24)) return false;
   }

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 
+#include "interp/plot_records.h"
 #include "interp/ui/func_win.h"
 #include "items/integration_state.h"
 #include "items/inventory.h"
@@ -124,6 +125,8 @@ class TPlotWin : public TFuncWin {
   void SetupWindow() override;
   void FontChanged(int index) override;
   void UpdateView() override;
+  // Every plotting window copies and exports its picture as a metafile.
+  bool CanCopyPicture() override { return true; }
   // ItemColours belongs to the own inventory; a shared one leaves it null.
   int ItemColourCount() const override {
     return OwnsInventory && ItemColours ? OwnInventory.LastAllowedIndex + 1 : 0;
@@ -189,8 +192,8 @@ class TPlotWin : public TFuncWin {
   // erasing.
   virtual void ClearSketch();
   // The shading after after in list order (after null: the first); null at
-  // the end. The layer that keeps the shadings fills it in.
-  virtual const ShadeRecord* NextShade(const ShadeRecord* after) { return nullptr; }
+  // the end.
+  virtual const ShadeRecord* NextShade(const ShadeRecord* after) { return after ? after->next : Shades; }
 
   // ---- evaluated-text labels and the point list of the label dialogs (eval_text_labels.cpp)
   int ListPointItems(TListBox* list, int anchor) override;

@@ -531,3 +531,9 @@ void TPlot11Win::CmParameterDialog(int index) {
   OpenParameterDialog(index);
   Modified = 1;
 }
+
+int TPlot11Win::ShownParameterLetter() {
+  const TSlideDlg* all = ParameterDialogs[kAllLettersDialog];
+  if (!all || !all->GetHandle() || all->DialogHidden || !all->IsWindowVisible()) return 0;
+  return all->Letter;
+}

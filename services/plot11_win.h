@@ -151,6 +151,7 @@ class TPlot11Win : public TPlot1Win {
   bool ResizeInventory(int n, bool keep) override;
   // The inventory dialog's "tabela": the table window on the item.
   void ShowTables(int16_t item) override { TPlot01Win::ShowTables(item); }
+  int ShownParameterLetter() override;
   // The inventory dialog's rectangle while it is shown.
   void InventoryDialogRect(TRect& out) override;
 

@@ -98,23 +98,21 @@ void TTraceTrajDlg::SetupWindow() {
 
 int32_t TTraceTrajDlg::Positions() const { return BarPositionsOf(Window, kTrajectoryTraceBarEntry); }
 
-bool TTraceTrajDlg::Listed(const OrbitRecord* rec) const {
-  if (!rec || !Window.IsUsedItem(SelectedItem)) return false;
-  for (const OrbitRecord* r = Window.Inv->Items[SelectedItem].orbits; r; r = r->next)
-    if (r == rec) return true;
-  return false;
+OrbitRecord* TTraceTrajDlg::Listed() const {
+  if (!Window.IsUsedItem(SelectedItem)) return nullptr;
+  return FindOrbitRecord(Window.Inv->Items[SelectedItem].orbits, recordSerial_);
 }
 
-const OrbitRecord* TTraceTrajDlg::Record() const { return Listed(record_) ? record_ : nullptr; }
+const OrbitRecord* TTraceTrajDlg::Record() const { return Listed(); }
 
 OrbitRecord* TTraceTrajDlg::CurrentRecord() {
-  if (!record_) return nullptr;
-  if (Listed(record_)) return record_;
+  if (!recordSerial_) return nullptr;
+  if (OrbitRecord* r = Listed()) return r;
   // Its item freed it: the items and their trajectories as they are now.
-  record_ = nullptr;
+  recordSerial_ = 0;
   TComboDlg::RefreshFromWindow();
   if (SelectedItem < 0) ItemSelected();
-  return Listed(record_) ? record_ : nullptr;
+  return Listed();
 }
 
 void TTraceTrajDlg::Span(long double& t0, long double& t1) {
@@ -133,7 +131,7 @@ void TTraceTrajDlg::ShowTimeControls(bool show) {
 
 void TTraceTrajDlg::ItemSelected() {
   Records->ClearList();
-  record_ = nullptr;
+  recordSerial_ = 0;
   const OrbitRecord* head = Window.IsUsedItem(SelectedItem) ? Window.Item(SelectedItem).orbits : nullptr;
   if (!head) {
     ShowTimeControls(false);
@@ -156,11 +154,11 @@ void TTraceTrajDlg::ItemSelected() {
 
 void TTraceTrajDlg::TrajectorySelected() {
   const int row = Records->GetSelIndex();
-  record_ = nullptr;
+  recordSerial_ = 0;
   if (row >= 0 && Window.IsUsedItem(SelectedItem)) {
     OrbitRecord* r = Window.Item(SelectedItem).orbits;
     for (int k = 0; r && k < row; ++k) r = r->next;
-    record_ = r;
+    if (r) recordSerial_ = r->serial;
   }
   SyncScrollBar();
   CmThick();
@@ -168,7 +166,7 @@ void TTraceTrajDlg::TrajectorySelected() {
 }
 
 void TTraceTrajDlg::RefreshFromWindow() {
-  if (record_) CurrentRecord();
+  if (recordSerial_) CurrentRecord();
 }
 
 long double TTraceTrajDlg::ScrollValue() const {
@@ -289,7 +287,7 @@ void TTraceTrajDlg::UpdateButtons() {
 }
 
 bool TTraceTrajDlg::MovePoint(long double t) {
-  OrbitRecord* rec = record_ && Listed(record_) ? record_ : nullptr;
+  OrbitRecord* rec = Listed();
   TrajectoryTraceState& s = state_;
   if (!rec) return false;
   PlotItem& it = Window.Item(SelectedItem);

@@ -4,9 +4,10 @@
 // keeps entry 28 of its bar-unit tables for its scroll bar, and its
 // overlay draws the trace state below.
 //
-// The chosen trajectory is held by its record, which the item frees when
-// its trajectories change; so every use first checks that the item's list
-// still holds it, and chooses again when it is gone.
+// The chosen trajectory is held by its record's serial, since the item
+// frees its records when its trajectories change and a new record may get
+// the old one's address; every use looks the serial up in the item's list
+// and chooses again when it is gone.
 #pragma once
 
 #include <cstdint>
@@ -78,10 +79,10 @@ class TTraceTrajDlg : public TComboDlg {
   TPlot111Win& Plot;
 
  private:
-  // The chosen record, checked against the item's list; when it is gone the
+  // The chosen record, looked up in the item's list; when it is gone the
   // list is refilled as on a new item choice. Null when none is left.
   OrbitRecord* CurrentRecord();
-  bool Listed(const OrbitRecord* rec) const;
+  OrbitRecord* Listed() const;
   // The time span the scroll bar runs over: the record's start and end
   // time, else the view's x extent.
   void Span(long double& t0, long double& t1);
@@ -103,7 +104,7 @@ class TTraceTrajDlg : public TComboDlg {
   TButton* VectorButton;
   TButton* LineButton;
 
-  OrbitRecord* record_ = nullptr;
+  uint64_t recordSerial_ = 0;  // 0: none chosen
   TrajectoryTraceState state_;
 
   DECLARE_RESPONSE_TABLE(TTraceTrajDlg);

@@ -22,7 +22,8 @@ struct DocWindowConstructors {
   // frame takes on them (link the range to its domain before either is
   // created; caption the range window after it was created).
   TDvkWin* (*MapperDomain)(TWindow* parent, const char* title, uint8_t complexPlane) = nullptr;
-  TDvkWin* (*MapperRange)(TWindow* parent, const char* title, uint8_t complexPlane) = nullptr;
+  // The range evaluates with its domain's interpreter from its construction on.
+  TDvkWin* (*MapperRange)(TWindow* parent, const char* title, uint8_t complexPlane, TDvkWin* domain) = nullptr;
   void (*LinkMapper)(TDvkWin* domain, TDvkWin* range) = nullptr;
   void (*UpdateRangeCaption)(TDvkWin* range) = nullptr;
 };

@@ -257,7 +257,7 @@ void TPlotFrame::OpenMapperPair(const char* file, uint8_t complexPlane) {
   // A check that one entry is still free (the name is no longer empty).
   TDvkWin* range = nullptr;
   if (AllocWindowSlot(name, ext, 0, 157, 50) >= 0 && kinds.MapperRange)
-    range = kinds.MapperRange(this, name, complexPlane);
+    range = kinds.MapperRange(this, name, complexPlane, domain);
   if (!range) {
     // Never created: the domain window must not keep its entry.
     WindowSlotTable[slot] = 0;

@@ -336,17 +336,14 @@ bool TInterCCDlg::Walk(int crossed, int traced) {
   PlotItem& curve = Plot.Item(traced);
   const int pieces = CountOrbitRecords(curve.orbits);
   if (pieces == 0) return false;
-  auto listed = [&](const OrbitRecord* p) {
-    for (const OrbitRecord* r = curve.orbits; r; r = r->next)
-      if (r == p) return true;
-    return false;
-  };
   auto startAt = [&](const OrbitRecord* p) {
-    WalkPiece = p;
+    WalkPiece = p->serial;
     WalkState = {p->startX, p->startY, p->startZ};
     Index = 0;
+    return p;
   };
-  if (traced != WalkItem || !WalkPiece || !listed(WalkPiece)) startAt(curve.orbits);
+  const OrbitRecord* piece = FindOrbitRecord(curve.orbits, WalkPiece);
+  if (traced != WalkItem || !piece) piece = startAt(curve.orbits);
   WalkItem = static_cast<int16_t>(traced);
 
   // No loop closes while a step is traced: its length alone ends it.
@@ -357,8 +354,10 @@ bool TInterCCDlg::Walk(int crossed, int traced) {
   const long long steps = static_cast<long long>(pieces) * kScanSubIntervals;
   for (long long k = 0; k < steps && !found; ++k) {
     // Pieces are rebuilt whenever the curve is traced again.
-    if (!listed(WalkPiece)) startAt(curve.orbits);
-    OrbitRecord step = *WalkPiece;
+    if (!curve.orbits) break;
+    piece = FindOrbitRecord(curve.orbits, WalkPiece);
+    if (!piece) piece = startAt(curve.orbits);
+    OrbitRecord step = *piece;
     step.next = nullptr;
     for (int j = 0; j < kOrbitTextCount; ++j) {
       step.orbitText[j] = nullptr;
@@ -367,14 +366,16 @@ bool TInterCCDlg::Walk(int crossed, int traced) {
     }
     step.startX = WalkState.x, step.startY = WalkState.y, step.startZ = WalkState.z;
     step.startT = 0;
-    step.endT = (WalkPiece->endT - WalkPiece->startT) * (1.0L / kScanSubIntervals);
+    step.endT = (piece->endT - piece->startT) * (1.0L / kScanSubIntervals);
     LdVec3 end = WalkState;
     const int code = StepImplicitCrossing(Plot, traced, step, crossed, &end);
     if (code == CrossingResult::Stopped) break;
     WalkState = end;
     if (++Index >= kScanSubIntervals) {
-      const OrbitRecord* next = WalkPiece->next ? WalkPiece->next : curve.orbits;
-      startAt(next);
+      // The step may have traced the curve again.
+      piece = FindOrbitRecord(curve.orbits, WalkPiece);
+      if (piece && piece->next) startAt(piece->next);
+      else if (curve.orbits) startAt(curve.orbits);
     }
     if (code == CrossingResult::Found) {
       found = true;

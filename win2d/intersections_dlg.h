@@ -47,9 +47,10 @@ class TInterCCDlg : public T2ComboDlg {
   int16_t Letter = 1;
   int16_t Status = -1;  // -1 none yet, 0 not found, 1 found
   long double X = 0, Y = 0, Angle = 0, Parameter = 0;
-  // The walk: the current piece of the second item (compared by identity
-  // only; it may be gone) and where the next step starts.
-  const OrbitRecord* WalkPiece = nullptr;
+  // The walk: the serial of the current piece of the second item (it may be
+  // gone, and a new piece may take its address) and where the next step
+  // starts.
+  uint64_t WalkPiece = 0;
   int16_t WalkItem = -1;
   LdVec3 WalkState{};
   // Cleared by the window when the inventory is edited: choosing items

@@ -111,10 +111,11 @@ int TPlotCWin::NewItemThroughEditor(uint16_t kind, long double lo, long double h
     it.frontColor = static_cast<int16_t>(it.pen.color);
     it.opt24 = -1;
   }
-  const bool complexSequence = kind == ItemKind::Sequence && Interp.ComplexSyntax;
-  if (complexSequence) Interp.ComplexArithmetic = 1;
+  // A complex sequence and a map of the z plane compile complex numbers.
+  const bool complexCompile = (kind == ItemKind::Sequence || kind == ItemKind::ComplexMap) && Interp.ComplexSyntax;
+  if (complexCompile) Interp.ComplexArithmetic = 1;
   CompileItem(*this, n);
-  if (complexSequence) Interp.ComplexArithmetic = 0;
+  if (complexCompile) Interp.ComplexArithmetic = 0;
   if ((kind == ItemKind::Flow || kind == ItemKind::Slope) && it.opt32 > 0)
     Interp.SetVariable(it.opt32, it.opt18 * kMarkLengthUnit);
   if (int16_t* remembered = RememberedItemOf(*this, kind)) *remembered = n;

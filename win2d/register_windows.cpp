@@ -18,8 +18,8 @@ void RegisterWin2dWindows() {
   kinds.MapperDomain = [](TWindow* parent, const char* title, uint8_t plane) -> TDvkWin* {
     return new TDom2Win(parent, title, plane);
   };
-  kinds.MapperRange = [](TWindow* parent, const char* title, uint8_t plane) -> TDvkWin* {
-    return new TRan2Win(parent, title, plane);
+  kinds.MapperRange = [](TWindow* parent, const char* title, uint8_t plane, TDvkWin* domain) -> TDvkWin* {
+    return new TRan2Win(parent, title, plane, static_cast<TDom2Win*>(domain));
   };
   kinds.LinkMapper = [](TDvkWin* domain, TDvkWin* range) {
     auto* d = static_cast<TDom2Win*>(domain);

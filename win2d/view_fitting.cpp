@@ -59,6 +59,8 @@ void TPlotCWin::FitWindowToItems() {
   bool found = false;
   for (int i = 0; i <= Inv->LastUsedIndex; ++i) {
     PlotItem& it = Item(i);
+    // Internal items (the mapper's grid) read variables the fit never sets.
+    if (it.opt26 < 0) continue;
     const bool shown = it.visible != 0;
     switch (it.kind) {
       case ItemKind::Explicit:

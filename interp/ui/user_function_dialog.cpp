@@ -71,8 +71,8 @@ int TFuncDlg::SelectedIndex() {
 UserFunctionRecord* TFuncDlg::LiveTarget() {
   if (!editTarget_) return nullptr;
   for (UserFunctionRecord* r = in_.UserFunctionList; r; r = r->next)
-    if (r == editTarget_ && std::strncmp(r->name, targetName_.c_str(), sizeof r->name) == 0) return r;
-  editTarget_ = nullptr;
+    if (r->serial == editTarget_ && std::strncmp(r->name, targetName_.c_str(), sizeof r->name) == 0) return r;
+  editTarget_ = 0;
   return nullptr;
 }
 
@@ -95,7 +95,7 @@ void TFuncDlg::StoreFunction() {
     bodyEdit->Clear();
     in_.UserFunctionsChanged();
     nameEdit_->SetFocus();
-    editTarget_ = nullptr;
+    editTarget_ = 0;
     return;
   }
   window_->ErrorBox(static_cast<int16_t>(result % 1000));
@@ -120,7 +120,7 @@ void TFuncDlg::LoadFunction(bool remember) {
   arityButtons_[arity - 1]->Check();
   nameEdit_->SetFocus();
   if (remember) {
-    editTarget_ = r;
+    editTarget_ = r->serial;
     targetName_ = name;
   }
 }
@@ -130,7 +130,7 @@ void TFuncDlg::CmDelete() {
   if (index < 0) return;
   UserFunctionRecord* r = UserFunctionAt(in_, index);
   if (!r) return;
-  if (r == editTarget_) editTarget_ = nullptr;
+  if (r->serial == editTarget_) editTarget_ = 0;
   DeleteUserFunction(in_, r);
   FillUserFunctionList();
   nameEdit_->SetFocus();

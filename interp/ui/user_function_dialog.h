@@ -41,7 +41,7 @@ class TFuncDlg : public TDlg {
   void CmCopy() { LoadFunction(false); }
   void CmDelete();
 
-  UserFunctionRecord* EditTarget() const { return editTarget_; }
+  UserFunctionRecord* EditTarget() { return LiveTarget(); }
 
  private:
   // The edit target, or null when its record left the list (a document
@@ -54,7 +54,7 @@ class TFuncDlg : public TDlg {
   TEdit* nameEdit_;
   TEdit* bodyEdits_[3];
   TRadioButton* arityButtons_[3];
-  UserFunctionRecord* editTarget_ = nullptr;
+  uint64_t editTarget_ = 0;  // the record's serial, 0 for none
   std::string targetName_;
 
   DECLARE_RESPONSE_TABLE(TFuncDlg);

@@ -276,7 +276,11 @@ TEST(PlotItemUsable, FieldsUsedAsIndicesCountsAndLettersAreChecked) {
       {"polynomial degree 9", 213, [](PlotItem& i) { i.opt32 = 9; }, false},
       {"polynomial degree -1", 213, [](PlotItem& i) { i.opt32 = -1; }, false},
       {"explicit curve, word 32 unused", 201, [](PlotItem& i) { i.opt32 = 40; }, true},
-      {"family letter 27", 202, [](PlotItem& i) { i.familyLetter = 27; }, false},
+      // Families may run over the extension variables 27 .. 32 (the mapper's grid).
+      {"family letter 28", 203, [](PlotItem& i) { i.familyLetter = 28; }, true},
+      {"family letter 32", 202, [](PlotItem& i) { i.familyLetter = 32; }, true},
+      {"family letter 33", 202, [](PlotItem& i) { i.familyLetter = 33; }, false},
+      {"family letter -27", 202, [](PlotItem& i) { i.familyLetter = -27; }, false},
       {"web letter -27", 201, [](PlotItem& i) { i.flag60 = 1; i.opt24 = -27; }, false},
       {"field letter 30", 210, [](PlotItem& i) { i.opt32 = 30; }, false},
       {"field rows 1", 210, [](PlotItem& i) { i.opt14 = 1; }, true},

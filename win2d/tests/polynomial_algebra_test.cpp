@@ -29,7 +29,7 @@ TEST_P(MatrixInverseTest, InvertsWithTheDeterminant) {
   std::vector<long double> inv(c.a.size(), -7);
   long double det = -7;
   ASSERT_EQ(InvertMatrix(c.a.data(), inv.data(), c.n, &det), 0);
-  EXPECT_EQ(std::memcmp(original.data(), c.a.data(), c.a.size() * sizeof(long double)), 0);
+  EXPECT_EQ(original, c.a);  // by value, never by the padding bytes
   for (size_t k = 0; k < inv.size(); ++k) EXPECT_NEAR(static_cast<double>(inv[k]), static_cast<double>(c.inverse[k]), 1e-9) << k;
   EXPECT_NEAR(static_cast<double>(det / c.det), 1.0, 1e-12);
 }
@@ -59,7 +59,8 @@ TEST(MatrixInverse, SingularGivesFourteenWithTenZeroBytesAndKeepsTheMatrix) {
   EXPECT_EQ(InvertMatrix(a, inv, 2, &det), 14);
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&det);
   for (int k = 0; k < 10; ++k) EXPECT_EQ(bytes[k], 0) << k;
-  EXPECT_EQ(std::memcmp(copy, a, sizeof a), 0);
+  // By value: the padding bytes of a long double need not survive a copy.
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(copy[k], a[k]) << k;
 }
 
 TEST(MatrixInverse, AColumnWithoutPivotLeavesTheStepUndone) {
