@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/window.h"
 #include "platform/window_internals.h"
@@ -69,6 +70,8 @@ std::vector<WindowInfo> TopLevelWindows() {
     if (QWidget* ownerWidget = top->parentWidget())
       for (TWindow* o : TWindowAccess::AllWindows())
         if (TWindowAccess::TopWidget(o) == ownerWidget->window()) info.owner = o;
+    if (info.owner && top->windowHandle())
+      info.keptAboveOwner = top->windowHandle()->transientParent() == TWindowAccess::TopWidget(info.owner)->windowHandle();
     list.push_back(info);
   }
   return list;

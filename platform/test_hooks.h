@@ -47,8 +47,10 @@ struct WindowInfo {
   bool closeButton = false;
   bool minimizeButton = false;
   bool maximizeButton = false;
-  // The window it is owned by (kept above), null for a free one.
+  // The window it is owned by, null for a free one; whether the desktop is
+  // told to keep it above that window.
   TWindow* owner = nullptr;
+  bool keptAboveOwner = false;
 };
 std::vector<WindowInfo> TopLevelWindows();
 

@@ -654,10 +654,13 @@ bool TWindow::Create() {
   }
   if (IsFrame()) {
     // Without a system menu: the title hint alone, so the desktop draws no
-    // buttons; the border stays sizable.
-    const Qt::WindowFlags flags = static_cast<TFrameWindow*>(this)->noSystemMenu_
-                                      ? Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                      : Qt::WindowFlags(Qt::Window);
+    // buttons; the border stays sizable. Owned, it is a tool window, the
+    // kind the desktop keeps above its owner (it is told the owner only for
+    // such kinds).
+    const bool bare = static_cast<TFrameWindow*>(this)->noSystemMenu_;
+    const Qt::WindowFlags flags = bare ? (parentWidget ? Qt::Tool : Qt::Window) | Qt::CustomizeWindowHint |
+                                             Qt::WindowTitleHint
+                                       : Qt::WindowFlags(Qt::Window);
     auto* frame = new KvFrame(this, parentWidget, flags);
     auto* area = new KvArea(this, frame);
     frame->setCentralWidget(area);
@@ -685,6 +688,14 @@ bool TWindow::Create() {
   if (impl_->icon) top->setWindowIcon(IconOf(impl_->icon));
   handle_ = g_nextHandle++;
   Handles()[handle_] = this;
+  if (IsFrame() && parentWidget && static_cast<TFrameWindow*>(this)->noSystemMenu_) {
+    // Whose it is, for the desktop.
+    top->winId();
+    QWidget* ownerTop = parentWidget->window();
+    ownerTop->winId();
+    if (top->windowHandle() && ownerTop->windowHandle())
+      top->windowHandle()->setTransientParent(ownerTop->windowHandle());
+  }
   if (IsFrame()) BuildMenuBar(static_cast<TFrameWindow*>(this), static_cast<TFrameWindow*>(this)->menu_);
   if (!IsFrame() && parent_) top->show();
   SetupWindow();

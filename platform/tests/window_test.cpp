@@ -266,6 +266,7 @@ TEST_F(WindowTest, AFrameWithoutSystemMenuHasNoTitleButtonsAndStaysOwned) {
     SCOPED_TRACE(r.window->GetCaption());
     testhooks::WindowInfo info = InfoOf(r.window);
     EXPECT_EQ(info.owner, r.owner);
+    if (r.window == bare) EXPECT_TRUE(info.keptAboveOwner);
     EXPECT_EQ(info.closeButton, r.buttons);
     EXPECT_EQ(info.minimizeButton, r.buttons);
     EXPECT_EQ(info.maximizeButton, r.buttons);

@@ -382,6 +382,17 @@ TEST_F(LinkedTest, TheEndOfLagrangeModeGivesTheLinkedWindowItsOwnBarBack) {
   EXPECT_EQ(testhooks::MenuBarTexts(&d).size(), 8u);
 }
 
+// ---- its help ------------------------------------------------------------------------------------------
+
+TEST(LinkedWindowHelp, TheAnimationHelpTellsWhatTheLinkedWindowIsAndThatFecharEmptiesIt) {
+  const std::string* text = FindDataResource("KVANIMH");
+  ASSERT_NE(text, nullptr);
+  const size_t section = text->find("JANELA LIGADA");
+  ASSERT_NE(section, std::string::npos);
+  for (const char* phrase : {"Janela ligada", "parâmetros", "esvazia", "Fechar"})
+    EXPECT_NE(text->find(phrase, section), std::string::npos) << phrase;
+}
+
 // ---- the owner's destruction --------------------------------------------------------------------------
 
 TEST_F(LinkedTest, TheOwnerGoesWithItsLinkedWindowAndTheDefaultsFileKeepsTheOwnersSettings) {
