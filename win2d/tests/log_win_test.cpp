@@ -22,6 +22,8 @@
 #include "shell/tests/frame_fixture.h"
 #include "graph/view_dialog.h"
 #include "win2d/log_win.h"
+#include "shell/text_win.h"
+#include "platform/text_edit.h"
 #include "win2d/plot2_win.h"
 #include "win2d/tests/picture_exports.h"
 #include "platform/bmp_file.h"
@@ -487,6 +489,17 @@ TEST_F(LogWinTest, ReadingClearsTheGroupMarks) {
   ASSERT_EQ(other.Inv->LastUsedIndex, 0);
   EXPECT_EQ(other.Inv->Marks[0], 0);
   EXPECT_EQ(other.Item(0).pen.color, w.Item(0).pen.color);
+}
+
+TEST_F(LogWinTest, ItsHelpEntryShowsTheLogAxesHelp) {
+  TLogWin& w = Open(2, kDocWidth, kDocHeight);
+  ASSERT_TRUE(testhooks::SendCommand(&w, 354));
+  testhooks::ProcessMessages(5);
+  bool shown = false;
+  for (TPreTextWin* t : Windows<TPreTextWin>())
+    if (t->IsWindowVisible() && t->Edit && t->Edit->GetText().rfind("Kurvata - eixos logarítmicos\n", 0) == 0)
+      shown = true;
+  EXPECT_TRUE(shown);
 }
 
 // The run count most rows of the picture's middle third show: rows on a
