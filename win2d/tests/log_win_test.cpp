@@ -197,6 +197,15 @@ TEST_F(LogWinTest, ANewWindowHoldsItsModesAxesAndRanges) {
                                                                      "&Dois", "A&nim", "&Outros", "Aj&uda"}));
     EXPECT_FALSE(testhooks::GetMenuItemState(&w, 117).found);
     EXPECT_FALSE(testhooks::GetMenuItemState(&w, 103).found);
+    // The axis-arrow command, through the window's own table, greyed only
+    // with both axes logarithmic.
+    const TResponseEntry* arrows = w.GetResponseTable().FindEnabler(110);
+    ASSERT_NE(arrows, nullptr);
+    TCommandEnabler ce(110);
+    arrows->enabler(&w, ce);
+    EXPECT_EQ(ce.IsEnabled(), c.mode != 3);
+    // Zoom and move stay enabled; they do nothing here.
+    for (int id : {106, 107, 322, 323, 324, 325}) EXPECT_TRUE(testhooks::GetMenuItemState(&w, id).enabled) << id;
   }
 }
 
