@@ -65,6 +65,9 @@ class TGridWin : public TDvkWing {
   void ToggleAxes() override;
   // Closes both dialogs without applying them, then the base's.
   void Destroy(int retVal = 0) override;
+  // Both dialogs closed unapplied and deleted; the next command makes them
+  // anew from the window.
+  void CloseViewAndGridDialogs();
 
   char GridDialogTemplate[8] = "SETGRID";
   TGridDlg* GridDialog = nullptr;

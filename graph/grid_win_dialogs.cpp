@@ -57,6 +57,11 @@ void TGridWin::ToggleAxes() {
 }
 
 void TGridWin::Destroy(int retVal) {
+  CloseViewAndGridDialogs();
+  TDvkWing::Destroy(retVal);
+}
+
+void TGridWin::CloseViewAndGridDialogs() {
   if (GridDialog) {
     if (GridDialog->GetHandle()) GridDialog->CloseWindow(IDCANCEL);
     delete GridDialog;
@@ -67,5 +72,4 @@ void TGridWin::Destroy(int retVal) {
     delete ViewDialog;
     ViewDialog = nullptr;
   }
-  TDvkWing::Destroy(retVal);
 }

@@ -376,7 +376,7 @@ void CompileArrowParameter(TPlotWin& w, int index) {
 }
 
 void EvaluateItemRange(TPlotWin& w, int index) {
-  if (w.FirstTwoFixed && (index == 0 || index == 1)) return;
+  if (w.FirstTwoFixed && w.LogAxesMode == 0 && (index == 0 || index == 1)) return;
   PlotItem& it = w.Item(index);
   if (ItemHasRangeText(it) && !it.periodicFlag) {
     long double lo = 0, hi = 0;
@@ -387,7 +387,7 @@ void EvaluateItemRange(TPlotWin& w, int index) {
 }
 
 void EvaluateArrowParameter(TPlotWin& w, int index) {
-  if (w.FirstTwoFixed && (index == 0 || index == 1)) return;
+  if (w.FirstTwoFixed && w.LogAxesMode == 0 && (index == 0 || index == 1)) return;
   PlotItem& it = w.Item(index);
   if ((it.kind != K::Parametric && it.kind != K::SpaceCurve) || !it.polarFlag) return;
   long double v = 0;

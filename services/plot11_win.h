@@ -96,6 +96,13 @@ class TPlot11Win : public TPlot1Win {
   // not is damaged.
   virtual bool ToolDialogStateUsable(int16_t w54, int16_t w55, int16_t w56) const { return true; }
   virtual void SaveToolDialogState(int16_t& w54, int16_t& w55, int16_t& w56) {}
+  // Before a document's settings are applied: 0 when this window takes
+  // the stored log mode (word 51, versions above 32) and view corners
+  // (xmin, xmax, ymin, ymax), else the error code. A window without
+  // logarithmic axes takes only mode 0.
+  virtual int AcceptStoredView(int32_t version, int16_t logMode, const long double corners[4]) {
+    return version > 32 && logMode != 0 && LogAxesMode == 0 ? 6 : 0;
+  }
 
   // ---- what the owning classes make ---------------------------------------------------
   // The inventory dialog (made hidden by the set-up).

@@ -600,7 +600,7 @@ int IvpSlot(uint16_t kind) {
 
 int TPlot11Win::ReadDocumentItems(int32_t v, int16_t last, int16_t nameLength) {
   std::FILE* f = DocFile;
-  const bool clearsMarks = DomainWindow || RangeWindow || LinearRangeWindow;
+  const bool clearsMarks = DomainWindow || RangeWindow || LinearRangeWindow || LogAxesMode != 0;
   for (int i = 0; i <= last; ++i) {
     PlotItem& item = Inv->Items[i];
     if (!ReadPlotItem(f, &item)) return 6;
@@ -719,6 +719,7 @@ int TPlot11Win::ReadDocumentBody(int32_t v) {
   if (Dimension < 3 && v >= 25 && (s.words[53] & (8 | 128 | 256 | 512))) return 6;
   const long least = kLeastItemBytes + (nameLength > 0 ? nameLength + 1 : 0);
   if ((last + 1L) * least > block_io::BytesLeft(f)) return 6;
+  if (int code = AcceptStoredView(v, s.words[51], &s.values[3])) return code;
   ApplyDocSettings(*this, s, v);
   if (!ResizeInventory(std::min(last + 10, kMaxLastAllowedIndex), false)) return 6;
   if (int code = ReadDocumentItems(v, last, nameLength)) return code;

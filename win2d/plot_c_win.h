@@ -273,7 +273,7 @@ class TPlotCWin : public TPlotBWin {
   uint8_t MixShadeColours = 0;          // shades mix their colours
   char SavedCaptionName[256] = "";      // in Lagrange mode
   int16_t LagrangeItem = -1;
-  // The mapper's and the log-axes windows end Lagrange mode on "DOM2MENU".
+  // The mapper's windows end Lagrange mode on "DOM2MENU".
   uint8_t DomainMenuAfterLagrange = 0;
   // Set by a tool dialog's "marcar ponto" before it adds an item.
   uint8_t ToolChange = 0;

@@ -548,7 +548,8 @@ TEST_F(LagrangeTest, TheMenuAfterTheModeFollowsTheWindowsFlag) {
   TLogWin log(nullptr, "semnome1.lkv", 2);
   TDom2Win domain(nullptr, "semnome1.ma2", 0);
   TRan2Win range(nullptr, "semnome1.ma2", 0);
-  EXPECT_EQ(log.DomainMenuAfterLagrange, 1);
+  // The log-axes window puts its own bar back after the 2D one.
+  EXPECT_EQ(log.DomainMenuAfterLagrange, 0);
   EXPECT_EQ(domain.DomainMenuAfterLagrange, 1);
   EXPECT_EQ(range.DomainMenuAfterLagrange, 1);
 }
