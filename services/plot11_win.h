@@ -96,6 +96,10 @@ class TPlot11Win : public TPlot1Win {
   // not is damaged.
   virtual bool ToolDialogStateUsable(int16_t w54, int16_t w55, int16_t w56) const { return true; }
   virtual void SaveToolDialogState(int16_t& w54, int16_t& w55, int16_t& w56) {}
+  // Whether a document's log-axes mode (word 51, already known to be 0..3)
+  // suits this window: a window on linear axes takes only 0, a
+  // logarithmic-axes window only the modes 1..3.
+  virtual bool AcceptsLogAxesMode(int16_t mode) const { return (mode != 0) == (LogAxesMode != 0); }
 
   // ---- what the owning classes make ---------------------------------------------------
   // The inventory dialog (made hidden by the set-up).

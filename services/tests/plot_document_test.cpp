@@ -421,6 +421,7 @@ TEST_F(PlotDocumentTest, OldVersionsReadAcrossEveryGate) {
   for (int v : {8, 10, 12, 13, 15, 16, 17, 18, 19, 23, 24, 25, 30, 31, 32, 33, 40, 41, 42, 46, 47, 50, 51, 53, 54, 55}) {
     WriteAll(Path("old.kv2"), AsVersion(b, v));
     DocTestWin* w = Make("w.kv2");
+    w->LogAxesMode = 3;  // a log-axes window, which takes the mode
     ASSERT_EQ(Load(w, "old.kv2"), 0) << v;
     EXPECT_EQ(w->LevelBackground, v > 12 ? 7 : 1) << v;
     EXPECT_EQ(w->LevelSecondColour, v > 12 ? 9 : 0) << v;
@@ -428,7 +429,7 @@ TEST_F(PlotDocumentTest, OldVersionsReadAcrossEveryGate) {
     EXPECT_EQ(w->UnitChar, v > 17 ? 200 : 176) << v;
     EXPECT_EQ(w->RangeView.x, v > 18 ? 3 : 0) << v;
     EXPECT_EQ(w->ArrowSizePx, v > 40 ? 15 : 7) << v;
-    EXPECT_EQ(w->LogAxesMode, v > 32 ? 2 : 0) << v;
+    EXPECT_EQ(w->LogAxesMode, v > 32 ? 2 : 3) << v;
     EXPECT_EQ(w->NewItem.FieldLength, v > 41 ? 33 : 15) << v;
     EXPECT_EQ(w->Tools.BarPositions[0], v > 31 ? 77 : 100) << v;
     const std::vector<std::string> ivp = {"ivp10"};
