@@ -410,9 +410,10 @@ class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public O
   // 17; both keep the field.
   bool AskWidthValue(int16_t& field, int promptId);
   // The writers' frame shapes: a polyline through w[0..n] (SVG, in pixels
-  // of the world points; EPS, stroked solid), and the PicTeX frame.
+  // of the world points; EPS, stroked in the pen style: 0 solid, 1..4 the
+  // dash patterns, none below 0, solid above 4), and the PicTeX frame.
   void SvgPolylineWorld(const LdVec2* w, int n, ColorRef colour, int width);
-  void EpsStrokePolyline(const LdVec2* pts, int n, ColorRef colour, int width);
+  void EpsStrokePolyline(const LdVec2* pts, int n, ColorRef colour, int width, int16_t style = 0);
   void TeXFrame();
 
   void CmToggleAxes() { ToggleAxes(); }
@@ -515,7 +516,7 @@ class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public O
   // nothing; a polyline runs through p[0..n], a move at each 'M' of
   // commands (n + 1 letters), or only at the start without them.
   void SvgLine(int x1, int y1, int x2, int y2, PenSpec pen);
-  void SvgPolyline(const TPoint* p, int n, ColorRef colour, int width, const char* commands);
+  void SvgPolyline(const TPoint* p, int n, ColorRef colour, int width, const char* commands, int16_t style = 0);
   // (x, y) is the corner written whatever the signs of w and h; a negative
   // width outlines it with the fill text.
   void SvgRect(int x, int y, int w, int h, bool unfilled, ColorRef fill, int width, ColorRef stroke, int rx, int ry,

@@ -68,10 +68,7 @@ bool TDvkWinm::SetupEmfExport() {
   char name[256] = "";
   StrCatMany(name, EmfBaseName, ".emf");
   if (!FileSaveDialog(this, filter, "EMF", name, sizeof name)) return false;
-  // Only the lower-case extension names a metafile here; "fig.EMF" does not.
-  char* cut = std::strstr(name, ".emf");
-  if (!cut) return false;
-  *cut = 0;
+  if (!CutExportExtension(name, ".emf")) return false;
   CopyBounded(EmfBaseName, name);
   return PromptFrameCount(EmfFrameCount, EmfParameterText);
 }

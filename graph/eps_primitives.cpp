@@ -60,20 +60,20 @@ void TDvkWing::EpsWriteCommandPath(const LdVec2* pts, int n, const char* command
 
 namespace {
 
-void StrokeBlock(std::string& t, const TDvkWing& w, ColorRef colour, int width) {
+void StrokeBlock(std::string& t, const TDvkWing& w, ColorRef colour, int width, int16_t style = 0) {
   Line(t, ColourLine(colour));
   Line(t, WidthLine(width));
-  Line(t, w.EpsDashPatterns[0]);
+  Line(t, w.EpsDashPatterns[style >= 1 && style <= 4 ? style : 0]);
   Line(t, "stroke");
 }
 
 }  // namespace
 
-void TDvkWing::EpsStrokePolyline(const LdVec2* pts, int n, ColorRef colour, int width) {
-  if (n < 1) return;
+void TDvkWing::EpsStrokePolyline(const LdVec2* pts, int n, ColorRef colour, int width, int16_t style) {
+  if (n < 1 || style < 0) return;
   std::string t;
   AppendEpsPath(t, pts, n, false, nullptr);
-  StrokeBlock(t, *this, colour, width);
+  StrokeBlock(t, *this, colour, width, style);
   ExportWrite(t);
 }
 

@@ -64,8 +64,9 @@ void TDvkWing::SvgLineWorld(LdVec2 a, LdVec2 b, PenSpec pen) {
   SvgLine(p.x, p.y, q.x, q.y, pen);
 }
 
-void TDvkWing::SvgPolyline(const TPoint* p, int n, ColorRef colour, int width, const char* commands) {
-  if (n < 1) return;
+void TDvkWing::SvgPolyline(const TPoint* p, int n, ColorRef colour, int width, const char* commands,
+                           int16_t style) {
+  if (n < 1 || style < 0) return;
   std::string d;
   for (int i = 0; i <= n; ++i) {
     const bool move = commands ? commands[i] == 'M' : i == 0;
@@ -73,8 +74,10 @@ void TDvkWing::SvgPolyline(const TPoint* p, int n, ColorRef colour, int width, c
     d += " " + Int(p[i].x) + " " + Int(p[i].y);
     if (move) d += " L";
   }
-  ExportWriteLine("<path" + Attr("d", d) + Attr("fill", "none") + Attr("stroke", Hex(colour)) +
-                  Attr("stroke-width", Px(width)) + " />");
+  std::string e = "<path" + Attr("d", d) + Attr("fill", "none") + Attr("stroke", Hex(colour)) +
+                  Attr("stroke-width", Px(width));
+  if (const char* dash = style <= 4 ? SvgDashList(style) : nullptr) e += Attr("stroke-dasharray", dash);
+  ExportWriteLine(e + " />");
 }
 
 void TDvkWing::SvgPolylineWorld(const LdVec2* w, int n, ColorRef colour, int width) {

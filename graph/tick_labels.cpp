@@ -237,7 +237,8 @@ void TDvkWing::DrawXPiFraction(TDC& dc, long double x, long double y, bool above
   // The numerator goes up over texts placed above the point, the
   // denominator down under texts placed below it.
   const int h = f.r1.Height();
-  if (dir > 0)
+  // The flag, not the direction: log axes place every label below.
+  if (above)
     MoveRect(f.r1, 0, -h);
   else
     MoveRect(f.r2, 0, h);

@@ -474,7 +474,9 @@ class EditorOk {
         failed = e;
       } else {
         W.opt26 = static_cast<int16_t>(c);
-        if (W.opt26 != it.opt26 || (c > 0 && W.gridU != UserGridCount(it))) code |= R::Formulas;
+        // A decorated item holds its compiled count, so any count read
+        // recompiles it, and the compiler derives that count afresh.
+        if (W.opt26 != it.opt26 || (c > 0 && W.gridU != it.gridU)) code |= R::Formulas;
       }
     } else if (Bound(216) && !markerKind && K != K::SpaceSegment) {
       if (const int e = Count(Read(216), K == K::Series ? -32765 : 1, K == K::Series ? 32767 : 1500, &W.gridU))

@@ -101,9 +101,9 @@ void TPlotWin::FontChanged(int index) {
 void TPlotWin::UpdateView() {
   TFuncWin::UpdateView();
   const long double scale = UnitsPerPixel.x;
-  CompanionLengths[0] = 0.7L * scale;
-  CompanionLengths[1] = 0.1L * scale;
-  CompanionLengths[2] = 5.0L * scale;
+  CompanionLengths[0] = LoopCloseTolerancePx * scale;
+  CompanionLengths[1] = NullVectorTolerancePx * scale;
+  CompanionLengths[2] = LoopTravelPx * scale;
   if (PlaneCode < 9) Tools.TrajectoryStep = scale;
 }
 

@@ -250,7 +250,7 @@ class TPlotWin : public TFuncWin {
   bool ExportPathBegun() const { return ExportPath.BreakFlags != nullptr; }
   void ExportPathBreak();
   // Writes the runs and frees the arrays.
-  void ExportPathFlush(ColorRef colour, int16_t width);
+  void ExportPathFlush(ColorRef colour, int16_t width, int16_t style = 0);
   void ExportPathFlushColor(PenSpec pen);
   // Appends, beginning a buffer of 2000 when none is begun; a full buffer
   // is written and restarted at its own capacity from its last point.
@@ -357,7 +357,8 @@ class TPlotWin : public TFuncWin {
   // first of the six sums that is on (1..6, 0 none).
   uint8_t RiemannOptions[7] = {};
   int32_t FirstRiemannSum = 0;
-  // The time and phase companions' lengths, following the view's scale.
+  // The pixel tolerances below in world lengths, following the view's
+  // scale; the time and phase companions take their parent's.
   long double CompanionLengths[3] = {0.7L, 0.1L, 5.0L};
   // Window kinds the settings dialog tells apart (the time companion is
   // Trajectory.TimeWindow).
@@ -371,6 +372,7 @@ class TPlotWin : public TFuncWin {
   long double PlanarityWorld = 0.1L;   // PlanarityTolerance / 1000
   long double LoopCloseTolerancePx = 0.7L;
   long double NullVectorTolerancePx = 0.1L;
+  long double LoopTravelPx = 5.0L;  // travel before a trace may close a loop
   uint8_t AbruptAngles = 1;
   uint8_t InfiniteSlope = 0;
   uint8_t OverlayFlag = 0;

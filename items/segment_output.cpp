@@ -91,7 +91,7 @@ void TPlotWin::ExportPathBreak() {
   if (ExportPathBegun() && ExportPath.Last >= 0) ExportPath.BreakFlags[ExportPath.Last] = 1;
 }
 
-void TPlotWin::ExportPathFlush(ColorRef colour, int16_t width) {
+void TPlotWin::ExportPathFlush(ColorRef colour, int16_t width, int16_t style) {
   ExportPathBuffer& p = ExportPath;
   if (!ExportPathBegun()) return;
   if (width < 1) width = 1;
@@ -100,15 +100,16 @@ void TPlotWin::ExportPathFlush(ColorRef colour, int16_t width) {
     while (i < p.Last) {
       int j = i;
       while (j < p.Last && !p.BreakFlags[j]) ++j;
-      if (EpsMode && p.WorldPoints) EpsStrokePolyline(p.WorldPoints + i, j - i, colour, width);
-      if (SvgMode && p.PixelPoints) SvgPolyline(p.PixelPoints + i, j - i, colour, width, nullptr);
+      if (EpsMode && p.WorldPoints) EpsStrokePolyline(p.WorldPoints + i, j - i, colour, width, style);
+      if (SvgMode && p.PixelPoints) SvgPolyline(p.PixelPoints + i, j - i, colour, width, nullptr, style);
       i = j + 1;
     }
   }
   FreeArrays(p);
 }
 
-void TPlotWin::ExportPathFlushColor(PenSpec pen) { ExportPathFlush(PaletteColor(pen.color), pen.width); }
+// The renderers draw their curves in the pen's style, so the export does.
+void TPlotWin::ExportPathFlushColor(PenSpec pen) { ExportPathFlush(PaletteColor(pen.color), pen.width, pen.style); }
 
 void TPlotWin::ExportPathAddWorld(const LdVec2& world, ColorRef colour, int16_t width) {
   if (!EpsMode && !SvgMode) return;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/safe_file.h"
+#include "platform/system.h"
 #include "platform/user_file.h"
 
 namespace {
@@ -186,24 +187,68 @@ int DecodeBmp(const uint8_t* data, size_t size, TBitmap* out) {
   return 0;
 }
 
+namespace {
+
+// The bytes a file's headers say its picture needs (headers, table and
+// pixels), or 0 when the headers are refused or the picture would pass the
+// drawing budget; head holds the file's first bytes.
+size_t StatedBmpBytes(const uint8_t* head, size_t n) {
+  Reader r(head, n);
+  if (!r.Has(0, 14 + 12) || head[0] != 'B' || head[1] != 'M') return 0;
+  const uint32_t offBits = r.U32(10), headerSize = r.U32(14);
+  int64_t width = 0, height = 0;
+  int bitCount = 0;
+  size_t tableAt = 0, tableBytes = 0;
+  if (headerSize == 12) {
+    width = r.U16(18);
+    height = r.I16(20);
+    bitCount = r.U16(24);
+    tableAt = 14 + 12;
+    if (bitCount <= 8) tableBytes = (size_t{1} << std::min(bitCount, 8)) * 3;
+  } else if (headerSize >= 40 && headerSize <= 4096) {
+    width = r.I32(18);
+    height = r.I32(22);
+    bitCount = r.U16(28);
+    tableAt = 14 + headerSize + 12;  // room for the colour masks
+    if (bitCount <= 8) tableBytes = (size_t{1} << std::min(bitCount, 8)) * 4;
+  } else {
+    return 0;
+  }
+  if (r.Failed()) return 0;
+  if (height < 0) height = -height;
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || width * height > kMaxPixels) return 0;
+  if (bitCount < 1 || bitCount > 32) return 0;
+  if (static_cast<unsigned long long>(width * height) * 4 > DrawingMemoryBudget()) return 0;
+  const size_t rowBytes = ((static_cast<size_t>(width) * static_cast<size_t>(bitCount) + 31) / 32) * 4;
+  const size_t pixels = rowBytes * static_cast<size_t>(height);
+  if (pixels > kMaxFile) return 0;
+  // The pixels at the stated offset, or right after the table when that
+  // offset lies past any picture this reader takes.
+  size_t start = std::max<size_t>(offBits, tableAt + tableBytes);
+  if (start > kMaxFile - pixels) start = tableAt + tableBytes;
+  return start + pixels;
+}
+
+}  // namespace
+
 int ReadBmpFile(const char* path, TBitmap* out) {
   int error = 0;
   std::FILE* f = OpenUserFile(path, &error);
   if (!f) return error;
-  std::vector<uint8_t> data;
+  // The headers are judged before anything else is read.
+  std::vector<uint8_t> data(14 + 4096 + 12 + 256 * 4);
+  data.resize(std::fread(data.data(), 1, data.size(), f));
+  const size_t stated = StatedBmpBytes(data.data(), data.size());
+  bool failed = stated == 0;
   uint8_t buf[65536];
-  size_t n;
-  bool tooBig = false;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-    if (data.size() + n > kMaxFile) {
-      tooBig = true;
-      break;
-    }
+  while (!failed && data.size() < stated) {
+    const size_t n = std::fread(buf, 1, std::min(sizeof buf, stated - data.size()), f);
+    if (n == 0) break;
     data.insert(data.end(), buf, buf + n);
   }
-  bool failed = std::ferror(f) != 0;
+  failed = failed || std::ferror(f) != 0;
   std::fclose(f);
-  if (tooBig || failed) return 11;
+  if (failed) return 11;
   return DecodeBmp(data.data(), data.size(), out);
 }
 

@@ -230,7 +230,7 @@ bool TPlot11Win::NewPoint(int mode) {
   const int16_t i = static_cast<int16_t>(Inv->LastUsedIndex);
   PlotItem& it = Item(i);
   if (mode == 4 && it.text[0]) CopyBounded(it.text[0], kItemTextSize, "2.0+1.6i");
-  it.pen.width = NewItem.PenWidth;
+  it.pen.width = static_cast<int16_t>(LineThickness);
   it.pen.style = NewItem.PointStyle;
   it.polarFlag = mode == 1 || mode == 2;
   it.polynomialFlag = 0;

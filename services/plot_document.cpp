@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "graph/dvk_wint.h"
 #include "graph/grid_dialog.h"
@@ -67,7 +68,31 @@ bool ItemSourcesUsable(const PlotItem& item, int index) {
   return item.sourceB >= -1 && item.sourceB < index;
 }
 
-long double ClampedEnd(long double start, long double end) { return end < start + 1e-16L ? start + 1 : end; }
+// Written so that a value that is no number takes the repair too.
+long double ClampedEnd(long double start, long double end) { return !(end >= start + 1e-16L) ? start + 1 : end; }
+
+// Values of the settings record that the reader repairs by their own rule
+// (a range, a default, the nearest int32), and values it ignores. Every
+// other value is taken as it stands, so it must be a number.
+bool DocValueRepaired(int k) {
+  return k == 7 || k == 25 || k == 35 || (k >= 37 && k <= 39) || k == 41 || k == 45 || k == 46 || k == 48 ||
+         k == 49 || k == 51 || k == 52;
+}
+bool DocValueIgnored(int k, int version) {
+  return k == 10 || (k >= 29 && k <= 32) || k == 40 || k == 42 || k == 43 || k >= 62 || (k >= 59 && version <= 18);
+}
+
+// False when a value taken as it stands is no number; a repaired one that
+// is none (an infinity, an unnormal) becomes NaN, which every repair rule
+// below replaces.
+bool PrepareDocValues(DocSettings& s, int version) {
+  for (int k = 0; k < kDocValueCount; ++k) {
+    if (IsUsableExtended(s.values[k]) || DocValueIgnored(k, version)) continue;
+    if (!DocValueRepaired(k)) return false;
+    s.values[k] = std::numeric_limits<long double>::quiet_NaN();
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -191,9 +216,9 @@ void FillDocSettings(TPlot11Win& w, DocSettings* s) {
     v[15 + 3 * e] = w.Carry.axisEnds[e].y;
     v[16 + 3 * e] = w.Carry.axisEnds[e].z;
   }
-  v[20] = w.CompanionLengths[0];
-  v[21] = w.CompanionLengths[1];
-  v[22] = w.CompanionLengths[2];
+  v[20] = w.LoopCloseTolerancePx;
+  v[21] = w.NullVectorTolerancePx;
+  v[22] = w.LoopTravelPx;
   v[23] = w.Carry.spareValue;
   v[24] = w.Carry.rotationStep;
   v[25] = w.ZoomFactor;
@@ -324,12 +349,13 @@ void ApplyDocSettings(TPlot11Win& w, const DocSettings& s, int version) {
   w.TickSpacing = {v[8], v[9]};
   w.Observer = {v[11], v[12], v[13]};
   for (int e = 0; e < 2; ++e) w.Carry.axisEnds[e] = {v[14 + 3 * e], v[15 + 3 * e], v[16 + 3 * e]};
-  w.CompanionLengths[0] = v[20];
-  w.CompanionLengths[1] = v[21];
-  w.CompanionLengths[2] = v[22];
+  // In pixels; the world lengths follow at the next view change.
+  w.LoopCloseTolerancePx = v[20];
+  w.NullVectorTolerancePx = v[21];
+  w.LoopTravelPx = v[22];
   w.Carry.spareValue = v[23];
   w.Carry.rotationStep = v[24];
-  w.ZoomFactor = v[25] < 1e-16L ? 1.01L : v[25];
+  w.ZoomFactor = !(v[25] >= 1e-16L) ? 1.01L : v[25];
   w.Carry.revolution[0] = v[26];
   w.Carry.revolution[1] = v[27];
   w.Carry.stereoValue = v[28];
@@ -339,7 +365,7 @@ void ApplyDocSettings(TPlot11Win& w, const DocSettings& s, int version) {
   w.Tools.Darts = RoundToInt(v[37]);
   w.Tools.IvpDelay = RoundToInt(v[38]);
   w.FrameDelay = RoundToInt(v[39]);
-  w.AspectFactor = v[41] < 1e-16L ? 1 : v[41];
+  w.AspectFactor = !(v[41] >= 1e-16L) ? 1 : v[41];
   w.Integration.LineInterval = {v[44], ClampedEnd(v[44], v[45])};
   int32_t n = RoundToInt(v[46]);
   w.Integration.LineCount = n < 2 ? 1000 : n;
@@ -600,7 +626,9 @@ int IvpSlot(uint16_t kind) {
 
 int TPlot11Win::ReadDocumentItems(int32_t v, int16_t last, int16_t nameLength) {
   std::FILE* f = DocFile;
-  const bool clearsMarks = DomainWindow || RangeWindow || LinearRangeWindow || LogAxesMode != 0;
+  const bool mapper = DomainWindow || RangeWindow || LinearRangeWindow;
+  // The mapper and the logarithmic-axes windows keep no group marks.
+  const bool clearsMarks = mapper || LogAxesMode != 0;
   for (int i = 0; i <= last; ++i) {
     PlotItem& item = Inv->Items[i];
     if (!ReadPlotItem(f, &item)) return 6;
@@ -644,7 +672,7 @@ int TPlot11Win::ReadDocumentItems(int32_t v, int16_t last, int16_t nameLength) {
       if (!PrepareOrbitSystem(static_cast<int16_t>(i))) return 6;
     }
     if (v < 30 && item.kind % 100 == 9) RebuildPointAxisGroups(*this, item);
-    if (i == 0 && clearsMarks && LogAxesMode == 0) SetItemText(item, 1, "t");
+    if (i == 0 && mapper && LogAxesMode == 0) SetItemText(item, 1, "t");
     UpgradeItemTexts(*this, item, v);
   }
   return 0;
@@ -702,9 +730,10 @@ int TPlot11Win::ReadDocumentBody(int32_t v) {
   DocSettings s;
   if (!ReadDocSettings(f, &s)) return 6;
   if ((s.flags[12] != 0) == (Interp.ComplexSyntax != 0)) return 6;
-  // A view (centre, half width, corners) that is no number would show nothing.
-  for (int k = 0; k <= 6; ++k)
-    if (!std::isfinite(s.values[k])) return 6;
+  if (!PrepareDocValues(s, v)) return 6;
+  // No window has a log-axes mode outside 0..3; which of them it may take
+  // is the window's to say (AcceptStoredView).
+  if (v > 32 && (s.words[51] < 0 || s.words[51] > 3)) return 6;
   if (v > 31) {
     for (int32_t& u : s.sliderU)
       if (!ReadInt32LE(f, &u)) return 6;
@@ -732,9 +761,9 @@ int TPlot11Win::ReadDocumentBody(int32_t v) {
   }
   for (Complex* table : {Interp.ParameterLowBounds, Interp.VariableTable, Interp.ParameterHighBounds}) {
     for (int p = 0; p < kVariableCount; ++p) {
-      if (!ReadExtended(f, &table[p].re)) return 6;
+      if (!ReadExtended(f, &table[p].re) || !IsUsableExtended(table[p].re)) return 6;
       table[p].im = 0;
-      if (Interp.ComplexSyntax && !ReadExtended(f, &table[p].im)) return 6;
+      if (Interp.ComplexSyntax && (!ReadExtended(f, &table[p].im) || !IsUsableExtended(table[p].im))) return 6;
     }
   }
   uint8_t reserved[kParameterTableCount * kReservedSlotBytes];
@@ -763,6 +792,10 @@ int TPlot11Win::ReadDocumentBody(int32_t v) {
               ReadExtended(f, &MapGrid.Cartesian.ymin) && ReadExtended(f, &MapGrid.Cartesian.ymax) &&
               ReadExtended(f, &MapGrid.Polar.xmin) && ReadExtended(f, &MapGrid.Polar.xmax) &&
               ReadExtended(f, &MapGrid.Polar.ymin) && ReadExtended(f, &MapGrid.Polar.ymax);
+    for (const long double x : {MapGrid.Cartesian.xmin, MapGrid.Cartesian.xmax, MapGrid.Cartesian.ymin,
+                                MapGrid.Cartesian.ymax, MapGrid.Polar.xmin, MapGrid.Polar.xmax, MapGrid.Polar.ymin,
+                                MapGrid.Polar.ymax})
+      ok = ok && IsUsableExtended(x);
     for (int16_t& c : MapGrid.LineCounts) ok = ok && ReadInt16LE(f, &c);
     ok = ok && ReadUInt8(f, &MapGrid.GridOn);
     if (!ok) return 6;

@@ -21,7 +21,7 @@ namespace {
 namespace K = ItemKind;
 constexpr int kInconsistent = 6;
 constexpr int kOutOfBounds = 17;
-constexpr int kPointListColourRole = 8;
+constexpr int kPointListColourRole = kPointListColourSlot;
 constexpr int kPointsCaption = 279;
 constexpr int kCurveCaption = 110;
 constexpr int kMaxListPointSize = 100;

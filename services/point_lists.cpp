@@ -95,7 +95,7 @@ bool AddPointList(TPlot1Win& w, int curve, const char* text, int16_t pointSize) 
   it.sourceB = -1;
   if (it.text[3]) CopyBounded(it.text[3], kItemTextSize, text ? text : "");
   it.pen.width = pointSize;
-  it.pen.color = 8;
+  it.pen.color = w.ColourIndexTable[kPointListColourSlot];  // the dialog's "cor"
   RebuildPointList(w, n);
   AddItemLabel(&w);
   w.Modified = 1;

@@ -11,6 +11,8 @@ class TPlotWin;
 struct PlotItem;
 
 inline constexpr int16_t kPointListOp = 99;
+// The window's colour slot of new point lists, which the dialog's "cor" edits.
+inline constexpr int kPointListColourSlot = 8;
 
 // Whether a curve of the kind can carry a point list.
 bool IsPointListCurveKind(int kind);

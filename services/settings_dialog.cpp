@@ -552,6 +552,7 @@ void TSettDlg::ReadPixelTolerance(int editId) {
     return;
   }
   (editId == 211 ? Window->NullVectorTolerancePx : Window->LoopCloseTolerancePx) = v;
+  Window->UpdateView();  // the world lengths that the tracers use
   Window->Modified = 1;
   char shown[64] = "";
   Window->FormatValue(v, shown, sizeof shown, false);

@@ -360,7 +360,7 @@ bool AddTracePoint(TPlot1Win& w, int16_t source, const char* text) {
   it.derivedOp = kTracePointOp;
   it.sourceA = source;
   it.sourceB = -1;
-  it.pen.width = w.NewItem.PointSize;
+  it.pen.width = static_cast<int16_t>(w.LineThickness);  // "Tamanho do ponto"
   if (!RebuildTracePoint(w, static_cast<int16_t>(n))) return DropLastEntry(w, n);
   FinishAdd(w, n, false);
   return true;
@@ -600,7 +600,7 @@ bool AddTrajectoryPoint(TPlot1Win& w, int16_t source, const OrbitRecord& orbit, 
   CopyOrbitStartToItem(w, orbit, it, source, t);
   it.sourceB = -1;
   it.derivedOp = kTrajectoryPointOp;
-  it.pen.width = w.NewItem.PointSize;
+  it.pen.width = static_cast<int16_t>(w.LineThickness);  // "Tamanho do ponto"
   if (!RebuildTrajectoryPoint(w, static_cast<int16_t>(n))) return DropLastEntry(w, n);
   FinishAdd(w, n, false);
   return true;

@@ -65,6 +65,15 @@ bool ReadExtended(std::FILE* f, long double* v) {
   return true;
 }
 
+bool IsUsableExtended(long double v) {
+  unsigned char b[sizeof(long double)] = {};
+  std::memcpy(b, &v, sizeof v);
+  const unsigned exponent = (static_cast<unsigned>(b[9] & 0x7F) << 8) | b[8];
+  const bool integerBit = (b[7] & 0x80) != 0;
+  if (exponent == 0x7FFF) return false;
+  return exponent == 0 || integerBit;
+}
+
 bool WriteBytes(std::FILE* f, const void* data, size_t n) { return n == 0 || std::fwrite(data, 1, n, f) == n; }
 
 bool ReadBytes(std::FILE* f, void* data, size_t n) { return n == 0 || std::fread(data, 1, n, f) == n; }

@@ -1,5 +1,6 @@
 #include "shell/helpers.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -209,12 +210,24 @@ int FormatFixed(long double v, int width, int decimals, char* out, size_t cap) {
   if (decimals > 60) decimals = 60;
   if (width < 0) width = 0;
   if (width > 200) width = 200;
-  int n = std::snprintf(out, cap, "%*.*Lf", width, decimals, v);
-  if (n < 0) {
-    if (cap) out[0] = 0;
+  if (cap == 0) return 0;
+  // The padding gives way to the number where the field does not fit: a
+  // wide field in a small buffer keeps the number rather than the blanks.
+  const int digits = std::snprintf(nullptr, 0, "%.*Lf", decimals, v);
+  if (digits < 0) {
+    out[0] = 0;
     return 0;
   }
-  return static_cast<int>(static_cast<size_t>(n) < cap ? n : cap - 1);
+  const size_t room = cap - 1;
+  size_t pad = width > digits ? static_cast<size_t>(width - digits) : 0;
+  pad = static_cast<size_t>(digits) < room ? std::min(pad, room - static_cast<size_t>(digits)) : 0;
+  std::memset(out, ' ', pad);
+  const int n = std::snprintf(out + pad, cap - pad, "%.*Lf", decimals, v);
+  if (n < 0) {
+    out[0] = 0;
+    return 0;
+  }
+  return static_cast<int>(std::min(pad + static_cast<size_t>(n), room));
 }
 
 void FormatScientific(long double v, int decimals, bool star, char* out, size_t cap) {

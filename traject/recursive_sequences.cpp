@@ -151,7 +151,8 @@ int DrawRecursiveOrbit(TPlotWin& win, TDC& dc, int itemIndex, OrbitRecord& rec, 
       if (threeD && !Value(win, item.tree[2], &c)) break;
       next = {a.re, b.re, threeD ? c.re : 0};
     }
-    if (last) break;
+    // The last term is polled and tested for closing too: an orbit whose
+    // next term is its start gets its closing line.
     if (!win.SuppressKeyPolling) key = DrawingAborted(&win) ? 83 : win.PollKey();
     if (std::fabs(next.x - start.x) + std::fabs(next.y - start.y) + std::fabs(next.z - start.z) < closing) {
       returned = true;
@@ -169,6 +170,7 @@ int DrawRecursiveOrbit(TPlotWin& win, TDC& dc, int itemIndex, OrbitRecord& rec, 
         }
       }
     }
+    if (last) break;
     term = next;
     if (threeD && !PointInItemBox(item, term.x, term.y, term.z)) ended = true;
     if (!threeD && item.flag52 && !win.IsPointInView(term)) ended = true;

@@ -71,12 +71,14 @@ int DrawRouletteItem(TPlot0Win& win, TDC& dc, int index) {
     for (int32_t j = 1; j <= n && key == 0; ++j) {
       T = j == n ? end : T + h;
       LdVec2 next{};
+      // A failed sample leaves the base where the last good one was, so
+      // the arc length runs on from there after a gap.
       if (RoulettePoint(win, index, s, base, next, C, backwards) == 0) {
         stroke.Add(C);
+        base = next;
       } else {
         stroke.Break();
       }
-      base = next;
       key = PollUnlessSuspended(win);
     }
     stroke.End();

@@ -164,11 +164,19 @@ TEST_F(EmfExportTest, TwelveFramesWriteTwelveFilesAndTheirList) {
   EXPECT_EQ(ReadWholeFile(dir + "/aANIM.txt"), list);
 }
 
-TEST_F(EmfExportTest, UpperCaseExtensionIsNotAMetafileName) {
+TEST_F(EmfExportTest, TheExtensionInAnyCaseAndOnlyAtTheEndNamesAMetafile) {
   Export("fig.EMF");
-  EXPECT_TRUE(boxes.empty());
-  EXPECT_FALSE(fs::exists(dir + "/fig.EMF"));
+  EXPECT_EQ(boxes, std::vector<std::string>{"salvo em arquivo EMF"});
+  EXPECT_TRUE(fs::exists(dir + "/fig.emf"));
   EXPECT_FALSE(fs::exists(dir + "/fig.EMF.emf"));
+  // ".emf" in a folder's name: the frames and their list go into the folder.
+  fs::create_directories(dir + "/x.emf.d");
+  Export(dir + "/x.emf.d/a.emf", "2");
+  EXPECT_FALSE(FileMetafile("x.emf.d/a0.emf").IsNull());
+  EXPECT_FALSE(FileMetafile("x.emf.d/a1.emf").IsNull());
+  EXPECT_TRUE(fs::exists(dir + "/x.emf.d/aANIM.txt"));
+  EXPECT_FALSE(fs::exists(dir + "/x00.emf"));
+  EXPECT_FALSE(fs::exists(dir + "/xANIM.txt"));
 }
 
 TEST_F(EmfExportTest, CancelledDialogKeepsTheBaseName) {

@@ -640,21 +640,27 @@ TEST_F(ItemEditorOkTest, SurfacesOfRevolutionConfirmedUnchanged) {
   struct Row {
     const char* what;
     std::function<void(PlotItem&)> set;
+    uint32_t code;
   };
   const Row rows[] = {
-      // The stored count is the compiled one; the dialog shows the user's.
-      {"decorated", [](PlotItem& it) {
+      // The stored count is the compiled one; the dialog shows the user's,
+      // which differs from it, so the surface is compiled again.
+      {"decorated",
+       [](PlotItem& it) {
          it.opt26 = 2;
          it.userGridU = 20;
          it.gridU = 39;
-       }},
+       },
+       1u},
       // Only "0 =" shows: the hidden profile edits are not read.
-      {"implicit profile", [](PlotItem& it) {
+      {"implicit profile",
+       [](PlotItem& it) {
          it.opt24 = kImplicitProfile;
          SetText(it, 1, "");
          SetText(it, 2, "");
          SetText(it, 3, "x^2+y^2-1");
-       }},
+       },
+       0u},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -667,7 +673,7 @@ TEST_F(ItemEditorOkTest, SurfacesOfRevolutionConfirmedUnchanged) {
     It(i).aux[10] = 2;
     EXPECT_EQ(Open(i, "EQUA307", [&](DialogDriver& d, TEditExmpDlg&) { d.Click(1); }), IDOK);
     EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0]);
-    EXPECT_EQ(result, 0u);
+    EXPECT_EQ(result, r.code);
   }
 }
 

@@ -223,6 +223,61 @@ TEST(BmpFile, OnlyRegularFilesAreRead) {
   EXPECT_EQ(ReadBmpFile(std::getenv("KURVATA_TEST_HOME"), &b), 11);  // a folder
 }
 
+// The bytes this process has read from files so far.
+long long BytesReadSoFar() {
+  std::FILE* f = std::fopen("/proc/self/io", "r");
+  if (!f) return -1;
+  char key[64];
+  long long value = -1, read = -1;
+  while (std::fscanf(f, "%63s %lld", key, &value) == 2)
+    if (std::string(key) == "rchar:") read = value;
+  std::fclose(f);
+  return read;
+}
+
+// A sparse file of 2 GiB that starts with the bytes.
+std::string HugeFile(const char* name, const std::vector<uint8_t>& head) {
+  const std::string path = TempPath(name);
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return "";
+  if (!head.empty()) std::fwrite(head.data(), 1, head.size(), f);
+  std::fclose(f);
+  if (truncate(path.c_str(), 2LL << 30) != 0) return "";
+  return path;
+}
+
+TEST(BmpFile, AHugeFileIsJudgedByItsHeadersBeforeItsPixelsAreRead) {
+  std::vector<uint8_t> small = EncodeBmp(Noise(4, 4, 3));
+  // Headers of a picture past the pixel limit: 30000 x 30000 at 32 bits.
+  std::vector<uint8_t> huge = Header(30000, 30000, 32, 0, 0, 54);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> head;
+    int code;
+  };
+  const Case cases[] = {
+      {"no headers at all", {}, 11},
+      {"a picture too large", huge, 11},
+      // A small picture with a long tail: what the headers state is read.
+      {"a small picture", small, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = HugeFile("huge.bmp", c.head);
+    ASSERT_FALSE(path.empty());
+    const long long before = BytesReadSoFar();
+    ASSERT_GE(before, 0);
+    TBitmap b;
+    EXPECT_EQ(ReadBmpFile(path.c_str(), &b), c.code);
+    EXPECT_LT(BytesReadSoFar() - before, 1 << 20);
+    if (c.code == 0) {
+      ASSERT_EQ(b.Width(), 4);
+      EXPECT_EQ(b.GetPixel(3, 2), Noise(4, 4, 3).GetPixel(3, 2));
+    }
+    std::remove(path.c_str());
+  }
+}
+
 TEST(BmpFile, FailedWriteKeepsTheOldFile) {
   std::string path = TempPath("keep.bmp");
   TBitmap one = Noise(5, 5, 1);

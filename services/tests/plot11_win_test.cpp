@@ -337,7 +337,8 @@ TEST_F(Plot11Test, CompanionsOpenOnceWithTheirCaptionAndFollowTheView) {
   win->UpdateView();
   const long double upp = win->UnitsPerPixel.x;
   for (CompanionStandIn* c : {win->Time(1), win->Phase(0)}) {
-    EXPECT_NEAR(static_cast<double>(c->CompanionLengths[0]), static_cast<double>(0.7L * upp), 1e-15);
+    // The parent's pixel settings at the parent's scale.
+    EXPECT_NEAR(static_cast<double>(c->CompanionLengths[0]), static_cast<double>(1.5L * upp), 1e-15);
     EXPECT_NEAR(static_cast<double>(c->CompanionLengths[1]), static_cast<double>(0.1L * upp), 1e-15);
     EXPECT_NEAR(static_cast<double>(c->CompanionLengths[2]), static_cast<double>(5.0L * upp), 1e-15);
     EXPECT_EQ(c->UnitsPerPixel.x, upp);

@@ -33,6 +33,7 @@ class PointListFixture : public CombineFixture {
 TEST_F(PointListFixture, ListOnAGraphFollowsTheCurve) {
   Open();
   const int curve = Add(K::Explicit, -5, 5, "", "x^2");
+  win->ColourIndexTable[kPointListColourSlot] = 8;  // as the dialog's "cor" left it
   ASSERT_TRUE(AddPointList(*win, curve, "1, 2, 3", 4));
   const PlotItem& list = win->Item(1);
   EXPECT_EQ(list.kind, K::PointList);

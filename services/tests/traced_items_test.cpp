@@ -223,7 +223,7 @@ TEST_F(TracedFixture, ATracePointFollowsItsChangedSource) {
   const int p = Last();
   EXPECT_EQ(win->Item(p).kind, K::Point);
   EXPECT_EQ(win->Item(p).derivedOp, kTracePointOp);
-  EXPECT_EQ(win->Item(p).pen.width, win->NewItem.PointSize);
+  EXPECT_EQ(win->Item(p).pen.width, win->LineThickness);  // the point size of "Tamanho do ponto"
   EXPECT_STREQ(win->Item(p).text[0], "2");
   auto at = [&](int i) {
     long double x = 0;

@@ -12,6 +12,7 @@
 
 #include "items/marked_points.h"
 #include "shell/col_win.h"
+#include "shell/helpers.h"
 #include "win2d/derived_curves.h"
 #include "win2d/tests/plot2_test_fixture.h"
 
@@ -78,6 +79,10 @@ class RiemannDialogTest : public Plot2Test {
 };
 
 TEST_F(RiemannDialogTest, SixSumsOfASquareWithOneStrip) {
+  // The random point comes from the program's one generator, which the
+  // tests run before in this process have moved on: from a known state
+  // the sum is the same in every run.
+  SeedRandom(1);
   MakeView();
   const int item = AddItem(ItemKind::Explicit, {{1, "x^2"}});
   TRiemDlg& dlg = Open(1);
@@ -88,9 +93,11 @@ TEST_F(RiemannDialogTest, SixSumsOfASquareWithOneStrip) {
   Enter(d, "0", "1", "1");
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(Sums(d), "0.00000|0.25000|1.00000|0.50000|0.33333|");
+  // Whatever the point in the strip, its square shown with five decimals
+  // lies in [0, 1]: a point within 0.002 of an end shows 0.00000 or 1.00000.
   const long double r = std::stold(d.Text(236));
-  EXPECT_GT(r, 0.0L);
-  EXPECT_LT(r, 1.0L);
+  EXPECT_GE(r, 0.0L);
+  EXPECT_LE(r, 1.0L);
   EXPECT_EQ(Win().FirstRiemannSum, 1);
   ASSERT_EQ(Records(item), 1);
   const MarkedPoint* m = Win().Item(item).marks;
