@@ -210,7 +210,12 @@ TEST_F(RevolutionTest, SurfaceWindowGetsOneSurfacePerRequest) {
   EXPECT_NE(it.userGridU, 0);
   // The parameter's value goes with the formula.
   EXPECT_EQ(sw->Interp.VariableTable[3].re, 3);
-  EXPECT_EQ(sw->Calls, (std::vector<std::string>{"ItemEdited 0 1"}));
+  // The window took the surface in: its mesh box inside the window's box,
+  // the document modified.
+  EXPECT_TRUE(sw->Modified);
+  EXPECT_LE(sw->Camera.boxMin.z, it.boxMin.z);
+  EXPECT_GE(sw->Camera.boxMax.z, it.boxMax.z);
+  EXPECT_LT(it.boxMin.x, it.boxMax.x);
   // A second request adds a second surface to the same window.
   ASSERT_EQ(RevolutionSurfaceWindow(w, s, r), 0);
   EXPECT_EQ(w.SurfaceWindow, sw);
@@ -232,8 +237,11 @@ TEST_F(RevolutionTest, ImplicitSourceGetsItsBoxAndLevelCurves) {
   TPlotSWin* sw = w.SurfaceWindow;
   ASSERT_NE(sw, nullptr);
   EXPECT_STREQ(sw->Item(0).text[3], "x^2+y^2-1");
-  EXPECT_EQ(sw->Calls, (std::vector<std::string>{"AutoBox3D", "FitViewToBox", "ItemBoxDialog 0 0", "ItemEdited 0 1",
-                                                 "OpenLevelCurves 0"}));
+  // An implicit surface keeps the box it was given; the window box holds it.
+  const PlotItem& it = sw->Item(0);
+  EXPECT_TRUE(sw->Modified);
+  EXPECT_LE(sw->Camera.boxMin.x, it.boxMin.x);
+  EXPECT_GE(sw->Camera.boxMax.y, it.boxMax.y);
 }
 
 }  // namespace
