@@ -230,6 +230,31 @@ TEST_F(RevolutionTest, SurfaceWindowGetsOneSurfacePerRequest) {
   EXPECT_EQ(sw->Inv->LastUsedIndex, 1);
 }
 
+TEST_F(RevolutionTest, TheSurfaceWindowKeepsItsAnimMenuAndComesBackAfterItsCloseBox) {
+  TPlot2Win& w = Make();
+  const int s = AddItem(ItemKind::Explicit, {{1, "x^2"}});
+  ASSERT_EQ(RevolutionSurfaceWindow(w, s, RevolutionSettings{}), 0);
+  TPlotSWin* sw = w.SurfaceWindow;
+  ASSERT_NE(sw, nullptr);
+  char close[32] = "";
+  LoadString(700, close, sizeof close);
+  const std::vector<std::string> menus = testhooks::MenuBarTexts(sw);
+  ASSERT_EQ(menus.size(), 9u);
+  EXPECT_EQ(menus[6], "A&nim");
+  EXPECT_EQ(menus[8], close);
+  EXPECT_TRUE(sw->AcceptsItem(0));
+  // The close box hides it emptied; the next request shows it again.
+  testhooks::RequestClose(sw);
+  testhooks::ProcessMessages();
+  ASSERT_EQ(w.SurfaceWindow, sw);
+  EXPECT_EQ(sw->Hidden, 1);
+  EXPECT_EQ(sw->Inv->LastUsedIndex, -1);
+  ASSERT_EQ(RevolutionSurfaceWindow(w, s, RevolutionSettings{}), 0);
+  EXPECT_EQ(sw->Hidden, 0);
+  EXPECT_TRUE(sw->IsWindowVisible());
+  EXPECT_EQ(sw->Inv->LastUsedIndex, 0);
+}
+
 TEST_F(RevolutionTest, ImplicitSourceGetsItsBoxAndLevelCurves) {
   TPlot2Win& w = Make();
   const int s = AddItem(ItemKind::Implicit, {{2, "x^2+y^2-1"}});
