@@ -19,14 +19,6 @@ constexpr int kLabelFont = 2;
 constexpr int kLetterE = 5;
 constexpr uint16_t kInventoryMask = 2;
 
-template <class D>
-void CloseAndDelete(D*& d) {
-  if (!d) return;
-  d->Destroy(2);
-  delete d;
-  d = nullptr;
-}
-
 void Refresh(TDlg* d) {
   if (auto* combo = dynamic_cast<TComboDlg*>(d); combo && combo->GetHandle()) combo->RefreshFromWindow();
 }
@@ -111,7 +103,7 @@ void TPlotRWin::RefreshToolDialogs(bool closing) {
     return false;
   };
   auto keep = [closing](bool served, auto*& d) {
-    if (closing || !served) CloseAndDelete(d);
+    if (closing || !served) CloseAndForget(d);
   };
   keep(has({301, 302, 303, 306, 315, 316}), SliceDialog);
   keep(has({301, 302}), StereogramDialog);

@@ -14,14 +14,6 @@ constexpr int kFrenetRole = 9;
 constexpr int kSliceBarEntry = 29;
 constexpr int kAngleBarEntry = 30;
 
-template <class W>
-void CloseAndDelete(W*& w) {
-  if (!w) return;
-  w->Destroy(2);
-  delete w;
-  w = nullptr;
-}
-
 bool Shown(const TDlg* d) { return d && d->GetHandle() && !d->DialogHidden; }
 
 }  // namespace
@@ -76,10 +68,10 @@ void TPlotRWin::SetupWindow() {
 void TPlotRWin::Destroy(int retVal) {
   if (!GetHandle()) return;
   RefreshToolDialogs(true);
-  CloseAndDelete(ObserverDialog);
-  CloseAndDelete(LevelDialog);
-  CloseAndDelete(SurfaceIntersectionDialog);
-  for (TPlotQWin** w : {&LevelWindow, &IntersectionWindow, &StereogramWindow}) CloseAndDelete(*w);
+  CloseAndForget(ObserverDialog);
+  CloseAndForget(LevelDialog);
+  CloseAndForget(SurfaceIntersectionDialog);
+  for (TPlotQWin** w : {&LevelWindow, &IntersectionWindow, &StereogramWindow}) CloseAndForget(*w);
   TPlotQWin::Destroy(retVal);
 }
 

@@ -113,3 +113,13 @@ void GrowBox(LdVec3& lo, LdVec3& hi);
 void EnsureBoxExtent(long double& lo, long double& hi, long double margin);
 // Surfaces with a vertex grid: the surfaces but the implicit ones.
 bool IsMeshSurface(const PlotItem& item);
+
+// A tool dialog or companion closed with the cancel code, deleted and
+// forgotten.
+template <class W>
+void CloseAndForget(W*& w) {
+  if (!w) return;
+  w->Destroy(2);
+  delete w;
+  w = nullptr;
+}
