@@ -165,4 +165,8 @@ bool TPlotRWin::CommandEnabled(int command) {
   return true;
 }
 
-void TPlotRWin::CeCommand(TCommandEnabler& ce) { ce.Enable(CommandEnabled(ce.GetId())); }
+void TPlotRWin::CeCommand(TCommandEnabler& ce) {
+  // A command that nothing handles yet stays greyed whatever its rule says.
+  const int id = ce.GetId();
+  ce.Enable(CommandEnabled(id) && GetResponseTable().FindCommand(id) != nullptr);
+}

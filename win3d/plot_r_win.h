@@ -81,6 +81,8 @@ class TPlotRWin : public TPlotQWin {
   void ComputeItemGeometry(int index);
 
   // ---- command enablers (plot_r_win.cpp) -----------------------------------------------
+  // The rule of the command's enabler; the menu greys a command without a
+  // handler anyway.
   bool CommandEnabled(int command);
   void CeCommand(TCommandEnabler& ce);
   // The item chosen in the shown dx/dt dialog, else -1.

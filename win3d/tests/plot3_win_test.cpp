@@ -48,11 +48,16 @@ TEST_F(Plot3WinTest, EightMenusAndThePolarIntegralBelowTheDoubleIntegral) {
   char text[64] = "";
   one.GetMenuString(1, text, sizeof text, MF_BYPOSITION);
   EXPECT_STREQ(text, "&Integrar f(r,t) r dr dt ...");
-  EXPECT_FALSE(testhooks::GetMenuItemState(&w, 777).enabled);
+  // The commands that have no handler yet stay greyed, whatever their rule.
   ASSERT_TRUE(w.AddItem(ItemKind::CylindricalSurface, 0, 1));
-  EXPECT_TRUE(testhooks::GetMenuItemState(&w, 777).enabled);
-  // The commands that have no handler yet stay greyed.
+  EXPECT_TRUE(w.CommandEnabled(777));
+  EXPECT_FALSE(testhooks::GetMenuItemState(&w, 777).enabled);
+  EXPECT_FALSE(testhooks::GetMenuItemState(&w, 1001).enabled);
   EXPECT_FALSE(testhooks::GetMenuItemState(&w, 987).enabled);
+  // The trace has its handler: its rule shows.
+  EXPECT_FALSE(testhooks::GetMenuItemState(&w, 708).enabled);
+  ASSERT_TRUE(w.AddItem(ItemKind::SpaceCurve, 0, 1));
+  EXPECT_TRUE(testhooks::GetMenuItemState(&w, 708).enabled);
   EXPECT_EQ(w.FileData->Filter, "Arquivos Reve3R (*.KV3)|*.kv3");
   EXPECT_STREQ(w.HelpNames.Menus[0], "KV3FILEH");
   EXPECT_STREQ(w.HelpNames.Menus[7], "KV3MISCH");
