@@ -60,6 +60,15 @@ std::vector<WindowInfo> TopLevelWindows() {
     info.visible = top->isVisible();
     info.minimized = top->isMinimized();
     info.maximized = top->isMaximized();
+    info.active = top->isActiveWindow();
+    const Qt::WindowFlags flags = top->windowFlags();
+    const bool custom = (flags & Qt::CustomizeWindowHint) != 0;
+    info.closeButton = !custom || (flags & Qt::WindowCloseButtonHint);
+    info.minimizeButton = !custom || (flags & Qt::WindowMinimizeButtonHint);
+    info.maximizeButton = !custom || (flags & Qt::WindowMaximizeButtonHint);
+    if (QWidget* ownerWidget = top->parentWidget())
+      for (TWindow* o : TWindowAccess::AllWindows())
+        if (TWindowAccess::TopWidget(o) == ownerWidget->window()) info.owner = o;
     list.push_back(info);
   }
   return list;

@@ -42,6 +42,13 @@ struct WindowInfo {
   bool visible = false;
   bool minimized = false;
   bool maximized = false;
+  bool active = false;
+  // The buttons the desktop is asked to draw in the title bar.
+  bool closeButton = false;
+  bool minimizeButton = false;
+  bool maximizeButton = false;
+  // The window it is owned by (kept above), null for a free one.
+  TWindow* owner = nullptr;
 };
 std::vector<WindowInfo> TopLevelWindows();
 

@@ -285,7 +285,7 @@ class KvArea : public KvForwarding<QWidget> {
 // The outer widget of a frame window.
 class KvFrame : public KvForwarding<QMainWindow> {
  public:
-  KvFrame(TWindow* owner, QWidget* parent) : KvForwarding(owner, parent, Qt::Window) {}
+  KvFrame(TWindow* owner, QWidget* parent, Qt::WindowFlags flags) : KvForwarding(owner, parent, flags) {}
 
  protected:
   void paintEvent(QPaintEvent* e) override {
@@ -653,7 +653,12 @@ bool TWindow::Create() {
     parentWidget = IsFrame() ? parent_->impl_->top.data() : parent_->impl_->area.data();
   }
   if (IsFrame()) {
-    auto* frame = new KvFrame(this, parentWidget);
+    // Without a system menu: the title hint alone, so the desktop draws no
+    // buttons; the border stays sizable.
+    const Qt::WindowFlags flags = static_cast<TFrameWindow*>(this)->noSystemMenu_
+                                      ? Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                      : Qt::WindowFlags(Qt::Window);
+    auto* frame = new KvFrame(this, parentWidget, flags);
     auto* area = new KvArea(this, frame);
     frame->setCentralWidget(area);
     impl_->top = frame;
@@ -844,6 +849,7 @@ bool TWindow::Show(int cmdShow) {
       break;
     case SW_SHOWNOACTIVATE:
       top->setAttribute(Qt::WA_ShowWithoutActivating, true);
+      if (top->isMinimized()) top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
       top->show();
       top->setAttribute(Qt::WA_ShowWithoutActivating, false);
       break;

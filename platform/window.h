@@ -118,6 +118,8 @@ class TWindow {
   // The client area is never made smaller than this, by the user or by
   // SetWindowPos (the window grows to keep it). After Create.
   void SetMinClientSize(int width, int height);
+  // SW_SHOWNOACTIVATE also restores a minimised window, still without taking
+  // the activation from the window that has it.
   bool Show(int cmdShow);
   bool IsWindowVisible() const;
   bool IsIconic() const;
@@ -215,6 +217,13 @@ class TFrameWindow : public TWindow {
   // running it; 0 when none does.
   int FindAccelerator(const TMessage& msg) const;
 
+  // Before Create. The frame gets a caption and a sizing border but no system
+  // menu, hence no close, minimise or maximise button; owned (constructed with
+  // a parent) it stays above its owner. A close request may still come (Alt+F4,
+  // a desktop that ignores the hint): EvClose decides what it does.
+  void SetNoSystemMenu(bool on = true) { noSystemMenu_ = on; }
+  bool HasNoSystemMenu() const { return noSystemMenu_; }
+
   void SetupWindow() override;
 
  protected:
@@ -227,6 +236,7 @@ class TFrameWindow : public TWindow {
   TWindow* client_;
   TMenu menu_;
   const AccelTableRes* accel_ = nullptr;
+  bool noSystemMenu_ = false;
 
   DECLARE_RESPONSE_TABLE(TFrameWindow);
 };

@@ -179,6 +179,12 @@ void TPlot0Win::AutoAnimateParams(int p, bool bounce, bool stopAtValue, long dou
         current[0].re = start + e * 0.01L;
       }
       if (DrawAnimationFrame(frame, p, true, true) == kStopKey) stop = true;
+      {
+        bool moved[kLinkedParameterCount];
+        for (int i = 0; i < kLinkedParameterCount; ++i) moved[i] = selected[i];
+        if (realTime) moved[0] = true;
+        AnimatedParametersMoved(moved, true);
+      }
       const int key = AnimationKey();
       if (key == kStopKey) {
         stop = true;
@@ -240,6 +246,11 @@ void TPlot0Win::AutoAnimateIntegerParam(int p, bool bounce, int n) {
       if (n < 1) k = 0;
       current[p].re = low + k;
       if (DrawAnimationFrame(frame, p, true, true) == kStopKey) stop = true;
+      {
+        bool moved[kLinkedParameterCount] = {};
+        moved[p] = true;
+        AnimatedParametersMoved(moved, true);
+      }
       const int key = AnimationKey();
       if (key == kStopKey) {
         stop = true;
@@ -272,6 +283,7 @@ void TPlot0Win::AutoAnimateFrames(int p, bool bounce, int lastFrame) {
   const Complex* low = Interp.ParameterLowBounds;
   const Complex* high = Interp.ParameterHighBounds;
   bool saved = false;
+  bool moved[kLinkedParameterCount] = {};
   try {
     AnimationRun run(*this, false);
     const unsigned long long bytes =
@@ -291,6 +303,7 @@ void TPlot0Win::AutoAnimateFrames(int p, bool bounce, int lastFrame) {
     bool selected[kLinkedParameterCount];
     int first, last;
     SelectAnimatedParams(selected, first, p, last);
+    for (int i = 0; i < kLinkedParameterCount; ++i) moved[i] = selected[i];
     // Saves nest: the item drawers save and restore around every item.
     Interp.SaveVariables();
     saved = true;
@@ -353,6 +366,7 @@ void TPlot0Win::AutoAnimateFrames(int p, bool bounce, int lastFrame) {
   // Ranges and implicit traces follow the restored values again.
   ReevaluateAllRanges();
   InvalidateImplicitTraces(p);
+  AnimatedParametersMoved(moved, false);
   InvalidateLayers(kTopLayer);
   TClientDC dc(*this);
   PaintLayers(dc);

@@ -93,6 +93,11 @@ class TPlot0Win : public TPlotWin {
   // Renders up to lastFrame + 1 frames into memory, then plays them until S;
   // the parameters are back afterwards.
   void AutoAnimateFrames(int p, bool bounce, int lastFrame);
+  // The animations change the parameters without ParameterChanged: after
+  // each frame of a live animation (live set), and when a frame sequence
+  // has put the values back, with the letters it moved marked. Windows that
+  // pass their parameters on hook in here.
+  virtual void AnimatedParametersMoved(const bool moved[kLinkedParameterCount], bool live) {}
 
   // ---- small services --------------------------------------------------------------
   // A new shading mode (891 opaque, 892 not-XOR, 893 XOR) marks the

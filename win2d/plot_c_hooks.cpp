@@ -13,7 +13,10 @@ void TPlotCWin::ParameterChanged(int parameterIndex) {
                   Tool(ToolDialog::ArcLength)}) {
     auto* integration = dynamic_cast<TPreRiemDlg*>(d);
     if (!integration || !integration->GetHandle() || !integration->Linked) continue;
-    if (integration->LeftLetter != parameterIndex && integration->RightLetter != parameterIndex) continue;
+    // An end without a letter holds 0, which is also '@': only a letter
+    // behind an end ties it.
+    const auto ties = [parameterIndex](int letter) { return letter >= 1 && letter <= 23 && letter == parameterIndex; };
+    if (!ties(integration->LeftLetter) && !ties(integration->RightLetter)) continue;
     if (integration->ReadInterval() != 0 || integration->ComputeValue() != 0) continue;
     integration->ShowResults();
     integration->ShowInterval();

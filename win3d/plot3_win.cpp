@@ -58,7 +58,8 @@ void TPlot3Win::ParameterChanged(int parameterIndex) {
   TPlotRWin::ParameterChanged(parameterIndex);
   TPlotSWin* w = LinkedWindow;
   if (!w || !w->GetHandle()) return;
-  if (w->IsIconic()) w->Show(SW_RESTORE);
+  // Restored without taking the activation from this window.
+  if (w->IsWindowVisible() && w->IsIconic()) w->Show(SW_SHOWNOACTIVATE);
   if (parameterIndex >= 0 && parameterIndex < kVariableCount)
     w->Interp.VariableTable[parameterIndex] = Interp.VariableTable[parameterIndex];
   w->ParameterChanged(parameterIndex);

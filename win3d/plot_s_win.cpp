@@ -41,7 +41,9 @@ void FinishSetup3D(TPlotRWin& w, bool checksLast) {
   if (checksLast) w.UpdateMenuChecks(true);
 }
 
-TPlotSWin::TPlotSWin(TWindow* parent, const char* title) : TPlotRWin(parent, title) {}
+// A pop-up with caption and sizing border: no system menu, so no close
+// button; a close request still comes to EvClose.
+TPlotSWin::TPlotSWin(TWindow* parent, const char* title) : TPlotRWin(parent, title) { SetNoSystemMenu(); }
 
 void TPlotSWin::SetupWindow() {
   TPlotRWin::SetupWindow();

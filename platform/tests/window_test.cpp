@@ -243,6 +243,77 @@ TEST_F(WindowTest, PlacementWorksWhileHiddenAndStateChangesAreSeen) {
   frame.Destroy();
 }
 
+testhooks::WindowInfo InfoOf(TWindow* w) {
+  for (const testhooks::WindowInfo& info : testhooks::TopLevelWindows())
+    if (info.window == w) return info;
+  return {};
+}
+
+TEST_F(WindowTest, AFrameWithoutSystemMenuHasNoTitleButtonsAndStaysOwned) {
+  BaseFrame owner(nullptr, "owner");
+  ASSERT_TRUE(owner.Create());
+  auto* plain = new BaseFrame(&owner, "plain");
+  auto* bare = new BaseFrame(&owner, "bare");
+  bare->SetNoSystemMenu();
+  ASSERT_TRUE(plain->Create());
+  ASSERT_TRUE(bare->Create());
+  struct Row {
+    TWindow* window;
+    TWindow* owner;
+    bool buttons;
+  } rows[] = {{&owner, nullptr, true}, {plain, &owner, true}, {bare, &owner, false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.window->GetCaption());
+    testhooks::WindowInfo info = InfoOf(r.window);
+    EXPECT_EQ(info.owner, r.owner);
+    EXPECT_EQ(info.closeButton, r.buttons);
+    EXPECT_EQ(info.minimizeButton, r.buttons);
+    EXPECT_EQ(info.maximizeButton, r.buttons);
+  }
+  // Still a sizable frame with its menu bar, and a close request still
+  // reaches the window.
+  bare->Show(SW_SHOW);
+  bare->SetWindowPos(10, 10, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+  bare->SetWindowPos(10, 10, 360, 260, SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(bare->GetWindowRect().Width(), 360);
+  EXPECT_FALSE(testhooks::MenuBarTexts(bare).empty());
+  testhooks::RequestClose(bare);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"destroy bare"}));
+  testhooks::ProcessMessages();
+  owner.Destroy();
+}
+
+TEST_F(WindowTest, ShowWithoutActivationRestoresAMinimisedWindowAndLeavesTheActiveOne) {
+  BaseFrame owner(nullptr, "owner");
+  ASSERT_TRUE(owner.Create());
+  owner.Show(SW_SHOW);
+  ASSERT_TRUE(testhooks::WaitUntilActive(&owner));
+  auto* linked = new BaseFrame(&owner, "linked");
+  linked->SetNoSystemMenu();
+  ASSERT_TRUE(linked->Create());
+  struct Row {
+    const char* name;
+    int before;  // how the window is before the show
+  } rows[] = {{"minimised", SW_MINIMIZE}, {"shown", SW_SHOWNOACTIVATE}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    linked->Show(r.before);
+    testhooks::ProcessMessages(20);
+    // The headless desktop activates every window it maps (so a hidden one
+    // cannot be tried here), a minimised one too: the owner takes the
+    // activation back first.
+    owner.BringWindowToTop();
+    ASSERT_TRUE(testhooks::WaitUntilActive(&owner));
+    linked->Show(SW_SHOWNOACTIVATE);
+    testhooks::ProcessMessages(50);
+    EXPECT_TRUE(linked->IsWindowVisible());
+    EXPECT_FALSE(linked->IsIconic());
+    EXPECT_TRUE(InfoOf(&owner).active);
+    EXPECT_FALSE(InfoOf(linked).active);
+  }
+  owner.Destroy();
+}
+
 TEST_F(WindowTest, DroppedFilesArriveInOrderWithTheirFullNames) {
   BaseFrame frame(nullptr, "f");
   ASSERT_TRUE(frame.Create());

@@ -1,5 +1,4 @@
 // The 2D window's command enablers on small inventories.
-#include <set>
 #include <string>
 #include <vector>
 
@@ -84,11 +83,9 @@ TEST_F(Plot2Test, TheToolMenusOfferWhatTheCurveAllows) {
   for (int id : tools) EXPECT_TRUE(testhooks::GetMenuItemState(&w, id).enabled) << id;
 }
 
-// Every entry of the 2D window's menu bar reaches a handler, but for the
-// linked window, which comes with other work.
+// Every entry of the 2D window's menu bar reaches a handler.
 TEST_F(Plot2Test, EveryMenuCommandHasAHandler) {
   TPlot2Win& w = Make();
-  const std::set<int> later = {874};
   const MenuRes* menu = FindMenuResource("PLOT2MENU");
   ASSERT_NE(menu, nullptr);
   std::vector<const MenuItemRes*> pending;
@@ -98,7 +95,7 @@ TEST_F(Plot2Test, EveryMenuCommandHasAHandler) {
     const MenuItemRes* m = pending.back();
     pending.pop_back();
     for (const MenuItemRes& c : m->children) pending.push_back(&c);
-    if (m->kind != MenuItemRes::Item || later.count(m->id)) continue;
+    if (m->kind != MenuItemRes::Item) continue;
     ++seen;
     EXPECT_NE(w.GetResponseTable().FindCommand(m->id), nullptr) << m->id << " " << m->text;
   }
