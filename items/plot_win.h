@@ -20,6 +20,7 @@
 
 #include "interp/plot_records.h"
 #include "interp/ui/func_win.h"
+#include "items/camera_state.h"
 #include "items/integration_state.h"
 #include "items/inventory.h"
 #include "items/usage_table.h"
@@ -331,26 +332,13 @@ class TPlotWin : public TFuncWin {
   TrajectorySettings Trajectory;
   // The mapper's range window: RangeWindow is the mapping flag.
   int16_t MappingItemIndex = -1;
-  // The 3D box and camera, set by the 3D window.
-  LdVec3 BoxMin{-1, -1, -1};
-  LdVec3 BoxMax{1, 1, 1};
-  LdVec3 BoxCentre;
-  LdVec3 BoxScale{1, 1, 1};
-  uint8_t NormalizedBox = 0;
-  LdVec3 Observer{10, 0, 0};
-  LdVec3 ObserverNormalized{10, 0, 0};
-  LdVec3 ViewDirection{10, 0, 0};  // from the box centre towards the observer
-  long double ViewRxy = 10;
-  long double ProjectionScaleX = 10;  // |D|^2 / r_xy
-  long double ProjectionScaleY = 1;   // |D| / r_xy
-  LdVec3 ViewHorizontal{0, 1, 0};
-  uint8_t HiddenPointTest = 0;  // set by the 3D windows
+  // The 3D box and camera, set by the 3D windows.
+  CameraState Camera;
   // The level-curve window's cutting plane: the axis code and its value.
   int16_t LevelAxis = 0;
   long double LevelValue = 0;
   long double LevelTolerance = 0;
   uint8_t ShowingIntersections = 0;
-  long double RayStep = 0.1L;
   uint8_t LongRayStep = 0;  // while a parametric surface is shown
   long double WorldTickSize = 0.2L;
   // Left, middle, right, trapezoid, parabolic, random, shown; and the

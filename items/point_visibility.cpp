@@ -7,9 +7,9 @@
 #include "shell/vectors.h"
 
 bool TPlotWin::PointHiddenBySurfaces(LdVec3 p) {
-  if (!HiddenPointTest) return false;
-  LdVec3 v = Observer - p;
-  SetLengthVec3(v, RayStep);
+  if (!Camera.hiddenTests) return false;
+  LdVec3 v = Camera.observer - p;
+  SetLengthVec3(v, Camera.rayStep);
   if (LongRayStep) v = 10.0L * v;
   const LdVec3 q = p + v;
   for (int i = 0; i <= Inv->LastUsedIndex; ++i) {
@@ -38,8 +38,8 @@ bool TPlotWin::PointHiddenBySurfaces(LdVec3 p) {
 }
 
 bool TPlotWin::PointInViewBox(LdVec3 p) const {
-  return BoxMin.x <= p.x && p.x <= BoxMax.x && BoxMin.y <= p.y && p.y <= BoxMax.y && BoxMin.z <= p.z &&
-         p.z <= BoxMax.z;
+  return Camera.boxMin.x <= p.x && p.x <= Camera.boxMax.x && Camera.boxMin.y <= p.y && p.y <= Camera.boxMax.y &&
+         Camera.boxMin.z <= p.z && p.z <= Camera.boxMax.z;
 }
 
 bool TPlotWin::PointVisible(LdVec3 p) {

@@ -100,39 +100,25 @@ bool TPlotWin::TangentToLogAxes(LdVec2 point, LdVec2& d) const {
   return true;
 }
 
-void TPlotWin::NormalizeBoxPoint(LdVec3& p) const {
-  p = {BoxScale.x * (p.x - BoxCentre.x), BoxScale.y * (p.y - BoxCentre.y), BoxScale.z * (p.z - BoxCentre.z)};
-}
+void TPlotWin::NormalizeBoxPoint(LdVec3& p) const { Camera.NormalizeBoxPoint(p); }
 
 void TPlotWin::DenormalizeBoxPoint(LdVec3& p) const {
-  p = {p.x / BoxScale.x + BoxCentre.x, p.y / BoxScale.y + BoxCentre.y, p.z / BoxScale.z + BoxCentre.z};
+  p = {p.x / Camera.boxScale.x + Camera.boxCentre.x, p.y / Camera.boxScale.y + Camera.boxCentre.y,
+       p.z / Camera.boxScale.z + Camera.boxCentre.z};
 }
 
 void TPlotWin::ComputeBoxScale() {
-  AxisScale(BoxMin.x, BoxMax.x, BoxScale.x);
-  AxisScale(BoxMin.y, BoxMax.y, BoxScale.y);
-  AxisScale(BoxMin.z, BoxMax.z, BoxScale.z);
+  AxisScale(Camera.boxMin.x, Camera.boxMax.x, Camera.boxScale.x);
+  AxisScale(Camera.boxMin.y, Camera.boxMax.y, Camera.boxScale.y);
+  AxisScale(Camera.boxMin.z, Camera.boxMax.z, Camera.boxScale.z);
 }
 
-void TPlotWin::ProjectPoint3D(LdVec3 p, LdVec2& out) {
-  LdVec3 v;
-  if (NormalizedBox) {
-    NormalizeBoxPoint(p);
-    v = ObserverNormalized - p;
-  } else {
-    v = Observer - p;
-  }
-  const LdVec3& d = ViewDirection;
-  const long double t = DotVec3(v, d);
-  // A point in the observer's own plane still gets a finite place.
-  const long double k = std::fabs(t) < 1e-16L ? 1e16L : 1.0L / t;
-  out.x = (d.y * v.x - d.x * v.y) * ProjectionScaleX * k;
-  out.y = ((d.z * v.x - d.x * v.z) * d.x + (d.z * v.y - d.y * v.z) * d.y) * ProjectionScaleY * k;
-}
+void TPlotWin::ProjectPoint3D(LdVec3 p, LdVec2& out) { out = Camera.Project(p); }
 
 const LdVec3& TPlotWin::SetViewHorizontalAxis() {
-  if (ViewRxy >= 1e-16L) ViewHorizontal = {-ViewDirection.y / ViewRxy, ViewDirection.x / ViewRxy, 0};
-  return ViewHorizontal;
+  if (Camera.rxy >= 1e-16L)
+    Camera.horizontalAxis = {-Camera.viewDirection.y / Camera.rxy, Camera.viewDirection.x / Camera.rxy, 0};
+  return Camera.horizontalAxis;
 }
 
 void TPlotWin::ProjectToPixel(LdVec3 p, TPoint& out) {

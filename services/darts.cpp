@@ -47,8 +47,8 @@ bool ThrowDarts(TPlot0Win& win, TDC& dc, LdVec3* centroid, const RegionRecord* r
   win.Interp.SaveVariables();
   const long double corner[3] = {win.ViewBox.xmin, win.ViewBox.ymin, 0};
   const long double far[3] = {win.ViewBox.xmax, win.ViewBox.ymax, 1};
-  win.BoxMin = {corner[0], corner[1], corner[2]};
-  win.BoxMax = {far[0], far[1], far[2]};
+  win.Camera.boxMin = {corner[0], corner[1], corner[2]};
+  win.Camera.boxMax = {far[0], far[1], far[2]};
   const long double size[3] = {far[0] - corner[0], far[1] - corner[1], far[2] - corner[2]};
   win.ShowAnimationStatus(kAnyKeyStatus, 0, 1);
   win.SetFocus();

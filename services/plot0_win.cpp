@@ -104,13 +104,13 @@ void TPlot0Win::UpdateMenuChecks(bool redraw) {
   int linked = 0;
   for (int p = 1; p <= 23; ++p) linked += LinkedParameters[p] != 0;
   CheckMenu(627, linked >= 2);
-  CheckMenu(773, boxShown != 0);
+  CheckMenu(773, Camera.boxShown != 0);
   CheckMenu(116, AxisNamesShown != 0);
-  CheckMenu(775, boxCoordinates != 0);
-  CheckMenu(776, hideSegments != 0);
-  CheckMenu(830, userAxisEnds != 0);
-  CheckMenu(788, hideParametric != 0);
-  CheckMenu(700, cubeMode != 0);
+  CheckMenu(775, Camera.boxCoordinates != 0);
+  CheckMenu(776, Camera.hideSegments != 0);
+  CheckMenu(830, Camera.userAxisEnds != 0);
+  CheckMenu(788, Camera.hideParametric != 0);
+  CheckMenu(700, Camera.cubeMode != 0);
   TPlotWin::UpdateMenuChecks(redraw);
 }
 
@@ -203,13 +203,13 @@ void TPlot0Win::CmPointSize() {
 
 void TPlot0Win::CmFieldOfView() {
   char text[20];
-  std::snprintf(text, sizeof text, "%d", static_cast<int>(FieldOfView));
+  std::snprintf(text, sizeof text, "%d", static_cast<int>(Camera.marchSteps));
   if (InputText(kFieldOfViewCaption, kFieldOfViewPrompt, text, sizeof text) != IDOK) return;
   const int v = ReadDecimal(text);
   if (v < 1 || v > kMaxShortSetting) {
     ErrorBox(kPositiveValue);
     return;
   }
-  FieldOfView = static_cast<int16_t>(v);
-  FieldOfViewInverse = 1.0L / v;
+  Camera.marchSteps = static_cast<int16_t>(v);
+  Camera.marchStepInverse = 1.0L / v;
 }

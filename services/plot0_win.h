@@ -146,20 +146,13 @@ class TPlot0Win : public TPlotWin {
   // Set by the item editor before it asks for a colour; the 3D window's
   // colour pick reads and clears it.
   uint8_t EditorColourRequest = 0;
-  int16_t FieldOfView = 12;
-  long double FieldOfViewInverse = 1.0L / 12;
   long double ClickZoomFactor = 0.1L;
   // The document reader asks the next paint to announce the new inventory.
   uint8_t InventoryNoticePending = 0;
   // Set by the level-1 layer's command 831.
   uint8_t EvaluateParameters = 0;
-  // The switches of the 3D windows, checked here for every window kind.
-  uint8_t hideSegments = 1;    // 776
-  uint8_t boxShown = 0;        // 773
-  uint8_t boxCoordinates = 0;  // 775
-  uint8_t userAxisEnds = 0;    // 830
-  uint8_t cubeMode = 0;        // 700
-  uint8_t hideParametric = 0;  // 788
+  // The switches of the 3D windows (in Camera) are checked here for every
+  // window kind.
   // 116 follows AxisNamesShown.
   // The animation: the continuous step's factor, the frames' busy-wait
   // units, the slides of each parameter, the real-time mode of @ (for one

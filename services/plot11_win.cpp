@@ -338,7 +338,8 @@ void TPlot11Win::DrawCompanionStep(TPlot1Win& companion, bool phase, long double
 }
 
 LdVec3 TPlot11Win::CameraCentre() const {
-  return LdVec3{(BoxMin.x + BoxMax.x) / 2, (BoxMin.y + BoxMax.y) / 2, (BoxMin.z + BoxMax.z) / 2};
+  return LdVec3{(Camera.boxMin.x + Camera.boxMax.x) / 2, (Camera.boxMin.y + Camera.boxMax.y) / 2,
+                (Camera.boxMin.z + Camera.boxMax.z) / 2};
 }
 
 void TPlot11Win::OpenTimeWindow(int k) { OpenCompanion(false, k); }

@@ -53,7 +53,6 @@ InventoryPlace PlaceInventoryDialog(const TRect& window, int screenWidth);
 // kept so that a document reopens with them as it was written.
 struct DocumentCarry {
   int16_t stereo[3] = {60, 8, 1};  // the three stereogram settings
-  int16_t rotationSlides = 30;
   int16_t lagrangeSetting = 2;
   uint8_t lagrangeFlag = 1;
   int16_t webDefault = 0;
@@ -64,10 +63,8 @@ struct DocumentCarry {
   uint8_t tickLabels = 0;
   uint8_t reservedFlags[3] = {};
   long double spareValue = 0;
-  long double rotationStep = 0.10471975511965977461542144610932L;  // pi / 30
   long double revolution[2] = {};
   long double stereoValue = 0;
-  LdVec3 axisEnds[2];
 };
 
 class TPlot11Win : public TPlot1Win {

@@ -103,7 +103,7 @@ void FillDocSettings(TPlot11Win& w, DocSettings* s) {
   int16_t* k = s->words;
   k[0] = w.Decimals;
   k[1] = static_cast<int16_t>(w.MouseMode);
-  k[2] = Flag01(w.hideSegments);
+  k[2] = Flag01(w.Camera.hideSegments);
   k[3] = w.LevelBackground;
   k[4] = w.XLabelEvery;
   k[5] = w.YLabelEvery;
@@ -119,8 +119,8 @@ void FillDocSettings(TPlot11Win& w, DocSettings* s) {
   k[15] = Flag01(w.AxisNamesShown);
   k[16] = w.NumberOptions;
   k[17] = w.Carry.stereo[1];
-  k[18] = w.FieldOfView;
-  k[19] = w.Carry.rotationSlides;
+  k[18] = w.Camera.marchSteps;
+  k[19] = w.Camera.turnFrames;
   k[20] = w.Carry.stereo[2];
   k[21] = w.XTickDecimals;
   k[22] = w.YTickDecimals;
@@ -131,7 +131,7 @@ void FillDocSettings(TPlot11Win& w, DocSettings* s) {
   k[27] = w.SecondPrinterThickness;
   k[28] = static_cast<int16_t>(w.TeXVariant);
   k[29] = w.BackgroundBitmap ? kBlockPresent : 0;
-  k[37] = w.cubeMode ? kBlockPresent : 0;
+  k[37] = w.Camera.cubeMode ? kBlockPresent : 0;
   k[38] = w.AxisPenWidth;
   k[39] = w.PiChar;
   k[40] = w.PolarSectors;
@@ -171,18 +171,18 @@ void FillDocSettings(TPlot11Win& w, DocSettings* s) {
   uint8_t* f = s->flags;
   f[0] = Byte01(w.BoxMode);
   f[1] = Byte01(w.InventoryDialog && w.InventoryDialog->GetHandle() && w.InventoryDialog->IsWindowVisible());
-  f[2] = Byte01(w.boxShown);
+  f[2] = Byte01(w.Camera.boxShown);
   f[3] = Byte01(w.GridDots);
   f[4] = Byte01(w.AxesShown);
   f[5] = Byte01(w.TicksShown);
   f[6] = Byte01(w.Carry.markSizeMark);
-  f[7] = Byte01(w.userAxisEnds);
+  f[7] = Byte01(w.Camera.userAxisEnds);
   f[8] = Byte01(w.XPiLabels);
   f[9] = Byte01(w.YPiLabels);
   f[10] = Byte01(w.Carry.tickLabels);
   f[11] = Byte01(w.ArrowsShown);
   f[12] = Byte01(!w.Interp.ComplexSyntax);
-  f[13] = Byte01(w.boxCoordinates);
+  f[13] = Byte01(w.Camera.boxCoordinates);
   for (int i = 0; i < 3; ++i) f[14 + i] = Byte01(w.Carry.reservedFlags[i]);
   bool notebookText = false;
   if (w.Notebook) {
@@ -210,17 +210,14 @@ void FillDocSettings(TPlot11Win& w, DocSettings* s) {
   v[7] = w.SpeedFactor;
   v[8] = w.TickSpacing.x;
   v[9] = w.TickSpacing.y;
-  v[11] = w.Observer.x, v[12] = w.Observer.y, v[13] = w.Observer.z;
-  for (int e = 0; e < 2; ++e) {
-    v[14 + 3 * e] = w.Carry.axisEnds[e].x;
-    v[15 + 3 * e] = w.Carry.axisEnds[e].y;
-    v[16 + 3 * e] = w.Carry.axisEnds[e].z;
-  }
+  v[11] = w.Camera.observer.x, v[12] = w.Camera.observer.y, v[13] = w.Camera.observer.z;
+  v[14] = w.Camera.axisEndPlus.x, v[15] = w.Camera.axisEndPlus.y, v[16] = w.Camera.axisEndPlus.z;
+  v[17] = w.Camera.axisEndMinus.x, v[18] = w.Camera.axisEndMinus.y, v[19] = w.Camera.axisEndMinus.z;
   v[20] = w.LoopCloseTolerancePx;
   v[21] = w.NullVectorTolerancePx;
   v[22] = w.LoopTravelPx;
   v[23] = w.Carry.spareValue;
-  v[24] = w.Carry.rotationStep;
+  v[24] = w.Camera.turnStep;
   v[25] = w.ZoomFactor;
   v[26] = w.Carry.revolution[0];
   v[27] = w.Carry.revolution[1];
@@ -242,8 +239,8 @@ void FillDocSettings(TPlot11Win& w, DocSettings* s) {
   v[50] = w.Integration.FluxU.a;
   v[51] = w.Integration.FluxU.b;
   v[52] = w.Integration.FluxCountU;
-  v[53] = w.BoxMin.x, v[54] = w.BoxMin.y, v[55] = w.BoxMin.z;
-  v[56] = w.BoxMax.x, v[57] = w.BoxMax.y, v[58] = w.BoxMax.z;
+  v[53] = w.Camera.boxMin.x, v[54] = w.Camera.boxMin.y, v[55] = w.Camera.boxMin.z;
+  v[56] = w.Camera.boxMax.x, v[57] = w.Camera.boxMax.y, v[58] = w.Camera.boxMax.z;
   v[59] = w.RangeView.x, v[60] = w.RangeView.y, v[61] = w.RangeView.z;
 
   for (int i = 0; i < kDocSliderCount; ++i) {
@@ -257,7 +254,7 @@ void ApplyDocSettings(TPlot11Win& w, const DocSettings& s, int version) {
   // Repairs: values that later code divides by or indexes with.
   w.Decimals = (k[0] < 0 || k[0] > 16) ? 5 : k[0];
   w.MouseMode = static_cast<uint16_t>(k[1]);
-  w.hideSegments = k[2] != 0;
+  w.Camera.hideSegments = k[2] != 0;
   w.LevelBackground = version > 12 ? k[3] : 1;
   w.XLabelEvery = std::max<int16_t>(1, k[4]);
   w.YLabelEvery = std::max<int16_t>(1, k[5]);
@@ -273,9 +270,9 @@ void ApplyDocSettings(TPlot11Win& w, const DocSettings& s, int version) {
   w.AxisNamesShown = k[15] != 0;
   w.NumberOptions = (k[16] < 0 || k[16] > 7) ? 3 : k[16];
   w.Carry.stereo[1] = k[17];
-  w.FieldOfView = k[18] < 1 ? 12 : k[18];
-  w.FieldOfViewInverse = 1.0L / w.FieldOfView;
-  w.Carry.rotationSlides = (k[19] < 2 || k[19] > 200) ? 30 : k[19];
+  w.Camera.marchSteps = k[18] < 1 ? 12 : k[18];
+  w.Camera.marchStepInverse = 1.0L / w.Camera.marchSteps;
+  w.Camera.turnFrames = (k[19] < 2 || k[19] > 200) ? 30 : k[19];
   w.Carry.stereo[2] = k[20];
   w.XTickDecimals = k[21];
   w.YTickDecimals = k[22];
@@ -285,7 +282,7 @@ void ApplyDocSettings(TPlot11Win& w, const DocSettings& s, int version) {
   w.SecondScreenThickness = std::max<int16_t>(0, k[26]);
   w.SecondPrinterThickness = std::max<int16_t>(1, k[27]);
   w.TeXVariant = k[28];
-  w.cubeMode = k[37] == kBlockPresent;
+  w.Camera.cubeMode = k[37] == kBlockPresent;
   w.AxisPenWidth = std::max<int16_t>(1, k[38]);
   w.PiChar = k[39] < 32 ? 112 : k[39];
   w.PolarSectors = k[40] < 2 ? 8 : k[40];
@@ -323,17 +320,17 @@ void ApplyDocSettings(TPlot11Win& w, const DocSettings& s, int version) {
 
   const uint8_t* f = s.flags;
   w.BoxMode = f[0] != 0;
-  w.boxShown = f[2] != 0;
+  w.Camera.boxShown = f[2] != 0;
   w.GridDots = f[3] != 0;
   w.AxesShown = f[4] != 0;
   w.TicksShown = f[5] != 0;
   w.Carry.markSizeMark = f[6] != 0 && version > 15;
-  w.userAxisEnds = f[7] != 0;
+  w.Camera.userAxisEnds = f[7] != 0;
   w.XPiLabels = f[8] != 0;
   w.YPiLabels = f[9] != 0;
   w.Carry.tickLabels = f[10] != 0;
   w.ArrowsShown = f[11] != 0;
-  w.boxCoordinates = f[13] != 0;
+  w.Camera.boxCoordinates = f[13] != 0;
   for (int i = 0; i < 3; ++i) w.Carry.reservedFlags[i] = f[14 + i] != 0;
   w.DottedBox = f[18] != 0;
   w.Monochrome = f[19] == 0;
@@ -347,14 +344,15 @@ void ApplyDocSettings(TPlot11Win& w, const DocSettings& s, int version) {
   w.ViewBox = {v[3], v[4], v[5], v[6]};
   w.SpeedFactor = (v[7] >= 0.1L && v[7] <= 10) ? v[7] : 1;
   w.TickSpacing = {v[8], v[9]};
-  w.Observer = {v[11], v[12], v[13]};
-  for (int e = 0; e < 2; ++e) w.Carry.axisEnds[e] = {v[14 + 3 * e], v[15 + 3 * e], v[16 + 3 * e]};
+  w.Camera.observer = {v[11], v[12], v[13]};
+  w.Camera.axisEndPlus = {v[14], v[15], v[16]};
+  w.Camera.axisEndMinus = {v[17], v[18], v[19]};
   // In pixels; the world lengths follow at the next view change.
   w.LoopCloseTolerancePx = v[20];
   w.NullVectorTolerancePx = v[21];
   w.LoopTravelPx = v[22];
   w.Carry.spareValue = v[23];
-  w.Carry.rotationStep = v[24];
+  w.Camera.turnStep = v[24];
   w.ZoomFactor = !(v[25] >= 1e-16L) ? 1.01L : v[25];
   w.Carry.revolution[0] = v[26];
   w.Carry.revolution[1] = v[27];
@@ -375,8 +373,8 @@ void ApplyDocSettings(TPlot11Win& w, const DocSettings& s, int version) {
   w.Integration.FluxU = {v[50], ClampedEnd(v[50], v[51])};
   n = RoundToInt(v[52]);
   w.Integration.FluxCountU = n < 2 ? 100 : n;
-  w.BoxMin = {v[53], v[54], v[55]};
-  w.BoxMax = {v[56], v[57], v[58]};
+  w.Camera.boxMin = {v[53], v[54], v[55]};
+  w.Camera.boxMax = {v[56], v[57], v[58]};
   if (version > 18) w.RangeView = {v[59], v[60], v[61]};
 
   if (version > 31) {

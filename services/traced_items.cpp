@@ -622,7 +622,7 @@ bool AddTrajectoryVector(TPlot1Win& w, int16_t source, const OrbitRecord& orbit,
     it.opt30 = 0;
     it.polarFlag = 1;
   } else {
-    const LdVec3 e = w.BoxMax - w.BoxMin;
+    const LdVec3 e = w.Camera.boxMax - w.Camera.boxMin;
     const long double diagonal = std::sqrt(e.x * e.x + e.y * e.y + e.z * e.z);
     it.rangeHi[0] = speed > 1e-13L ? 0.35L * diagonal / speed : 2.0L;
     it.rangeLo[0] = -it.rangeHi[0];

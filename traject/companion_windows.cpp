@@ -198,8 +198,8 @@ TTimeWin::TTimeWin(TPlot11Win& parent, const char* title, int k) : TCompanionWin
   // The parent's range of the coordinate shown, t from -11.5 to 11.5.
   long double lo = -1, hi = 1;
   if (space) {
-    const LdVec3& a = parent.BoxMin;
-    const LdVec3& b = parent.BoxMax;
+    const LdVec3& a = parent.Camera.boxMin;
+    const LdVec3& b = parent.Camera.boxMax;
     switch (k) {
       case 0: lo = a.x, hi = b.x; break;
       case 1: lo = a.y, hi = b.y; break;
@@ -209,8 +209,8 @@ TTimeWin::TTimeWin(TPlot11Win& parent, const char* title, int k) : TCompanionWin
         hi = std::max({a.x, a.y, a.z, b.x, b.y, b.z});
         break;
     }
-    BoxMin = a;
-    BoxMax = b;
+    Camera.boxMin = a;
+    Camera.boxMax = b;
   } else {
     const LdBox& v = parent.ViewBox;
     switch (k) {
@@ -260,10 +260,11 @@ TPhasWin::TPhasWin(TPlot11Win& parent, const char* title, int k) : TCompanionWin
 
 void TPhasWin::SetupWindow() {
   TCompanionWin::SetupWindow();
-  BoxMin = Parent.BoxMin;
-  BoxMax = Parent.BoxMax;
+  Camera.boxMin = Parent.Camera.boxMin;
+  Camera.boxMax = Parent.Camera.boxMax;
   const LdVec3 c = Parent.CameraCentre();
-  const LdVec3 d{BoxMax.x - BoxMin.x, BoxMax.y - BoxMin.y, BoxMax.z - BoxMin.z};
+  const LdVec3 d{Camera.boxMax.x - Camera.boxMin.x, Camera.boxMax.y - Camera.boxMin.y,
+                 Camera.boxMax.z - Camera.boxMin.z};
   const long double s = kPhaseExtentShare;
   switch (K) {
     case 0: SetViewExtents(c.x, c.y, s * d.x, s * d.y, false); break;

@@ -53,8 +53,8 @@ TPlotSWin* SolidsWindow(TPlotAWin& win, TPlotSWin*& slot, int nameId) {
     }
     w->Show(SW_SHOWNORMAL);
     slot = w;
-  } else if (slot->HiddenByUser) {
-    slot->HiddenByUser = 0;
+  } else if (slot->Hidden) {
+    slot->Hidden = 0;
     slot->Show(SW_SHOWNORMAL);
   }
   return slot;

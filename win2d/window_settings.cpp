@@ -75,7 +75,7 @@ void TPlotCWin::PackWindowSettings() {
   a2[0] = NumberOptions;
   a2[1] = XLabelEvery;
   a2[2] = YLabelEvery;
-  a2[3] = FieldOfView;
+  a2[3] = Camera.marchSteps;
   a2[8] = GridPenWidth;
   a2[9] = GridPenWidthPrint;
   a2[10] = Flag(Trajectory.StopOnReversal);
@@ -149,7 +149,7 @@ void TPlotCWin::UnpackWindowSettings() {
   NumberOptions = static_cast<int16_t>(a2[0]);
   XLabelEvery = static_cast<int16_t>(a2[1]);
   YLabelEvery = static_cast<int16_t>(a2[2]);
-  FieldOfView = static_cast<int16_t>(a2[3]);
+  Camera.marchSteps = static_cast<int16_t>(a2[3]);
   GridPenWidth = static_cast<int16_t>(a2[8]);
   GridPenWidthPrint = static_cast<int16_t>(a2[9]);
   Trajectory.StopOnReversal = a2[10] != 0;
@@ -218,8 +218,8 @@ void TPlotCWin::UnpackWindowSettings() {
   ClampOr<int16_t>(NumberOptions, 0, 7, 0);
   ClampOr<int16_t>(XLabelEvery, 1, 20, 1);
   ClampOr<int16_t>(YLabelEvery, 1, 20, 1);
-  ClampOr<int16_t>(FieldOfView, 1, 512, 12);
-  FieldOfViewInverse = 1.0L / FieldOfView;
+  ClampOr<int16_t>(Camera.marchSteps, 1, 512, 12);
+  Camera.marchStepInverse = 1.0L / Camera.marchSteps;
   AtLeastOr<int16_t>(GridPenWidth, 1, 1);
   AtLeastOr<int16_t>(GridPenWidthPrint, 1, 2);
   AtLeastOr<int16_t>(AxisPenWidth, 1, 1);

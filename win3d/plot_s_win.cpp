@@ -1,34 +1,65 @@
 #include "win3d/plot_s_win.h"
 
-#include "items/item_compiler.h"
-#include "items/plot_item.h"
+#include "platform/dc.h"
+#include "platform/resources.h"
 
-TPlotSWin::TPlotSWin(TWindow* parent, const char* title) : TPlot11Win(parent, title) {
-  Dimension = 3;
-  // Until it is the real 3D window it leaves the 3D defaults alone.
-  WriteDefaultsFlag = false;
+namespace {
+
+constexpr int kCloseText = 700;  // "&Fechar"
+constexpr int kCloseCommand = 357;
+constexpr int kCloseMenuPosition = 8;
+constexpr int kAnimMenuPosition = 6;
+constexpr long double kSetupZoom = 0.7L;
+
+}  // namespace
+
+void StartFromDefaults3D(TPlotRWin& w) {
+  w.UnpackWindowSettings();
+  if (w.MouseMode < 123 || w.MouseMode > 125) w.SetMouseMode(123);
+  w.KeepPlacementOnScreen();
+  const Placement& p = w.WinPlacement;
+  w.SetWindowPos(p.left, p.top, p.width, p.height, SWP_NOZORDER);
 }
 
-void TPlotSWin::ItemBoxDialog(int item, int mode) {
-  Calls.push_back("ItemBoxDialog " + std::to_string(item) + " " + std::to_string(mode));
+void FinishSetup3D(TPlotRWin& w, bool checksLast) {
+  w.UpdateView();
+  {
+    TClientDC dc(w);
+    w.RecreateLayers(1, dc);
+  }
+  w.ComputeWorldTickSize();
+  if (!checksLast) w.UpdateMenuChecks(true);
+  w.BringWindowToTop();
+  w.AutoBox3D();
+  w.FitViewToBox();
+  // The projected box fills the view more tightly than the fit alone.
+  const long double factor = w.ZoomFactor;
+  w.ZoomFactor = kSetupZoom;
+  w.ZoomView(true);
+  w.ZoomFactor = factor;
+  w.ClearModified();
+  if (checksLast) w.UpdateMenuChecks(true);
 }
 
-void TPlotSWin::OpenLevelCurves(int item) { Calls.push_back("OpenLevelCurves " + std::to_string(item)); }
+// A pop-up with caption and sizing border: no system menu, so no close
+// button; a close request still comes to EvClose.
+TPlotSWin::TPlotSWin(TWindow* parent, const char* title) : TPlotRWin(parent, title) { SetNoSystemMenu(); }
 
-void TPlotSWin::ItemEdited(int16_t item, bool recompute) {
-  Calls.push_back("ItemEdited " + std::to_string(item) + (recompute ? " 1" : " 0"));
+void TPlotSWin::SetupWindow() {
+  TPlotRWin::SetupWindow();
+  if (TMenu bar = GetMenu(); bar.IsValid()) {
+    char text[64] = "";
+    LoadString(kCloseText, text, sizeof text);
+    bar.InsertMenu(kCloseMenuPosition, MF_BYPOSITION | MF_STRING, kCloseCommand, text);
+    if (Linked) bar.DeleteMenu(kAnimMenuPosition, MF_BYPOSITION);
+  }
+  ClearDocument();
+  StartFromDefaults3D(*this);
+  FinishSetup3D(*this, true);
 }
 
-bool TPlotSWin::AddParametricSurface(const char* x, const char* y, const char* z, const long double ranges[4],
-                                     const uint16_t grid[2]) {
-  if (!AddItem(ItemKind::ParametricSurface, ranges[0], ranges[1], x, y, z)) return false;
-  const int n = Inv->LastUsedIndex;
-  PlotItem& it = Item(n);
-  it.rangeLo[1] = ranges[2];
-  it.rangeHi[1] = ranges[3];
-  it.gridU = static_cast<int16_t>(grid[0]);
-  it.gridV = static_cast<int16_t>(grid[1]);
-  CompileItem(*this, n);
-  Calls.push_back("AddParametricSurface " + std::to_string(n));
-  return true;
+void TPlotSWin::HideWindow() {
+  RefreshToolDialogs(true);
+  NewDocument();
+  TPlotRWin::HideWindow();
 }

@@ -1,34 +1,34 @@
-// The 3D companion window of a 2D window, in which its surfaces of
-// revolution and cross-section solids are shown: its own inventory,
-// variables and user functions. Until the 3D window proper exists this
-// stands in for it as a plot window of dimension 3 whose 3D operations
-// record that they were called.
+// The secondary 3D window that another window owns: the linked window of
+// the main 3D window (command 874), and the windows in which the 2D
+// windows show their surfaces of revolution and solids. Closing it only
+// hides it, emptied; its owner shows it again.
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
-#include "services/plot11_win.h"
+#include "win3d/plot_r_win.h"
 
-class TPlotSWin : public TPlot11Win {
+class TPlotSWin : public TPlotRWin {
  public:
   TPlotSWin(TWindow* parent, const char* title);
 
-  // Set while the window is hidden by its user; the 2D window shows it
-  // again and clears the flag.
-  uint8_t HiddenByUser = 0;
+  // "&Fechar" after "&Outros"; the linked window has no "A&nim". Always an
+  // empty document with the defaults, the box and the view fitted.
+  void SetupWindow() override;
+  // Tool dialogs closed, the document emptied, then hidden.
+  void HideWindow() override;
+  // The window manager's close box does what "&Fechar" does.
+  void EvClose() override { HideWindow(); }
 
-  virtual void AutoBox3D() { Calls.push_back("AutoBox3D"); }
-  virtual void FitViewToBox() { Calls.push_back("FitViewToBox"); }
-  virtual void ItemBoxDialog(int item, int mode);
-  virtual void OpenLevelCurves(int item);
-  void ItemEdited(int16_t item, bool recompute) override;
-  // Appends a parametric surface (x, y, z) over ranges t low, t high, u
-  // low, u high with the grid counts, compiled; false when it has no room.
-  virtual bool AddParametricSurface(const char* x, const char* y, const char* z, const long double ranges[4],
-                                    const uint16_t grid[2]);
-
-  // The 3D operations called, in order, with their item where they take one.
-  std::vector<std::string> Calls;
+  // Set when the window is the linked window of a main 3D window.
+  uint8_t Linked = 0;
 };
+
+// The set-up the main and secondary 3D windows share: the view, layers,
+// tick size and menu checks (the menu checks last when checksLast), the
+// window raised, the box built and the view fitted and zoomed by 0.7, the
+// document unmodified.
+void FinishSetup3D(TPlotRWin& w, bool checksLast);
+// With no document read: the defaults, a mouse mode in 123..125 (else 123)
+// and the defaults' placement, the Z order kept.
+void StartFromDefaults3D(TPlotRWin& w);

@@ -34,9 +34,9 @@ class PointVisibilityTest : public ::testing::Test {
     testhooks::SetMessageBoxHook([](const char*, const char*, unsigned) { return 1; });
     win = std::make_unique<VisibilityTestWin>();
     ASSERT_TRUE(win->Create());
-    win->HiddenPointTest = 1;
-    win->Observer = {0, 0, 10};
-    win->RayStep = 0.1L;
+    win->Camera.hiddenTests = 1;
+    win->Camera.observer = {0, 0, 10};
+    win->Camera.rayStep = 0.1L;
     PlotInventory& inv = *win->Inv;
     surface = ++inv.LastUsedIndex;
     InitPlotItem(&inv.Items[surface], K::ExplicitSurface, 3, 50);
@@ -83,7 +83,7 @@ TEST_F(PointVisibilityTest, ItemsThatHideNothing) {
   it.visible = 0;
   EXPECT_FALSE(win->PointHiddenBySurfaces(below));
   it.visible = 1;
-  win->HiddenPointTest = 0;
+  win->Camera.hiddenTests = 0;
   win->explicitCalls = 0;
   EXPECT_FALSE(win->PointHiddenBySurfaces(below));
   EXPECT_EQ(win->explicitCalls, 0);
@@ -113,9 +113,9 @@ TEST_F(PointVisibilityTest, EachSurfaceKindGoesToItsHook) {
 }
 
 TEST_F(PointVisibilityTest, ViewEdgesAndBoxFaces) {
-  win->BoxMin = {-1, -1, -1};
-  win->BoxMax = {1, 1, 1};
-  win->HiddenPointTest = 0;
+  win->Camera.boxMin = {-1, -1, -1};
+  win->Camera.boxMax = {1, 1, 1};
+  win->Camera.hiddenTests = 0;
   EXPECT_TRUE(win->PointInViewBox({1, 0, -1}));
   EXPECT_TRUE(win->PointVisible({-1, 1, 0}));
   EXPECT_FALSE(win->PointVisible({1.001L, 0, 0}));

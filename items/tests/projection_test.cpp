@@ -15,14 +15,14 @@ constexpr long double kTol = 1e-15L;
 
 // The camera fields as the 3D window computes them from observer and centre.
 void SetCamera(TPlotWin& w, LdVec3 observer, LdVec3 centre) {
-  w.Observer = observer;
-  w.BoxCentre = centre;
-  w.ViewDirection = observer - centre;
-  const LdVec3& d = w.ViewDirection;
-  w.ViewRxy = std::sqrt(d.x * d.x + d.y * d.y);
+  w.Camera.observer = observer;
+  w.Camera.boxCentre = centre;
+  w.Camera.viewDirection = observer - centre;
+  const LdVec3& d = w.Camera.viewDirection;
+  w.Camera.rxy = std::sqrt(d.x * d.x + d.y * d.y);
   const long double len2 = DotVec3(d, d);
-  w.ProjectionScaleX = len2 / w.ViewRxy;
-  w.ProjectionScaleY = std::sqrt(len2) / w.ViewRxy;
+  w.Camera.r2OverRxy = len2 / w.Camera.rxy;
+  w.Camera.rOverRxy = std::sqrt(len2) / w.Camera.rxy;
 }
 
 class ProjectionTest : public ItemCompilerTest {};
@@ -222,21 +222,21 @@ TEST_F(ProjectionTest, ProjectionFromAnObserverOnTheXAxis) {
 
 TEST_F(ProjectionTest, NormalisedBoxUsesTheNormalisedObserver) {
   Make(3);
-  win->BoxMin = {0, 0, 0};
-  win->BoxMax = {2, 2, 2};
+  win->Camera.boxMin = {0, 0, 0};
+  win->Camera.boxMax = {2, 2, 2};
   win->ComputeBoxScale();
-  EXPECT_EQ(win->BoxScale, (LdVec3{0.5L, 0.5L, 0.5L}));
+  EXPECT_EQ(win->Camera.boxScale, (LdVec3{0.5L, 0.5L, 0.5L}));
   SetCamera(*win, {10, 0, 0}, {0, 0, 0});
-  win->BoxCentre = {1, 1, 1};
+  win->Camera.boxCentre = {1, 1, 1};
   LdVec3 p{2, 2, 2};
   win->NormalizeBoxPoint(p);
   EXPECT_EQ(p, (LdVec3{0.5L, 0.5L, 0.5L}));
   win->DenormalizeBoxPoint(p);
   EXPECT_EQ(p, (LdVec3{2, 2, 2}));
 
-  win->NormalizedBox = 1;
-  win->ObserverNormalized = {10, 0, 0};
-  win->Observer = {1000, 1000, 1000};  // not read while normalised
+  win->Camera.cubeMode = 1;
+  win->Camera.boxObserver = {10, 0, 0};
+  win->Camera.observer = {1000, 1000, 1000};  // not read while normalised
   LdVec2 out;
   win->ProjectPoint3D({1, 3, 1}, out);  // normalises to (0, 1, 0)
   EXPECT_NEAR(out.x, 1, kTol);
@@ -245,15 +245,15 @@ TEST_F(ProjectionTest, NormalisedBoxUsesTheNormalisedObserver) {
 
 TEST_F(ProjectionTest, ZeroBoxExtentKeepsTheScale) {
   Make(3);
-  win->BoxMin = {0, 0, 0};
-  win->BoxMax = {2, 4, 1};
+  win->Camera.boxMin = {0, 0, 0};
+  win->Camera.boxMax = {2, 4, 1};
   win->ComputeBoxScale();
-  win->BoxMax = {0, 4, 1};  // no x extent
+  win->Camera.boxMax = {0, 4, 1};  // no x extent
   win->ComputeBoxScale();
-  EXPECT_EQ(win->BoxScale, (LdVec3{0.5L, 0.25L, 1}));
-  win->BoxMin = {0, 5, -INFINITY};  // reversed y, infinite z
+  EXPECT_EQ(win->Camera.boxScale, (LdVec3{0.5L, 0.25L, 1}));
+  win->Camera.boxMin = {0, 5, -INFINITY};  // reversed y, infinite z
   win->ComputeBoxScale();
-  EXPECT_EQ(win->BoxScale, (LdVec3{0.5L, 0.25L, 1}));
+  EXPECT_EQ(win->Camera.boxScale, (LdVec3{0.5L, 0.25L, 1}));
   LdVec3 p{3, 3, 3};
   win->NormalizeBoxPoint(p);
   win->DenormalizeBoxPoint(p);

@@ -101,12 +101,12 @@ TEST_F(DartsTest, TheUnitDiscsCentroidAndTheSamplingBox) {
         const long double wx = win->ScreenToWorldX(x), wy = win->ScreenToWorldY(y);
         ASSERT_LT(wx * wx + wy * wy, 1.2L) << x << " " << y;
       }
-  EXPECT_EQ(win->BoxMin.x, -5);
-  EXPECT_EQ(win->BoxMin.y, -5);
-  EXPECT_EQ(win->BoxMin.z, 0);
-  EXPECT_EQ(win->BoxMax.x, 5);
-  EXPECT_EQ(win->BoxMax.y, 5);
-  EXPECT_EQ(win->BoxMax.z, 1);
+  EXPECT_EQ(win->Camera.boxMin.x, -5);
+  EXPECT_EQ(win->Camera.boxMin.y, -5);
+  EXPECT_EQ(win->Camera.boxMin.z, 0);
+  EXPECT_EQ(win->Camera.boxMax.x, 5);
+  EXPECT_EQ(win->Camera.boxMax.y, 5);
+  EXPECT_EQ(win->Camera.boxMax.z, 1);
 
   // A hidden region throws nothing.
   disc->shown = 0;

@@ -199,8 +199,8 @@ TEST_F(ImplicitCurveTest, InSpace) {
   // their coordinate opt34 + 2 then given by that tree.
   Make(3);
   probe = {};
-  win->BoxMin = {-3, -3, -3};
-  win->BoxMax = {3, 3, 3};
+  win->Camera.boxMin = {-3, -3, -3};
+  win->Camera.boxMax = {3, 3, 3};
   i = AddCurve("X^2+Y^2-1", ItemKind::Intersection, 3);
   PlotItem& it = win->Item(i);
   it.derivedOp = 152;

@@ -169,8 +169,8 @@ TEST_F(Plot0CommandsTest, FieldOfViewKeepsItsReciprocal) {
   const Case cases[] = {{"0", "valor positivo?", 12}, {"40000", "valor positivo?", 12}, {"8", "", 8}, {"1", "", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    win->FieldOfView = 12;
-    win->FieldOfViewInverse = 1.0L / 12;
+    win->Camera.marchSteps = 12;
+    win->Camera.marchStepInverse = 1.0L / 12;
     std::string caption = "?";
     testhooks::AnswerDialog("ONEINPUT", [&caption, &c](testhooks::DialogDriver& d) {
       caption = d.Caption();
@@ -181,8 +181,8 @@ TEST_F(Plot0CommandsTest, FieldOfViewKeepsItsReciprocal) {
     ASSERT_TRUE(testhooks::SendCommand(win.get(), 759));
     EXPECT_EQ(caption, "");
     EXPECT_EQ(boxes.empty() ? "" : boxes[0], std::string(c.box));
-    EXPECT_EQ(win->FieldOfView, c.value);
-    EXPECT_EQ(win->FieldOfViewInverse, 1.0L / c.value);
+    EXPECT_EQ(win->Camera.marchSteps, c.value);
+    EXPECT_EQ(win->Camera.marchStepInverse, 1.0L / c.value);
   }
 }
 
@@ -209,9 +209,10 @@ TEST_F(Plot0CommandsTest, SwitchChecksFollowTheirFlags) {
     int id;
     uint8_t* flag;
   };
-  const Flag flags[] = {{773, &win->boxShown},     {775, &win->boxCoordinates}, {700, &win->cubeMode},
-                        {116, &win->AxisNamesShown}, {830, &win->userAxisEnds},  {776, &win->hideSegments},
-                        {788, &win->hideParametric}, {831, &win->EvaluateParameters}};
+  const Flag flags[] = {{773, &win->Camera.boxShown},       {775, &win->Camera.boxCoordinates},
+                        {700, &win->Camera.cubeMode},       {116, &win->AxisNamesShown},
+                        {830, &win->Camera.userAxisEnds},   {776, &win->Camera.hideSegments},
+                        {788, &win->Camera.hideParametric}, {831, &win->EvaluateParameters}};
   for (const Flag& f : flags) {
     *f.flag = !*f.flag;
     win->UpdateMenuChecks(false);

@@ -526,7 +526,7 @@ TEST_F(PlotDocumentTest, OldDocumentsReadThroughTheirGatesAndClamps) {
        }},
       {"decimals 40", [](Bytes& d) { Put16(d, Word(0), 40); }, [](DocTestWin& w) { EXPECT_EQ(w.Decimals, 5); }},
       {"rotation slides 1", [](Bytes& d) { Put16(d, Word(19), 1); },
-       [](DocTestWin& w) { EXPECT_EQ(w.Carry.rotationSlides, 30); }},
+       [](DocTestWin& w) { EXPECT_EQ(w.Camera.turnFrames, 30); }},
   };
   for (const Case& c : cases) {
     Bytes d = b;

@@ -155,7 +155,7 @@ TEST_F(PointItemTest, ACountBeyondTheListStopsAtItsSize) {
 
 TEST_F(PointItemTest, SpacePointsBehindASurfaceOrFailingKeepTheirState) {
   win->Dimension = 3;
-  win->HiddenPointTest = 1;
+  win->Camera.hiddenTests = 1;
   Add(ItemKind::ExplicitSurface, {"", "", "0"});
   struct Case {
     const char* z;

@@ -344,8 +344,8 @@ TEST_F(TrajectoryTraceTest, ChangedTrajectoriesLeaveTheChoiceUnlessItsRecordWent
 
 TEST_F(TrajectoryTraceTest, InSpaceThePointAndTheFieldHaveThreeComponents) {
   Open(3);
-  win->BoxMin = {-5, -5, -5};
-  win->BoxMax = {5, 5, 5};
+  win->Camera.boxMin = {-5, -5, -5};
+  win->Camera.boxMax = {5, 5, 5};
   Flow("-y", "x", "1");
   Record(0, {1, 0, 0}, 4);
   auto d = OpenTrajectoryTrace();

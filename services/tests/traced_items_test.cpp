@@ -427,7 +427,7 @@ TEST_F(TrajectoryItems, PointVectorAndLineOfTheRotation) {
   EXPECT_EQ(win->Item(Last()).rangeHi[0], 2);
   // A line through a moving point spans 0.35 of the box's diagonal.
   ASSERT_TRUE(AddTrajectoryVector(*win, static_cast<int16_t>(f), rec, 1, kTrajectoryLineOp, -1, 4));
-  const LdVec3 e = win->BoxMax - win->BoxMin;
+  const LdVec3 e = win->Camera.boxMax - win->Camera.boxMin;
   EXPECT_NEAR(win->Item(Last()).rangeHi[0], 0.35L * std::sqrt(e.x * e.x + e.y * e.y + e.z * e.z) / 4, 1e-15L);
 }
 

@@ -23,8 +23,12 @@ class SpaceTracerTest : public TrajectTest {
   }
   void Space() {
     Make(501, 501, {-5, 5, -5, 5}, 3);
-    win->BoxMin = {-5, -5, -5};
-    win->BoxMax = {5, 5, 5};
+    win->Camera.boxMin = {-5, -5, -5};
+    win->Camera.boxMax = {5, 5, 5};
+    // Looking along x at the origin: the view shows y and z.
+    win->Camera.boxCentre = {0, 0, 0};
+    win->Camera.observer = {10, 0, 0};
+    win->Camera.ComputeViewDirection();
     bitmap = MakeBitmap(501, 501);
     dc = std::make_unique<TMemoryDC>();
     dc->SelectObject(*bitmap);
@@ -78,8 +82,8 @@ TEST_F(SpaceTracerTest, TheBoxesHideWhatLiesOutsideThemAndTheTraceGoesOn) {
     SCOPED_TRACE(row.name);
     Space();
     PlotItem& it = SpaceItem(310, {"0", "1", "0"});
-    win->BoxMin = row.windowMin;
-    win->BoxMax = row.windowMax;
+    win->Camera.boxMin = row.windowMin;
+    win->Camera.boxMax = row.windowMax;
     it.boxMax = row.itemMax;
     OrbitRecord* rec = Record({0, -4.5L, 1}, 8);
     EXPECT_EQ(Draw(rec), 0);
@@ -98,7 +102,7 @@ TEST_F(SpaceTracerTest, ATrajectoryComingBackIntoTheBoxIsDrawnAgain) {
   // The circle of radius 3 in the plane x = 0, counter-clockwise from
   // (3, 0) on the view; its top leaves the box z < 2.
   SpaceItem(310, {"0", "-z", "y"});
-  win->BoxMax.z = 2;
+  win->Camera.boxMax.z = 2;
   OrbitRecord* rec = Record({0, 3, 0}, -1);
   bool closed = false;
   long double time = 0;

@@ -217,8 +217,8 @@ TEST_F(IntrinsicTest, MissingStartTriplesCountAsZeroAndTheArcRefusesThem) {
 TEST_F(IntrinsicTest, IndicatricesLieOnTheUnitSphere) {
   Make(501, 501, {-50, 50, -50, 50}, 3);
   Layer();
-  win->BoxMin = {-50, -50, -50};
-  win->BoxMax = {50, 50, 50};
+  win->Camera.boxMin = {-50, -50, -50};
+  win->Camera.boxMax = {50, 50, 50};
   win->PlaneCode = 3;
   for (int selector = 0; selector <= 3; ++selector) {
     const int i = Helix(20);

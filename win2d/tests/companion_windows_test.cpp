@@ -33,8 +33,8 @@ class Space3DParent : public TPlot11Win {
     Dimension = 3;
     InitFileData("kv3", "semnome1.kv3");
     FormatVersion = 55;
-    BoxMin = {-1, -2, -3};
-    BoxMax = {3, 6, 9};
+    Camera.boxMin = {-1, -2, -3};
+    Camera.boxMax = {3, 6, 9};
   }
   LdVec3 CameraCentre() const override { return {1, 2, 3}; }
 };
@@ -215,7 +215,7 @@ TEST_F(CompanionWindowsTest, A3DParentsPhaseWindowCentresOnTheCameraAndItsTimeWi
   // Centre mode keeps the aspect: it holds at least z +- 6.48, x +- 2.16.
   EXPECT_GE(static_cast<double>(zx->HalfExtents.x), 6.48 - 1e-12);
   EXPECT_GE(static_cast<double>(zx->HalfExtents.y), 2.16 - 1e-12);
-  EXPECT_EQ(zx->BoxMax.z, 9);
+  EXPECT_EQ(zx->Camera.boxMax.z, 9);
 
   ASSERT_TRUE(testhooks::SendCommand(&p, 633));
   TCompanionWin* all = Time(p, 3);
@@ -223,7 +223,7 @@ TEST_F(CompanionWindowsTest, A3DParentsPhaseWindowCentresOnTheCameraAndItsTimeWi
   EXPECT_STREQ(all->GetCaption(), "janela de tempo [semnome1]");
   EXPECT_NEAR(static_cast<double>(all->ViewBox.ymin), -3, 1e-12);
   EXPECT_NEAR(static_cast<double>(all->ViewBox.ymax), 9, 1e-12);
-  EXPECT_EQ(all->BoxMin.y, -2);
+  EXPECT_EQ(all->Camera.boxMin.y, -2);
   EXPECT_STREQ(all->AxisNames[1], "");
 }
 

@@ -210,7 +210,12 @@ TEST_F(RevolutionTest, SurfaceWindowGetsOneSurfacePerRequest) {
   EXPECT_NE(it.userGridU, 0);
   // The parameter's value goes with the formula.
   EXPECT_EQ(sw->Interp.VariableTable[3].re, 3);
-  EXPECT_EQ(sw->Calls, (std::vector<std::string>{"ItemEdited 0 1"}));
+  // The window took the surface in: its mesh box inside the window's box,
+  // the document modified.
+  EXPECT_TRUE(sw->Modified);
+  EXPECT_LE(sw->Camera.boxMin.z, it.boxMin.z);
+  EXPECT_GE(sw->Camera.boxMax.z, it.boxMax.z);
+  EXPECT_LT(it.boxMin.x, it.boxMax.x);
   // A second request adds a second surface to the same window.
   ASSERT_EQ(RevolutionSurfaceWindow(w, s, r), 0);
   EXPECT_EQ(w.SurfaceWindow, sw);
@@ -225,6 +230,31 @@ TEST_F(RevolutionTest, SurfaceWindowGetsOneSurfacePerRequest) {
   EXPECT_EQ(sw->Inv->LastUsedIndex, 1);
 }
 
+TEST_F(RevolutionTest, TheSurfaceWindowKeepsItsAnimMenuAndComesBackAfterItsCloseBox) {
+  TPlot2Win& w = Make();
+  const int s = AddItem(ItemKind::Explicit, {{1, "x^2"}});
+  ASSERT_EQ(RevolutionSurfaceWindow(w, s, RevolutionSettings{}), 0);
+  TPlotSWin* sw = w.SurfaceWindow;
+  ASSERT_NE(sw, nullptr);
+  char close[32] = "";
+  LoadString(700, close, sizeof close);
+  const std::vector<std::string> menus = testhooks::MenuBarTexts(sw);
+  ASSERT_EQ(menus.size(), 9u);
+  EXPECT_EQ(menus[6], "A&nim");
+  EXPECT_EQ(menus[8], close);
+  EXPECT_TRUE(sw->AcceptsItem(0));
+  // The close box hides it emptied; the next request shows it again.
+  testhooks::RequestClose(sw);
+  testhooks::ProcessMessages();
+  ASSERT_EQ(w.SurfaceWindow, sw);
+  EXPECT_EQ(sw->Hidden, 1);
+  EXPECT_EQ(sw->Inv->LastUsedIndex, -1);
+  ASSERT_EQ(RevolutionSurfaceWindow(w, s, RevolutionSettings{}), 0);
+  EXPECT_EQ(sw->Hidden, 0);
+  EXPECT_TRUE(sw->IsWindowVisible());
+  EXPECT_EQ(sw->Inv->LastUsedIndex, 0);
+}
+
 TEST_F(RevolutionTest, ImplicitSourceGetsItsBoxAndLevelCurves) {
   TPlot2Win& w = Make();
   const int s = AddItem(ItemKind::Implicit, {{2, "x^2+y^2-1"}});
@@ -232,8 +262,11 @@ TEST_F(RevolutionTest, ImplicitSourceGetsItsBoxAndLevelCurves) {
   TPlotSWin* sw = w.SurfaceWindow;
   ASSERT_NE(sw, nullptr);
   EXPECT_STREQ(sw->Item(0).text[3], "x^2+y^2-1");
-  EXPECT_EQ(sw->Calls, (std::vector<std::string>{"AutoBox3D", "FitViewToBox", "ItemBoxDialog 0 0", "ItemEdited 0 1",
-                                                 "OpenLevelCurves 0"}));
+  // An implicit surface keeps the box it was given; the window box holds it.
+  const PlotItem& it = sw->Item(0);
+  EXPECT_TRUE(sw->Modified);
+  EXPECT_LE(sw->Camera.boxMin.x, it.boxMin.x);
+  EXPECT_GE(sw->Camera.boxMax.y, it.boxMax.y);
 }
 
 }  // namespace

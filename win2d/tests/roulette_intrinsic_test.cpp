@@ -222,8 +222,8 @@ class SpaceCurveTestWin : public CurveTestWin {
   SpaceCurveTestWin() {
     Dimension = 3;
     PlaneCode = 3;
-    BoxMin = {-4, -4, -4};
-    BoxMax = {4, 4, 4};
+    Camera.boxMin = {-4, -4, -4};
+    Camera.boxMax = {4, 4, 4};
   }
   int DrawAllItems(TDC& dc) override {
     for (int i = 0; i <= Inv->LastUsedIndex; ++i)

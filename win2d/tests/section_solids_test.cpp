@@ -229,6 +229,10 @@ TEST_F(SectionTest, SectionWindowGetsEveryFaceOrNone) {
   EXPECT_STREQ(top.text[2], "(2-(0))");
   EXPECT_EQ(top.gridU, 6);
   EXPECT_EQ(top.gridV, 8);
+  // Each face is a family (its box never cut) with its vertices computed.
+  EXPECT_EQ(top.familyOn, 1);
+  ASSERT_NE(top.meshPoints, nullptr);
+  EXPECT_NEAR(top.meshPoints[6 * 9 + 8].x, top.rangeHi[1], 1e-15L);
   EXPECT_EQ(sw->Modified, 0);
   // Three free slots do not hold a square's four faces.
   ASSERT_TRUE(sw->ResizeInventory(6, true));

@@ -69,7 +69,8 @@ class WindowSettingsTest : public Plot2Test {
 
 TEST_F(WindowSettingsTest, SettingsComeBackThroughTheDefaultsFile) {
   const std::vector<Setting> settings = {
-      {"sketch pen", [](Window& w) { w.Tools.SketchPenWidth = 4; }, [](Window& w) { return w.Tools.SketchPenWidth; }, 4},
+      {"sketch pen", [](Window& w) { w.Tools.SketchPenWidth = 4; }, [](Window& w) { return w.Tools.SketchPenWidth; },
+       4},
       {"printer axis", [](Window& w) { w.AxisPenWidthPrint = 3; }, [](Window& w) { return w.AxisPenWidthPrint; }, 3},
       {"thickness", [](Window& w) { w.LineThickness = 7; }, [](Window& w) { return w.LineThickness; }, 7},
       {"delay", [](Window& w) { w.Tools.IvpDelay = 900; }, [](Window& w) { return w.Tools.IvpDelay; }, 900},
@@ -83,8 +84,10 @@ TEST_F(WindowSettingsTest, SettingsComeBackThroughTheDefaultsFile) {
       {"grid", [](Window& w) { w.GridFlags = 0x4f; }, [](Window& w) { return w.GridFlags; }, 0x4f},
       {"numbers", [](Window& w) { w.NumberOptions = 5; }, [](Window& w) { return w.NumberOptions; }, 5},
       {"x every", [](Window& w) { w.XLabelEvery = 3; }, [](Window& w) { return w.XLabelEvery; }, 3},
-      {"view field", [](Window& w) { w.FieldOfView = 40; }, [](Window& w) { return w.FieldOfViewInverse * 40; }, 1},
-      {"reversal", [](Window& w) { w.Trajectory.StopOnReversal = 1; }, [](Window& w) { return w.Trajectory.StopOnReversal; }, 1},
+      {"view field", [](Window& w) { w.Camera.marchSteps = 40; },
+       [](Window& w) { return w.Camera.marchStepInverse * 40; }, 1},
+      {"reversal", [](Window& w) { w.Trajectory.StopOnReversal = 1; },
+       [](Window& w) { return w.Trajectory.StopOnReversal; }, 1},
       {"guard", [](Window& w) { w.InfiniteSlope = 0; }, [](Window& w) { return w.InfiniteSlope; }, 0},
       {"pi char", [](Window& w) { w.PiChar = 112; }, [](Window& w) { return w.PiChar; }, 112},
       {"box", [](Window& w) { w.BoxMode = 1; }, [](Window& w) { return w.BoxMode; }, 1},
@@ -95,7 +98,8 @@ TEST_F(WindowSettingsTest, SettingsComeBackThroughTheDefaultsFile) {
       {"sliders", [](Window& w) { w.Tools.BarPositions[0] = 300, w.Tools.BarPages[0] = 7; },
        [](Window& w) { return w.Tools.BarPositions[0] * 1000 + w.Tools.BarPages[0]; }, 300007},
       {"origin", [](Window& w) { w.OriginLabelShown = 1; }, [](Window& w) { return w.OriginLabelShown; }, 1},
-      {"field length", [](Window& w) { w.NewItem.FieldLength = 30; }, [](Window& w) { return w.NewItem.FieldLength; }, 30},
+      {"field length", [](Window& w) { w.NewItem.FieldLength = 30; }, [](Window& w) { return w.NewItem.FieldLength; },
+       30},
       {"point style", [](Window& w) { w.NewItem.PointStyle = 0; }, [](Window& w) { return w.NewItem.PointStyle; }, 0},
       {"order", [](Window& w) { w.NewItem.NthOrder = 7; }, [](Window& w) { return w.NewItem.NthOrder; }, 7},
       {"explicit arrow", [](Window& w) { w.NewItem.ArrowSize[kExplicitArrowSlot] = 12; },
@@ -182,7 +186,7 @@ TEST_F(WindowSettingsTest, EntriesOutOfRangeOrNotNumbersAreRepaired) {
   EXPECT_EQ(win->Decimals, 5);
   EXPECT_EQ(win->FieldWidth, 7);  // the decimals as set, plus 2
   EXPECT_EQ(win->MinusChar, 150);
-  EXPECT_EQ(win->FieldOfView, 12);
+  EXPECT_EQ(win->Camera.marchSteps, 12);
   EXPECT_EQ(win->PiChar, 227);
   EXPECT_EQ(win->NewItem.FieldLength, 15);
   EXPECT_EQ(win->NewItem.NthOrder, 5);

@@ -1,0 +1,172 @@
+#include "win3d/plot_r_win.h"
+
+#include "items/item_pickers.h"
+#include "items/plot_item.h"
+#include "platform/dc.h"
+
+namespace {
+
+constexpr int kTangentCaption = 333;
+constexpr int kSecantCaption = 332;
+constexpr int kFrenetCaption = 353;
+constexpr int kItemColourRole = 6;
+constexpr int kFrenetRole = 9;
+constexpr int kSliceBarEntry = 29;
+constexpr int kAngleBarEntry = 30;
+
+bool Shown(const TDlg* d) { return d && d->GetHandle() && !d->DialogHidden; }
+
+}  // namespace
+
+DEFINE_RESPONSE_TABLE(TPlotRWin, TPlotQWin)
+  EV_COMMAND_ENABLE(764, CeCommand),
+  EV_COMMAND_ENABLE(725, CeCommand),
+  EV_COMMAND_ENABLE(122, CeCommand),
+  EV_COMMAND_ENABLE(780, CeCommand),
+  EV_COMMAND_ENABLE(782, CeCommand),
+  EV_COMMAND_ENABLE(1001, CeCommand),
+  EV_COMMAND_ENABLE(1002, CeCommand),
+  EV_COMMAND_ENABLE(1003, CeCommand),
+  EV_COMMAND_ENABLE(1004, CeCommand),
+  EV_COMMAND_ENABLE(1005, CeCommand),
+  EV_COMMAND_ENABLE(1006, CeCommand),
+  EV_COMMAND_ENABLE(1008, CeCommand),
+  EV_COMMAND_ENABLE(1009, CeCommand),
+  EV_COMMAND_ENABLE(1010, CeCommand),
+  EV_COMMAND_ENABLE(1012, CeCommand),
+  EV_COMMAND_ENABLE(1013, CeCommand),
+  EV_COMMAND_ENABLE(1014, CeCommand),
+  EV_COMMAND_ENABLE(1015, CeCommand),
+  EV_COMMAND_ENABLE(1016, CeCommand),
+  EV_COMMAND_ENABLE(1025, CeCommand),
+  EV_COMMAND_ENABLE(833, CeCommand),
+  EV_COMMAND_ENABLE(710, CeCommand),
+  EV_COMMAND_ENABLE(783, CeCommand),
+  EV_COMMAND_ENABLE(774, CeCommand),
+  EV_COMMAND_ENABLE(777, CeCommand),
+  EV_COMMAND_ENABLE(836, CeCommand),
+  EV_COMMAND_ENABLE(766, CeCommand),
+  EV_COMMAND_ENABLE(826, CeCommand),
+  EV_COMMAND_ENABLE(827, CeCommand),
+  EV_COMMAND_ENABLE(787, CeCommand),
+  EV_COMMAND_ENABLE(708, CeCommand),
+END_RESPONSE_TABLE;
+
+TPlotRWin::TPlotRWin(TWindow* parent, const char* title) : TPlotQWin(parent, title) {
+  CaptionIds[4] = kTangentCaption;
+  CaptionIds[5] = kSecantCaption;
+  CaptionIds[kFrenetRole] = kFrenetCaption;
+  ChangeCodes[kFrenetRole] = 1;
+  Camera.ComputeViewDirection();
+}
+
+void TPlotRWin::SetupWindow() {
+  TPlotQWin::SetupWindow();
+  // The observer dialog ("SETOBS") is made here once its class exists.
+}
+
+void TPlotRWin::Destroy(int retVal) {
+  if (!GetHandle()) return;
+  RefreshToolDialogs(true);
+  CloseAndForget(ObserverDialog);
+  CloseAndForget(LevelDialog);
+  CloseAndForget(SurfaceIntersectionDialog);
+  for (TPlotQWin** w : {&LevelWindow, &IntersectionWindow, &StereogramWindow}) CloseAndForget(*w);
+  TPlotQWin::Destroy(retVal);
+}
+
+void TPlotRWin::PickColor(int role) {
+  if (role == kItemColourRole && !EditorColourRequest) role = kFrenetRole;
+  EditorColourRequest = 0;
+  TPlotQWin::PickColor(role);
+}
+
+void TPlotRWin::CameraChanged(bool refit) {
+  TClientDC dc(*this);
+  if (refit) FitViewToBox();
+  InvalidateLayers(kItemLayer);
+  PaintLayers(dc);
+}
+
+bool TPlotRWin::ResizeInventory(int n, bool keep) {
+  const bool ok = TPlotQWin::ResizeInventory(n, keep);
+  if (ok)
+    for (TPlotQWin* w : {StereogramWindow, LevelWindow, IntersectionWindow})
+      if (w) w->ShareInventoryOf(*this);
+  return ok;
+}
+
+void TPlotRWin::Paint(TDC& dc, bool, TRect&) {
+  if (Printing) return;
+  ComputeWorldTickSize();
+  PaintView(dc);
+  UpdateCaption(false, nullptr);
+  if (InventoryNoticePending) {
+    InventoryNoticePending = 0;
+    InventoryChanged(true);
+  }
+}
+
+void TPlotRWin::PropagateBarUnits() {
+  TPlotQWin::PropagateBarUnits();
+  int32_t* units = Tools.BarPositions;
+  int32_t* pages = Tools.BarPages;
+  if (Shown(SliceDialog)) {
+    units[kSliceBarEntry] = units[0];
+    pages[kSliceBarEntry] = pages[0];
+  }
+  if (LevelWindow && Shown(LevelDialog)) {
+    units[kAngleBarEntry] = units[0];
+    pages[kAngleBarEntry] = pages[0];
+    LevelWindow->Tools.BarPositions[kAngleBarEntry] = units[0];
+    LevelWindow->Tools.BarPages[kAngleBarEntry] = pages[0];
+  }
+}
+
+int16_t TPlotRWin::SelectedToolItem() {
+  auto* d = dynamic_cast<TComboDlg*>(Tool(ToolDialog::Ivp10));
+  return d && d->GetHandle() && !d->DialogHidden ? d->SelectedItem : int16_t{-1};
+}
+
+bool TPlotRWin::CommandEnabled(int command) {
+  auto has = [this](std::initializer_list<uint16_t> kinds) {
+    uint16_t k[7] = {};
+    int n = 0;
+    for (uint16_t kind : kinds) k[n++] = kind;
+    for (int i = n; i < 7; ++i) k[i] = k[0];
+    return FindItemOfTypes(k[0], k[1], k[2], k[3], k[4], k[5], k[6]) >= 0;
+  };
+  const bool meshKinds = has({301, 302, 303, 306, 307, 315, 316});
+  switch (command) {
+    case 764:
+    case 725: return Inv->LastUsedIndex >= 0;
+    case 122: return SelectedToolItem() >= 0;
+    case 780: return IvpItems[0] >= 0;
+    case 782: return IvpItems[2] >= 0;
+    case 833: return has({303}) && has({310});
+    case 710: return has({301, 305, 315}) && has({304});
+    case 783: return has({301, 302});
+    case 774: return has({301});
+    case 777: return has({302});
+    case 836: return has({301, 302, 303});
+    case 766:
+    case 826:
+    case 827: return meshKinds;
+    case 787: {
+      const int p = CountItemsOfKind(303), i = CountItemsOfKind(305);
+      const int n = CountItemsOfKind(301) + p + i + CountItemsOfKind(315);
+      return n >= 2 && n > p && n > i;
+    }
+    case 708: return has({304, 325});
+    default: break;
+  }
+  // The new-item commands of "&Equação".
+  if ((command >= 1001 && command <= 1016) || command == 1025) return Inv->LastUsedIndex < Inv->LastAllowedIndex;
+  return true;
+}
+
+void TPlotRWin::CeCommand(TCommandEnabler& ce) {
+  // A command that nothing handles yet stays greyed whatever its rule says.
+  const int id = ce.GetId();
+  ce.Enable(CommandEnabled(id) && GetResponseTable().FindCommand(id) != nullptr);
+}

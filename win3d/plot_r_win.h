@@ -1,0 +1,127 @@
+// The 3D plot window proper: its camera operations (the view fitted to the
+// projected box, the observer kept usable), the boxes of its items and
+// their surface meshes, the window box, the command enablers of its menu,
+// the inventory hooks and the tool dialogs it owns.
+//
+// Files: plot_r_win.cpp (this class: life, enablers, small overrides),
+// camera_view.cpp (fitting the view, axis ends, the observer's range),
+// item_boxes.cpp (item boxes, meshes, the window box), inventory_hooks.cpp
+// (edits, clearing, tool dialogs), reevaluation.cpp (after a parameter
+// change or a load; surfaces added from outside).
+#pragma once
+
+#include <cstdint>
+
+#include "win3d/plot_q_win.h"
+
+class TDlg;
+
+class TPlotRWin : public TPlotQWin {
+ public:
+  TPlotRWin(TWindow* parent, const char* title);
+
+  // ---- operations this layer introduces -------------------------------------------
+  // Rebuilds the window box from the shown items' boxes: false, with
+  // nothing changed, when it came out as it was (item_boxes.cpp).
+  virtual bool AutoBox3D();
+  // The 2D view framing the projected box (camera_view.cpp).
+  virtual void FitViewToBox();
+  // The item box dialog and the level curves of an item; the later
+  // commands of the window fill them in.
+  virtual void ItemBoxDialog(int item, int mode) {}
+  virtual void OpenLevelCurves(int item) {}
+  // A parametric surface (x, y, z) over t min, t max, u min, u max with
+  // the grid counts nu, nv, appended as a family, compiled, labelled and
+  // drawn; false when it has no room (reevaluation.cpp).
+  virtual bool AddParametricSurface(const char* x, const char* y, const char* z, const long double ranges[4],
+                                    const uint16_t grid[2]);
+
+  // ---- the camera (camera_view.cpp) ---------------------------------------------------
+  void ComputeViewDirection() { Camera.ComputeViewDirection(); }
+  // The axis end points from the box: x 1.3, ends too short become +-1.
+  void ComputeAxisEnds();
+  // Halves E about the origin while too far, then doubles it while too
+  // near, at most 16 times each.
+  void KeepObserverInRange();
+
+  // ---- overrides ---------------------------------------------------------------------
+  void SetupWindow() override;
+  void Destroy(int retVal = 0) override;
+  // Role 6 only for the item editor; any other request for it edits 9.
+  void PickColor(int role) override;
+  void CameraChanged(bool refit) override;
+  bool ResizeInventory(int n, bool keep) override;
+  void Paint(TDC& dc, bool erase, TRect& rect) override;
+  void PropagateBarUnits() override;
+  void RecomputeItem(int index) override;
+  void FontChanged(int index) override;
+  void ClearDocument() override;
+  void InventoryChanged(int selectLast) override;
+  bool AcceptsItem(int index) override;
+  void RefreshToolDialogs(bool closing) override;
+  void ItemEdited(int16_t item, bool recompute) override;
+  void ReevaluateAllRanges() override;
+  void AfterLoad() override;
+
+  // ---- inventory upkeep (inventory_hooks.cpp) -----------------------------------------
+  // The open tool dialogs re-read the inventory; quiet asks only the
+  // distances dialog.
+  void RefreshToolDialogLists(bool quiet);
+  // The axes the defaults asked for come on now.
+  void ShowDeferredAxes();
+
+  // ---- item boxes and meshes (item_boxes.cpp) -----------------------------------------
+  void ComputeItemBox3D(int index);
+  void IntrinsicCurveBoxes(int index);
+  void IntrinsicCurveBox(int index, long double sEnd);
+  void ComputeSurfaceMesh(int index);
+  // False when it cut the item box.
+  bool LimitBoxAspect(int index);
+  // The item's geometry: the mesh of a mesh surface, else its box.
+  void ComputeItemGeometry(int index);
+
+  // ---- command enablers (plot_r_win.cpp) -----------------------------------------------
+  // The rule of the command's enabler; the menu greys a command without a
+  // handler anyway.
+  bool CommandEnabled(int command);
+  void CeCommand(TCommandEnabler& ce);
+  // The item chosen in the shown dx/dt dialog, else -1.
+  virtual int16_t SelectedToolItem();
+
+  // ---- fields ------------------------------------------------------------------------
+  // The modeless dialogs and companion windows, null until first opened.
+  TDlg* CurveSurfaceDialog = nullptr;
+  TDlg* DoubleIntegralDialog = nullptr;
+  TDlg* SurfaceAreaDialog = nullptr;
+  TDlg* PolarIntegralDialog = nullptr;
+  TDlg* SliceDialog = nullptr;
+  TDlg* LevelDialog = nullptr;
+  TDlg* SurfaceIntersectionDialog = nullptr;
+  TDlg* StereogramDialog = nullptr;
+  TPlotQWin* StereogramWindow = nullptr;
+  TDlg* ObserverDialog = nullptr;
+  TPlotQWin* LevelWindow = nullptr;
+  TPlotQWin* IntersectionWindow = nullptr;
+  long double aspectLimit = 3.0L;
+  long double rayStepFactor = 0.001L;
+
+ private:
+  DECLARE_RESPONSE_TABLE(TPlotRWin);
+};
+
+// The item box grown by a tenth of its extent on each side.
+void GrowBox(LdVec3& lo, LdVec3& hi);
+// An extent below 1e-13 widened by margin on both sides.
+void EnsureBoxExtent(long double& lo, long double& hi, long double margin);
+// Surfaces with a vertex grid: the surfaces but the implicit ones.
+bool IsMeshSurface(const PlotItem& item);
+
+// A tool dialog or companion closed with the cancel code, deleted and
+// forgotten.
+template <class W>
+void CloseAndForget(W*& w) {
+  if (!w) return;
+  w->Destroy(2);
+  delete w;
+  w = nullptr;
+}
