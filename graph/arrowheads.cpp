@@ -35,7 +35,7 @@ void TDvkWing::DrawArrowhead(TDC& dc, LdVec2 barbA, LdVec2 tip, LdVec2 barbB, bo
   auto mapPixels = [&] {
     for (int i = 0; i < 3; ++i) WorldToScreen(points[i], &pixels[i]);
   };
-  const ColorRef color = PaletteColor(pen.color);
+  const ColorRef color = EffectiveColor(pen.color);
   if (SvgMode) {
     if (filled) {
       mapPixels();

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "graph/dvk_wing.h"
+#include "graph/tick_number_pass.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ void TDvkWing::DrawXAxis(TDC& dc, const TPen& axisPen, const TBrush& axisBrush, 
   if (FirstQuadrantGrid(GridFlags) && first < 0) first = 0;
   if (AxisChoice == 4 && first < 0) first = 1;
   LastLabelRect.left = -1;
+  PreviousNumberRect.left = -1;
   const bool piStacked = XPiLabels && XPiStacked;
   const AxisTickWalk walk{"x-ticks", first, TickLastX, TickSpacing.x, XLabelEvery, TicksShown && drawAxis,
                           XLabelsWithTicks && (drawAxis || frameMode), 1, otherAxis};
@@ -102,6 +104,7 @@ void TDvkWing::DrawXAxis(TDC& dc, const TPen& axisPen, const TBrush& axisBrush, 
         else
           DrawXTickLabel(dc, x, numberY, frameMode, firstNumber, text, 1, background);
       });
+  PreviousNumberRect.left = kNoNumberPass;
 }
 
 void TDvkWing::DrawYAxis(TDC& dc, const TPen& axisPen, const TBrush& axisBrush, PenSpec axisSpec) {
@@ -137,6 +140,7 @@ void TDvkWing::DrawYAxis(TDC& dc, const TPen& axisPen, const TBrush& axisBrush, 
 
   int64_t first = TickFirstY;
   if (FirstQuadrantGrid(GridFlags) && first < 0) first = 0;
+  PreviousNumberRect.left = -1;
   const bool piStacked = YPiLabels && YPiStacked;
   const AxisTickWalk walk{"y-ticks", first, TickLastY, TickSpacing.y, YLabelEvery, TicksShown && drawAxis,
                           YLabelsWithTicks && (drawAxis || frameMode), 2, otherAxis};
@@ -154,6 +158,7 @@ void TDvkWing::DrawYAxis(TDC& dc, const TPen& axisPen, const TBrush& axisBrush, 
         else
           DrawYTickLabel(dc, numberX, y, frameMode, firstNumber, text, 1, background);
       });
+  PreviousNumberRect.left = kNoNumberPass;
 }
 
 void TDvkWing::WalkAxisTicks(

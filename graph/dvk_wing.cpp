@@ -1,4 +1,5 @@
 #include "graph/dvk_wing.h"
+#include "graph/tick_number_pass.h"
 
 #include "platform/resources.h"
 #include "platform/safe_file.h"
@@ -6,6 +7,7 @@
 
 TDvkWing::TDvkWing(TWindow* parent, const char* title) : TDvkWin(parent, title) {
   LineThickness = 2;
+  PreviousNumberRect.left = kNoNumberPass;
   // The export base names start as "semnome", at most 44 characters.
   char untitled[45] = "";
   LoadString(29, untitled);

@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "graph/axis_settings.h"
 #include "graph/export_state.h"
@@ -50,6 +51,14 @@ struct ClipList {
   Node Nodes[kCapacity];
   int Count = 0;
 };
+
+// For the tests: while set, every tick number drawn is noted with its axis
+// and text rectangle, in drawing order.
+struct DrawnTickNumber {
+  bool xAxis;
+  TRect rect;
+};
+void SetTickNumberProbe(std::vector<DrawnTickNumber>* probe);
 
 class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public OutputMode, public ExportState {
  public:
@@ -257,6 +266,9 @@ class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public O
   // The rectangle of the number at the first x index of the last x pass;
   // left -1 when there is none.
   TRect LastLabelRect{-1, 0, 0, 0};
+  // The rectangle of the last number drawn on the axis being numbered; left
+  // -1 before the first.
+  TRect PreviousNumberRect{-1, 0, 0, 0};
   // The names of the x, y and z axes, stored with the document.
   static constexpr int AxisNameSize = 20;
   char AxisNames[3][AxisNameSize] = {"x", "y", "z"};

@@ -25,8 +25,10 @@ void TDvkWing::DrawGridAndAxes(TDC& dc) {
   const TPen axisPen(axesColor, axisWidth, PS_SOLID);
   const TBrush axisBrush(axesColor);
 
-  const ColorRef gridColor = Monochrome ? monoColor : PaletteColor(ColourIndexTable[10]);
-  const int16_t gridIndex = Monochrome ? 0 : ColourIndexTable[10];
+  // The default grid colour is the background's: it is drawn in the colour
+  // that stays visible, as the axes are.
+  const ColorRef gridColor = Monochrome ? monoColor : EffectiveColor(ColourIndexTable[10]);
+  const int16_t gridIndex = Monochrome ? 0 : static_cast<int16_t>(VisibleColorIndex(ColourIndexTable[10]));
   const int g = Printing ? GridPenWidthPrint : GridPenWidth;
   const int thin = g - 1 == 0 ? 1 : g - 1;
   PenSpec gridSpec{gridIndex, static_cast<int16_t>(g * scale), 0};

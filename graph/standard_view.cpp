@@ -42,6 +42,7 @@ void TGridWin::RestoreDefaultView() {
   TickSizePx = 10;
   ArrowSizePx = 7;
   UpdateView();
+  ViewLayerValid = 0;
   GridDots = 0;
   ArrowsShown = 1;
   TicksShown = 1;

@@ -1,10 +1,13 @@
 // The numbers at the ticks of the axes and the origin label, on every
 // output, and the step that applies new axis settings.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "graph/dvk_wing.h"
+#include "graph/tick_number_pass.h"
 #include "shell/helpers.h"
 
 namespace {
@@ -28,6 +31,26 @@ void MoveRect(TRect& r, int dx, int dy) {
 }
 
 bool Inside(const TDvkWing& w, bool inArea, const TRect& r) { return inArea && w.DrawLabelBox(r); }
+
+std::vector<DrawnTickNumber>* numberProbe = nullptr;
+
+void NoteNumber(bool xAxis, const TRect& r) {
+  if (numberProbe) numberProbe->push_back({xAxis, r});
+}
+
+bool Overlap(const TRect& a, const TRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Within a pass along an axis, a number that would cover the previous one
+// drawn is left out (its tick stays); one that is drawn becomes the
+// previous. Outside a pass (left kNoNumberPass) a number stands alone.
+bool TakesItsPlace(TDvkWing& w, const TRect& r) {
+  if (w.PreviousNumberRect.left == kNoNumberPass) return true;
+  if (w.PreviousNumberRect.left > -1 && Overlap(r, w.PreviousNumberRect)) return false;
+  w.PreviousNumberRect = r;
+  return true;
+}
 
 // A placed text on the active output. The picture code gets the label
 // point with the letters of its placement, so it stands where the screen
@@ -123,6 +146,8 @@ bool CoversFirstXNumber(const TDvkWing& w, bool avoidOverlap, int bottom, int ri
 
 }  // namespace
 
+void SetTickNumberProbe(std::vector<DrawnTickNumber>* probe) { numberProbe = probe; }
+
 ColorRef TDvkWing::AxisTextColor() const {
   return Monochrome ? PaletteColor(0) : EffectiveColor(ColourIndexTable[3]);
 }
@@ -189,6 +214,7 @@ void TDvkWing::DrawAxisNumbers(TDC& dc, bool xAxis) {
   const int16_t every = xAxis ? XLabelEvery : YLabelEvery;
   if ((GridFlags & 0x1F) == 0x11 && first < 0) first = 0;
   if (xAxis && AxisChoice == 4 && first < 0) first = 1;
+  PreviousNumberRect.left = -1;
 
   for (int64_t i = first; i <= last; ++i) {
     const long double along = i * spacing;
@@ -206,6 +232,7 @@ void TDvkWing::DrawAxisNumbers(TDC& dc, bool xAxis) {
       DrawYTickLabel(dc, across, along, onFrame, firstNumber, color, 1, &background);
     UseAltViewBox = useAlt;
   }
+  PreviousNumberRect.left = kNoNumberPass;
 }
 
 // ---- one number ---------------------------------------------------------------------------
@@ -222,7 +249,9 @@ void TDvkWing::DrawXTickLabel(TDC& dc, long double x, long double y, bool above,
   LdVec2 p = point;
   TRect r;
   if (!Inside(*this, TextRectAt(dc, text, sizeof text, &p, 0, dir, &r), r)) return;
+  if (!TakesItsPlace(*this, r)) return;
   if (remember) LastLabelRect = r;
+  NoteNumber(true, r);
   PutText(*this, dc, text, texText, point, 0, dir, r, color, fontIndex, background);
 }
 
@@ -245,7 +274,10 @@ void TDvkWing::DrawXPiFraction(TDC& dc, long double x, long double y, bool above
   SpanBar(f);
   if (!f.denominator[0]) MoveRect(f.r1, 0, h / 2);
   if (!StackedInside(*this, f)) return;
+  const TRect whole{std::min(f.r1.left, f.r2.left), f.r1.top, std::max(f.r1.right, f.r2.right), f.r2.bottom};
+  if (!TakesItsPlace(*this, f.denominator[0] ? whole : f.r1)) return;
   if (remember) LastLabelRect = {f.barLeft, f.r1.top, f.barRight, f.r2.bottom};
+  NoteNumber(true, f.denominator[0] ? whole : f.r1);
   if (TeXMode)
     PutJoinedFraction(*this, dc, f, point, 0, dir);
   else
@@ -266,6 +298,8 @@ void TDvkWing::DrawYTickLabel(TDC& dc, long double x, long double y, bool right,
   TRect r;
   if (!Inside(*this, TextRectAt(dc, text, sizeof text, &p, dir, 0, &r), r)) return;
   if (CoversFirstXNumber(*this, avoidOverlap, r.bottom, r.right)) return;
+  if (!TakesItsPlace(*this, r)) return;
+  NoteNumber(false, r);
   PutText(*this, dc, text, texText, point, dir, 0, r, color, fontIndex, background);
 }
 
@@ -289,6 +323,9 @@ void TDvkWing::DrawYPiFraction(TDC& dc, long double x, long double y, bool right
   if (!f.denominator[0]) MoveRect(f.r1, 0, h / 2);
   if (!StackedInside(*this, f)) return;
   if (CoversFirstXNumber(*this, avoidOverlap, f.r2.bottom, f.barRight)) return;
+  const TRect whole{std::min(f.r1.left, f.r2.left), f.r1.top, std::max(f.r1.right, f.r2.right), f.r2.bottom};
+  if (!TakesItsPlace(*this, f.denominator[0] ? whole : f.r1)) return;
+  NoteNumber(false, f.denominator[0] ? whole : f.r1);
   if (TeXMode)
     PutJoinedFraction(*this, dc, f, point, dir, 0);
   else

@@ -26,6 +26,7 @@ constexpr int kListFont = 7;
 }  // namespace
 
 TPlotWin::TPlotWin(TWindow* parent, const char* title) : TFuncWin(parent, title) {
+  LayerLevel = kItemLayer;  // the view-dependent drawing is in the item layer
   HasLinkTargets = 1;
   OffersHideWithPoint = 1;
   for (auto& pair : RememberedPairs) pair[0] = pair[1] = -1;

@@ -138,7 +138,7 @@ void DrawSketchWithMouse(TPlotWin& win, TPoint point) {
   win.SetCapture();
   auto* start = new SketchNode;
   RgbPenSpec pen;
-  const ColorRef colour = win.Monochrome ? 0 : win.PaletteColor(win.ColourIndexTable[kSketchColourSlot]);
+  const ColorRef colour = win.Monochrome ? 0 : win.EffectiveColor(win.ColourIndexTable[kSketchColourSlot]);
   SetRgbPenSpec(&pen, colour, win.Tools.SketchPenWidth, 0);
   SetSketchNodePen(*start, pen);
   start->sketchCode = kSketchStart;

@@ -2,13 +2,18 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QSettings>
 #include <QTimer>
 #include <QTranslator>
 
 #include <clocale>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/system.h"
 #include "platform/window.h"
@@ -31,14 +36,49 @@ void KeepToolkitSettingsInProgramFolder() {
 
 // The toolkit's own texts (standard buttons, the file, print and font
 // dialogs) in the interface's language, whatever the user's locale.
+// The type column of the file dialog: texts the installed catalogue does
+// not hold yet.
+class FileTypeTexts : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* source, const char*, int) const override {
+    if (!context || !source || std::strcmp(context, "QAbstractFileIconProvider") != 0) return {};
+    static const char* const texts[][2] = {{"Folder", "Pasta"},        {"File Folder", "Pasta"},
+                                           {"Drive", "Unidade"},       {"File", "Arquivo"},
+                                           {"%1 File", "Arquivo %1"},  {"Alias", "Atalho"},
+                                           {"Shortcut", "Atalho"},     {"Unknown", "Desconhecido"}};
+    for (const auto& t : texts)
+      if (std::strcmp(source, t[0]) == 0) return QString::fromUtf8(t[1]);
+    return {};
+  }
+};
+
 void LoadToolkitTranslations() {
   static QPointer<QTranslator> translator;
   if (translator) return;
   translator = new QTranslator(QCoreApplication::instance());
   if (translator->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QCoreApplication::installTranslator(translator);
+  QCoreApplication::installTranslator(new FileTypeTexts(QCoreApplication::instance()));
 }
 }  // namespace
+
+void UseInterfaceLocale() {
+  // The toolkit takes its system locale (the file dialog's sizes and dates)
+  // from the environment once, at first use: it is read with Portuguese
+  // (Brazil) in force. The environment is then put back, so that the C
+  // library and the programs started later keep the user's.
+  std::optional<std::string> saved;
+  if (const char* v = std::getenv("LC_ALL")) saved = v;
+  setenv("LC_ALL", "pt_BR.UTF-8", 1);
+  (void)QLocale::system();
+  if (saved)
+    setenv("LC_ALL", saved->c_str(), 1);
+  else
+    unsetenv("LC_ALL");
+  QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+}
 
 struct TApplication::Impl {
   std::unique_ptr<QApplication> app;  // null when one already runs (tests)
@@ -46,6 +86,7 @@ struct TApplication::Impl {
 
 TApplication::TApplication(int& argc, char** argv) : impl_(new Impl) {
   KeepToolkitSettingsInProgramFolder();
+  if (!qApp) UseInterfaceLocale();
   if (!qApp) impl_->app = std::make_unique<QApplication>(argc, argv);
   LoadToolkitTranslations();
   // Qt adopts the user's locale; numbers in formulas, tables and files are

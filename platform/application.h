@@ -4,6 +4,12 @@
 
 class TFrameWindow;
 
+// The toolkit's own texts, numbers and dates (its dialogs) in Portuguese
+// (Brazil), whatever the user's locale. Before the desktop connection is
+// made: TApplication calls it. The program's own number texts keep their
+// decimal point.
+void UseInterfaceLocale();
+
 class TApplication {
  public:
   // argc and argv must outlive the object (the desktop library keeps them).

@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -164,8 +165,29 @@ class KvDialog : public QDialog {
         kvdialog::PostNotify(owner_->GetHandle(), IDCANCEL, BN_CLICKED);
         return;
       default:
+        if (ClickButtonOfMnemonic(e)) return;
         QWidget::keyPressEvent(e);
     }
+  }
+  // As in the desktop's own dialogs: while no control that takes text has
+  // the keys, a bare letter presses the push button it underlines ("&sim"
+  // answers s), as Alt with the letter does.
+  bool ClickButtonOfMnemonic(QKeyEvent* e) {
+    if (e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) return false;
+    if (e->text().isEmpty() || !e->text().at(0).isLetterOrNumber()) return false;
+    QWidget* focus = focusWidget();
+    if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QComboBox*>(focus) ||
+        qobject_cast<QListWidget*>(focus))
+      return false;
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+      if (!b->isVisible() || !b->isEnabled()) continue;
+      const QKeySequence mnemonic = QKeySequence::mnemonic(b->text());
+      if (mnemonic.isEmpty() || mnemonic[0].key() != e->key()) continue;
+      b->setFocus();
+      b->click();
+      return true;
+    }
+    return false;
   }
   void closeEvent(QCloseEvent* e) override {
     e->ignore();  // the dialog decides

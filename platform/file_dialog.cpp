@@ -1,7 +1,10 @@
 #include "platform/file_dialog.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QGuiApplication>
@@ -57,7 +60,11 @@ bool RunDialog(TWindow* owner, bool save, const char* filter, const char* defExt
   if (!filter) filter = "";
   if (!defExt) defExt = "";
   const std::string initial = name;
-  g_lastCall = testhooks::FileDialogCall{save, filter, defExt, initial};
+  // An open dialog starts in the document's folder with no name: a proposed
+  // name (of a document not yet saved) would start with its button greyed.
+  const size_t folderEnd = initial.rfind('/');
+  const std::string proposed = save ? initial : folderEnd == std::string::npos ? "" : initial.substr(0, folderEnd + 1);
+  g_lastCall = testhooks::FileDialogCall{save, filter, defExt, proposed};
   ++g_dialogCount;
   // The extension a name is given is lower case: on Linux the case of a
   // file name counts ("nota" saves as "nota.txt").
@@ -66,7 +73,7 @@ bool RunDialog(TWindow* owner, bool save, const char* filter, const char* defExt
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   defExt = suffix.c_str();
 
-  std::string typed = initial;
+  std::string typed = proposed;
   if (Hook()) {
     if (!Hook()(typed)) return false;
   } else if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
@@ -81,7 +88,7 @@ bool RunDialog(TWindow* owner, bool save, const char* filter, const char* defExt
     dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (QString f = QtFilter(filter); !f.isEmpty()) dlg.setNameFilter(f);
     if (*defExt) dlg.setDefaultSuffix(QString::fromUtf8(defExt));
-    QString start = QString::fromUtf8(name);
+    QString start = QString::fromUtf8(proposed.c_str());
     if (int slash = start.lastIndexOf(QLatin1Char('/')); slash >= 0) {
       dlg.setDirectory(start.left(slash + 1));
       start = start.mid(slash + 1);
@@ -170,6 +177,31 @@ testhooks::FileDialogTexts testhooks::ShownFileDialogTexts(bool save, const char
   if (auto* types = dlg.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
     for (int i = 0; i < types->count(); ++i) texts.fileTypes.push_back(types->itemText(i).toStdString());
   return texts;
+}
+std::vector<std::vector<std::string>> testhooks::ShownFileDialogEntries(const char* folder, int timeoutMs) {
+  std::vector<std::vector<std::string>> rows;
+  QFileDialog dlg;
+  dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+  dlg.setDirectory(QString::fromUtf8(folder));
+  auto* model = dlg.findChild<QFileSystemModel*>();
+  if (!model) return rows;
+  const QModelIndex root = model->index(QString::fromUtf8(folder));
+  QElapsedTimer clock;
+  clock.start();
+  // The listing and each file's details arrive from the model's own thread.
+  auto complete = [&] {
+    if (model->rowCount(root) == 0) return false;
+    for (int r = 0; r < model->rowCount(root); ++r)
+      if (model->data(model->index(r, 3, root)).toString().isEmpty()) return false;
+    return true;
+  };
+  while (!complete() && clock.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  for (int r = 0; r < model->rowCount(root); ++r) {
+    std::vector<std::string> row;
+    for (int c = 0; c < 4; ++c) row.push_back(model->data(model->index(r, c, root)).toString().toStdString());
+    rows.push_back(std::move(row));
+  }
+  return rows;
 }
 testhooks::FileDialogCall testhooks::LastFileDialog() { return g_lastCall; }
 int testhooks::FileDialogCount() { return g_dialogCount; }

@@ -56,7 +56,8 @@ bool CompleteDialogFileName(const char* typed, const char* initialName, const ch
                             char* out, size_t cap);
 
 namespace testhooks {
-// While set, file dialogs are not shown: the hook gets the initial name, may
+// While set, file dialogs are not shown: the hook gets the name the dialog
+// proposes (a save dialog the initial name, an open dialog only its folder), may
 // replace it with what the user would type and returns whether the dialog
 // was confirmed. The name is then completed as the dialog completes it (an
 // open dialog with a name of no existing file stays unconfirmed).
@@ -68,7 +69,7 @@ struct FileDialogCall {
   bool save = false;
   std::string filter;
   std::string defExt;
-  std::string initialName;
+  std::string initialName;  // as proposed
 };
 FileDialogCall LastFileDialog();
 // How many file dialogs ran since the program started.
@@ -81,4 +82,8 @@ struct FileDialogTexts {
   std::vector<std::string> fileTypes;
 };
 FileDialogTexts ShownFileDialogTexts(bool save, const char* filter);
+// The rows the desktop's open dialog lists for the folder, each with its
+// name, size, type and date columns as shown; empty when the listing did not
+// arrive within timeoutMs.
+std::vector<std::vector<std::string>> ShownFileDialogEntries(const char* folder, int timeoutMs = 5000);
 }  // namespace testhooks

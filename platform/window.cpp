@@ -5,6 +5,7 @@
 #include "platform/window.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -98,6 +99,14 @@ unsigned SizeTypeOf(const QWidget* top) {
 }
 
 QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// Only a top-level window is raised: a control shown again stays in its place.
+void RaiseAndActivate(QWidget* top) {
+  if (!top || !top->isWindow() || top->isHidden()) return;
+  // The headless desktop has no stacking order (and says so at each raise).
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) top->raise();
+  top->activateWindow();
+}
 
 }  // namespace
 
@@ -822,7 +831,10 @@ void TWindow::SetWindowPos(int x, int y, int w, int h, unsigned flags) {
   if (QWidget* top = impl_->top) {
     top->move(x, y);
     top->resize(std::max(w, 1), std::max(h, 1));
-    if (flags & SWP_SHOWWINDOW) top->show();
+    if (flags & SWP_SHOWWINDOW) {
+      top->show();
+      if (!(flags & SWP_NOACTIVATE)) RaiseAndActivate(top);
+    }
     if (flags & SWP_HIDEWINDOW) top->hide();
   }
 }
@@ -868,6 +880,10 @@ bool TWindow::Show(int cmdShow) {
       top->show();
       break;
   }
+  // Shown again, a window comes to the front as when it was first shown,
+  // whatever it was behind.
+  if (cmdShow != SW_HIDE && cmdShow != SW_SHOWNOACTIVATE && cmdShow != SW_SHOWMINIMIZED && cmdShow != SW_MINIMIZE)
+    RaiseAndActivate(top);
   if (cmdShow != SW_HIDE && IsFrame() && top->isWindow() && !top->focusWidget()) {
     TWindow* client = static_cast<TFrameWindow*>(this)->client_;
     QWidget* target = client && client->impl_->area ? client->impl_->area.data() : impl_->area.data();
@@ -881,10 +897,7 @@ bool TWindow::IsIconic() const { return impl_->top && impl_->top->isMinimized();
 bool TWindow::IsZoomed() const { return impl_->top && impl_->top->isMaximized(); }
 
 void TWindow::BringWindowToTop() {
-  if (QWidget* top = impl_->top) {
-    top->raise();
-    top->activateWindow();
-  }
+  if (QWidget* top = impl_->top) RaiseAndActivate(top);
 }
 
 void TWindow::SetFocus() {

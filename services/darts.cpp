@@ -39,7 +39,7 @@ bool ThrowDarts(TPlot0Win& win, TDC& dc, LdVec3* centroid, const RegionRecord* r
   if (win.EpsMode) win.ExportComment("begin throwing darts");
   *centroid = {0, 0, 0};
   const int c = region->pen.color;
-  const ColorRef colour = win.PaletteColor(c);
+  const ColorRef colour = win.EffectiveColor(c);
   TBrush brush(colour);
   TPen pen(colour, 1, PS_SOLID);
   dc.SelectObject(brush);

@@ -110,8 +110,9 @@ int DrawPointItem(TPlot0Win& win, TDC& dc, PlotItem& item) {
   const int c = win.Monochrome ? 0 : win.EffectiveColorIndex(item.pen.color);
   const int fill = item.pen.style > 0 ? win.ColourIndexTable[0] : c;
   const int thin = win.EmfRecording ? win.EmfScale : 1;
-  const DotTools tools{TPen(win.PaletteColor(c), thin, PS_SOLID), TPen(win.PaletteColor(c), 1, PS_DOT),
-                       TPen(win.PaletteColor(c), 2, PS_SOLID), TBrush(win.PaletteColor(fill))};
+  // A hollow point is filled with the background itself.
+  const ColorRef ink = win.EffectiveColor(c), inside = fill == c ? ink : win.PaletteColor(fill);
+  const DotTools tools{TPen(ink, thin, PS_SOLID), TPen(ink, 1, PS_DOT), TPen(ink, 2, PS_SOLID), TBrush(inside)};
   SelectTools(dc, tools);
   const bool watch = item.familyOn && item.familySteps < 0 && OnScreen(win);
   std::unique_ptr<TClientDC> client;

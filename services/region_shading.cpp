@@ -138,7 +138,7 @@ std::vector<P> Outline(const std::vector<P>& upper, const std::vector<P>& lower,
 }
 
 void DrawBand(TPlot0Win& win, TDC& dc, const Band& b, size_t capacity, int colourIndex) {
-  const ColorRef colour = win.PaletteColor(colourIndex);
+  const ColorRef colour = win.EffectiveColor(colourIndex);
   if (win.EpsMode) {
     const std::vector<LdVec2> p = Outline(b.upperW, b.lowerW, capacity);
     if (p.size() >= 5) win.EpsPolygon(p.data(), static_cast<int>(p.size()), false, colour, 1, colour, 0);
@@ -470,7 +470,7 @@ int FillShadeBands(TPlot0Win& win, TDC& dc, ShadeRecord* shade) {
   TreePtr u(U), l(L);
   const int c = shade->color;
   const ColorRef colour = win.Printing && !win.PrintLayout.ColourPrinter ? win.GreyOfIndex(c)
-                                                             : win.PaletteColor(win.EffectiveColorIndex(c));
+                                                             : win.EffectiveColor(win.EffectiveColorIndex(c));
   TPen pen = win.MakePenRgb(colour, 1, PS_SOLID);
   TBrush brush(colour);
   dc.SelectObject(brush);
@@ -494,7 +494,7 @@ int DrawShadeRecord(TPlot0Win& win, TDC& dc, ShadeRecord* shade) {
   if (!BuildShadeBoundaryTrees(win, *shade, &U, &L, &lo, &hi)) return 0;
   TreePtr u(U), l(L);
   const int c = win.EffectiveColorIndex(shade->color);
-  const ColorRef colour = win.PaletteColor(c);
+  const ColorRef colour = win.EffectiveColor(c);
   TBrush brush(colour);
   dc.SelectObject(brush);
   DrawShadeDots(win, dc, U, L, lo, hi, c, kXPhase[p], kYPhase[p], colour, false);
@@ -507,7 +507,7 @@ int DrawShadeIntersectionBands(TPlot0Win& win, TDC& dc) {
   if (BuildShadeIntersectionTrees(win, t) != 0) return 6;
   TreePtr u(t.U), l(t.L);
   const int c = win.EffectiveColorIndex(t.colour);
-  const ColorRef colour = win.PaletteColor(c);
+  const ColorRef colour = win.EffectiveColor(c);
   TPen pen = win.MakePenRgb(colour, 1, PS_SOLID);
   TBrush brush(colour);
   dc.SelectObject(brush);
@@ -527,7 +527,7 @@ int DrawShadeIntersection(TPlot0Win& win, TDC& dc) {
     return 0;
   }
   const int c = win.EffectiveColorIndex(t.colour);
-  const ColorRef colour = win.PaletteColor(c);
+  const ColorRef colour = win.EffectiveColor(c);
   TBrush brush(colour);
   dc.SelectObject(brush);
   DrawShadeDots(win, dc, t.U, t.L, t.lo, t.hi, c, 1, 1, colour, true);

@@ -274,11 +274,25 @@ bool TFileMsgWin::ChooseSaveName() {
   return Named != 0;
 }
 
+namespace {
+// Whether the last save was refused by the file system (not cancelled).
+bool lastSaveRefused = false;
+}  // namespace
+
 bool TFileMsgWin::SaveDocument() {
+  lastSaveRefused = false;
+  char oldName[sizeof FileData->FileName] = "";
+  if (FileData) CopyBounded(oldName, FileData->FileName);
+  const uint8_t wasNamed = Named;
   if (!ChooseSaveName()) return false;
   UpdateCaption(true, nullptr);
   BusyDelay(500);  // so that the saving caption is seen
   if (!WriteDocument()) {
+    // A refused save changes neither the document's name nor its folder.
+    if (FileData) CopyBounded(FileData->FileName, oldName);
+    Named = wasNamed;
+    lastSaveRefused = true;
+    UpdateCaption(false, nullptr);
     ErrorBox(12);
     return false;
   }
@@ -300,8 +314,10 @@ void TFileMsgWin::CmSave() {
 
 void TFileMsgWin::CmSaveAs() {
   if (!AskPassword(1)) return;
+  const uint8_t wasNamed = Named;
   Named = 0;
-  SaveDocument();
+  // Refused, Ctrl+S still saves where it did; cancelled, it asks again.
+  if (!SaveDocument() && lastSaveRefused) Named = wasNamed;
 }
 
 bool TFileMsgWin::DiscardAndHide() {

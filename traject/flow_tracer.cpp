@@ -149,7 +149,7 @@ int DrawOdeTrajectory(TPlotWin& win, TDC& dc, int itemIndex, OrbitRecord& rec, b
   pen.color = win.Monochrome ? 0 : static_cast<int16_t>(win.EffectiveColorIndex(rec.orbitPen.color));
   const TPen tpen = win.MakePen(pen);
   // The stroboscope's dots are markers: they take the brush.
-  const TBrush brush(win.PaletteColor(pen.color));
+  const TBrush brush(win.EffectiveColor(pen.color));
   TClientDC echo(win);
   dc.SelectObject(tpen);
   echo.SelectObject(tpen);
@@ -206,10 +206,15 @@ int DrawOdeTrajectory(TPlotWin& win, TDC& dc, int itemIndex, OrbitRecord& rec, b
 
   bool drawn = false, closed = false, stopped = false;
   int key = 0;
-  bool ok = win.IsInView(S) && PointSatisfiesCondition(win, P, t.trees[3]) &&
+  // A stored trace of an implicit curve is drawn as it was traced, whatever
+  // the view now shows: it runs on through the view's edges up to its
+  // stored end, and only the parts in the view are drawn. Stopped at an
+  // edge, a closed trace would lose the arc beyond (nothing traced back).
+  const bool storedTrace = item.kind == ItemKind::Implicit && !threeD && !rec.orbitFlag && !showsMapped;
+  bool ok = (storedTrace || win.IsInView(S)) && PointSatisfiesCondition(win, P, t.trees[3]) &&
             PointSatisfiesCondition(win, P, t.trees[4]);
   // In the parameter plane P is (t, u): the box holds its surface point.
-  bool visible = threeD ? win.PointVisible(paramPlane ? Q : P) : ok;
+  bool visible = threeD ? win.PointVisible(paramPlane ? Q : P) : ok && win.IsInView(S);
   long double L = 0;
   long double strobeTarget = TimeOf(win);
   const long double strobeStep = h < 0 ? -std::fabs(win.Trajectory.StrobeInterval)
@@ -250,7 +255,7 @@ int DrawOdeTrajectory(TPlotWin& win, TDC& dc, int itemIndex, OrbitRecord& rec, b
   }
   if (strobe && beyondEnd(strobeTarget + strobeStep)) ok = false;
 
-  const bool unitSpeed = item.flag53 != 0, boundary = item.flag52 != 0;
+  const bool unitSpeed = item.flag53 != 0, boundary = item.flag52 != 0 && !storedTrace;
   while (ok && !stopped && !closed && key != kStopKey) {
     const long double previousT = TimeOf(win);
     if (strobe) {
@@ -274,6 +279,8 @@ int DrawOdeTrajectory(TPlotWin& win, TDC& dc, int itemIndex, OrbitRecord& rec, b
     if (threeD) {
       Q = paramPlane ? EvalSurfacePointTU(win, itemIndex, P) : P;
       visible = win.Trajectory.LevelCurvesWindow || (win.PointVisible(Q) && PointInItemBox(item, Q.x, Q.y, Q.z));
+    } else if (storedTrace) {
+      visible = win.IsPointInView(P);
     }
     if (drawn && !visible) {
       win.ExportPathBreak();

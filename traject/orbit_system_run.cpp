@@ -132,7 +132,7 @@ void DrawOrbitSystemMarks(TPlotWin& win, TDC& dc, int item) {
     PenSpec pen{};
     SetPenSpec(&pen, static_cast<uint16_t>(colour), 1, 0);
     const TPen tpen = win.MakePen(pen);
-    const TBrush fill(win.PaletteColor(colour));
+    const TBrush fill(win.EffectiveColor(colour));
     const TBrush hollow(win.PaletteColor(background));
     const struct {
       LdVec3 at;
@@ -181,7 +181,7 @@ int DrawOrbitSystemForExport(TPlotWin& win, TDC& dc, int item) {
     status = StepOrbitSystem(win, dc, item, path.get(), k);
     if (status != 0) break;
     const int32_t last = RoundToInt(OrbitPositions(it));
-    const ColorRef colour = win.PaletteColor(BodyColour(win, *rec));
+    const ColorRef colour = win.EffectiveColor(BodyColour(win, *rec));
     if (win.EpsMode) {
       win.EpsStrokePolyline(path.get(), last, colour, 1);
     } else if (win.SvgMode) {

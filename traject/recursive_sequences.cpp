@@ -57,7 +57,7 @@ int DrawRecursiveOrbit(TPlotWin& win, TDC& dc, int itemIndex, OrbitRecord& rec, 
   PenSpec pen = rec.orbitPen;
   pen.color = win.Monochrome ? 0 : static_cast<int16_t>(win.EffectiveColorIndex(rec.orbitPen.color));
   const TPen tpen = win.MakePenOf(pen.color, 1, pen.style);
-  const TBrush brush(win.PaletteColor(pen.color));
+  const TBrush brush(win.EffectiveColor(pen.color));
   TClientDC echo(win);
   TDC* live = win.Trajectory.LiveDrawing ? &echo : nullptr;
   for (TDC* d : {&dc, static_cast<TDC*>(&echo)}) {

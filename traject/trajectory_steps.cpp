@@ -76,7 +76,7 @@ void WriteSvgPixelDot(TPlotWin& win, int x, int y, ColorRef colour) {
 bool DrawDot(TPlotWin& win, TDC& dc, LdVec2 point, int16_t colour, int32_t size) {
   TPoint px;
   if (!win.WorldToScreen(point, &px)) return false;
-  const ColorRef rgb = win.PaletteColor(colour);
+  const ColorRef rgb = win.EffectiveColor(colour);
   if (win.EpsMode) {
     if (size > 0) {
       win.EpsCirclePixels(px.x, px.y, size, 1, colour, colour, 0);

@@ -210,7 +210,7 @@ int DrawDirectionField2D(TPlot0Win& win, TDC& dc, int index) {
   const TPen savedPen = dc.GetPen();
   const TBrush savedBrush = dc.GetBrush();
   const TPen fieldPen = win.MakePen(pen);
-  const TBrush brush(win.PaletteColor(pen.color));
+  const TBrush brush(win.EffectiveColor(pen.color));
   dc.SelectObject(fieldPen);
   dc.SelectObject(brush);
 

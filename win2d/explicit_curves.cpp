@@ -51,7 +51,7 @@ int DrawExplicitItem(TPlot0Win& win, TDC& dc, int index) {
   const TPen savedPen = dc.GetPen();
   const TBrush savedBrush = dc.GetBrush();
   const TPen curvePen = win.MakePen(pen);
-  const TBrush brush(win.PaletteColor(pen.color));
+  const TBrush brush(win.EffectiveColor(pen.color));
   dc.SelectObject(curvePen);
   dc.SelectObject(brush);
 

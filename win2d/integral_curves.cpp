@@ -69,7 +69,7 @@ int DrawIntegralItem(TPlot0Win& win, TDC& dc, int index) {
   const int32_t perView = across + 100 < kMaxCurveSteps ? RoundToInt(across) : kMaxCurveSteps;
   const long double x0 = item.tree[0] ? item.tree[0]->value.re : 0;
   const bool markers = item.rangeLocked && !mapping;
-  const TBrush brush(win.PaletteColor(pen.color));
+  const TBrush brush(win.EffectiveColor(pen.color));
 
   CurveStroke stroke(win, dc, pen, item.polarFlag ? pen.color : -1);
   int key = 0;

@@ -167,7 +167,7 @@ void TPlotCWin::DrawItemPoints(TDC& dc, int index) {
   const int d = LastPointIndex(it);
   if (d < 0) return;
   const int c = Monochrome ? 0 : EffectiveColorIndex(it.pen.color);
-  const ColorRef colour = PaletteColor(c);
+  const ColorRef colour = EffectiveColor(c);
   dc.SelectObject(TBrush(colour));
   dc.SelectObject(TPen(colour, EmfRecording ? EmfScale : 1, PS_SOLID));
   if (!EmfRecording || EmfBackground) dc.SetBkColor(BackgroundColor());

@@ -184,7 +184,7 @@ void TPlotCWin::DrawTraceDemo(TDC& dc, int mode) {
   const TPen savedPen = dc.GetPen();
   const TBrush savedBrush = dc.GetBrush();
   dc.SelectObject(MakePen(pen));
-  dc.SelectObject(TBrush(PaletteColor(colour)));
+  dc.SelectObject(TBrush(EffectiveColor(colour)));
 
   const LdVec2 P{s.Point.x, s.Point.y}, B{s.BasePoint.x, s.BasePoint.y};
   const bool graph = s.Graph != 0;

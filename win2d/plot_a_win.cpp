@@ -20,6 +20,11 @@ constexpr int kFilterBufferSize = 80;
 constexpr int kTangentCaption = 333;
 constexpr int kSecantCaption = 332;
 constexpr int kDrawCaption = 643;
+// The colour window of a role is titled by the role, not by string 0.
+constexpr int kCursorCaption = 1307;
+constexpr int kAxesCaption = 1305;
+constexpr int kGridCaption = 1306;
+constexpr int kWebCaption = 1308;
 constexpr uint16_t kPointTableSteps = 50;
 
 }  // namespace
@@ -38,6 +43,10 @@ TPlotAWin::TPlotAWin(TWindow* parent, const char* title) : TPlot111Win(parent, t
   CaptionIds[4] = kTangentCaption;
   CaptionIds[5] = kSecantCaption;
   CaptionIds[13] = kDrawCaption;
+  CaptionIds[1] = kCursorCaption;
+  CaptionIds[3] = kAxesCaption;
+  CaptionIds[10] = kGridCaption;
+  CaptionIds[12] = kWebCaption;
   // The help of each menu, commands 330 .. 338.
   const char* const help[] = {"KV2FILEH", "KV2EQUAH", "KV2VIEWH", "KV2BTNSH", "KV2ONEH",
                               "KV2TWOH",  "KVANIMH",  "KV2MISCH", "KV2LAGH"};

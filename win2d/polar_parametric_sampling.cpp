@@ -22,7 +22,7 @@ int DrawParameterCurve(TPlot0Win& win, TDC& dc, int index, const ParameterCurve&
   pen.width = curve.penWidth;
   const TPen savedPen = dc.GetPen();
   const TBrush savedBrush = dc.GetBrush();
-  const TBrush brush(win.PaletteColor(pen.color));
+  const TBrush brush(win.EffectiveColor(pen.color));
   dc.SelectObject(win.MakePen(pen));
   dc.SelectObject(brush);
 

@@ -1,6 +1,8 @@
 #include "win2d/result_search.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "interp/evaluate_entry.h"
 #include "interp/evaluator.h"
@@ -104,6 +106,13 @@ void FillLetterCombo(TComboBox& box) {
 std::string FormatResultValue(const TPlotWin& w, long double v) {
   char text[128];
   w.FormatValue(v, text, sizeof text, false);
+  // A result that rounds to zero (-0, or a tiny negative one) is listed
+  // without a sign: "-0.00000000000000" reads as a different number.
+  const char* exponent = std::strpbrk(text, "eE");
+  const char* end = exponent ? exponent : text + std::strlen(text);
+  const char* minus = std::strchr(text, '-');
+  if (minus && minus < end && std::find_if(static_cast<const char*>(text), end, [](char c) { return c >= '1' && c <= '9'; }) == end)
+    w.FormatValue(0.0L, text, sizeof text, false);
   return text;
 }
 

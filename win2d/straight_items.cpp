@@ -43,7 +43,7 @@ class SelectedPen {
       : dc_(dc), savedPen_(dc.GetPen()), savedBrush_(dc.GetBrush()), pen_(win.MakePen(pen)) {
     dc.SelectObject(pen_);
     if (brush) {
-      brush_ = TBrush(win.PaletteColor(pen.color));
+      brush_ = TBrush(win.EffectiveColor(pen.color));
       dc.SelectObject(brush_);
     }
   }

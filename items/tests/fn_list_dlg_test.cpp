@@ -207,7 +207,7 @@ TEST_F(FnList, TwoRowsSwapAndADerivedItemCannotPrecedeItsSource) {
   d.Select(293, 2);
   d.CtrlClick(293, 5);
   d.Click(797);
-  EXPECT_EQ(boxes, (std::vector<std::string>{"cannot swap these"}));
+  EXPECT_EQ(boxes, (std::vector<std::string>{"não é possível trocar estes"}));
   EXPECT_EQ(It(5).sourceA, 3);
 }
 

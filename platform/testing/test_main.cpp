@@ -16,6 +16,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/application.h"
+
 namespace {
 
 class FreshSettingsFolder : public testing::EmptyTestEventListener {
@@ -51,6 +53,7 @@ int main(int argc, char** argv) {
 
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new FreshSettingsFolder(home.path() + "/config"));
+  UseInterfaceLocale();  // as the program does
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");  // as the program does
   return RUN_ALL_TESTS();
