@@ -8,7 +8,9 @@
 #include <iterator>
 #include <string>
 
+#include "interp/plot_records.h"
 #include "platform/testing/pdf_pages.h"
+#include "win2d/shade_dlg.h"
 #include "win2d/tests/picture_exports.h"
 #include "shell/constants.h"
 #include "shell/helpers.h"
@@ -164,6 +166,82 @@ TEST_F(PrintedPictureTest, FrameExportsLeaveTheParameterWhereItWas) {
     std::string names;
     for (const auto& f : std::filesystem::directory_iterator(dir)) names += f.path().filename().string() + " ";
     EXPECT_TRUE(std::filesystem::exists(Path(std::string(e.file).insert(1, "2")))) << names;
+  }
+}
+
+// In a PicTeX frame sequence the shade rows go through the frame mapping
+// like the curves: at scale 0.5 a shade from x = -2 starts at -1.
+TEST_F(PrintedPictureTest, PicTeXFramesMapTheShadeRows) {
+  TPlot2Win& w = Make();
+  NewExplicit("A*x");
+  w.Interp.ParameterLowBounds[1].re = 0;
+  w.Interp.ParameterHighBounds[1].re = 1;
+  auto* shade = new TShadeDlg(w);
+  w.ShadeDialog = shade;
+  ASSERT_TRUE(shade->Create());
+  shade->Show(SW_SHOW);
+  testhooks::DialogDriver d(shade);
+  d.Click(271);
+  d.Type(211, "-2");
+  d.Type(212, "2");
+  d.Click(91);
+  ASSERT_NE(w.Shades, nullptr);
+  w.FrameHalfSize = {w.HalfExtents.x / 2, w.HalfExtents.y / 2};
+  ChooseExportFile(Path("f.tex"));
+  testhooks::AnswerDialog("PICTEX", [](testhooks::DialogDriver& p) {
+    p.Click(271);
+    p.Type(214, "2");
+    p.Type(215, "a");
+    p.Click(1);
+    if (p.IsOpen()) p.Click(2);
+  });
+  ASSERT_TRUE(testhooks::SendCommand(&w, 70));
+  ASSERT_EQ(w.FrameScale, 0.5L);
+  std::ifstream in(Path("f0.tex"));
+  const std::string tex((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t at = tex.find("vshade\r\n");
+  ASSERT_NE(at, std::string::npos) << tex;
+  double x = 0;
+  ASSERT_EQ(std::sscanf(tex.c_str() + at + 8, "%lf", &x), 1);
+  EXPECT_NEAR(x, -1, 1e-6);
+}
+
+// What ghostscript finds drawn lies inside the box an EPS declares, for a
+// single picture and for every frame (within the device's rounding).
+TEST_F(PrintedPictureTest, EpsDrawingsStayInsideTheirDeclaredBox) {
+  TPlot2Win& w = Make();
+  NewExplicit("A*x");
+  w.Interp.ParameterLowBounds[1].re = 0;
+  w.Interp.ParameterHighBounds[1].re = 1;
+  ASSERT_TRUE(ExportEpsAtScaleOne(w, Path("one.eps")));
+  ChooseExportFile(Path("f.eps"));
+  for (const char* a : {"2", "A"})
+    testhooks::AnswerDialog("ONEINPUT", [a](testhooks::DialogDriver& d) {
+      d.Type(211, a);
+      d.Click(1);
+    });
+  ASSERT_TRUE(testhooks::SendCommand(&w, 85));
+  for (const char* name : {"one", "f0", "f1"}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(Path(std::string(name) + ".eps"));
+    const std::string eps((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int x0, y0, x1, y1;
+    const size_t at = eps.find("%%BoundingBox:");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(std::sscanf(eps.c_str() + at, "%%%%BoundingBox: %d %d %d %d", &x0, &y0, &x1, &y1), 4);
+    const std::string run = "cd '" + dir + "' && gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox " + name +
+                            ".eps > box.txt 2>&1";
+    ASSERT_EQ(std::system(run.c_str()), 0);
+    std::ifstream boxFile(dir + "/box.txt");
+    const std::string box((std::istreambuf_iterator<char>(boxFile)), std::istreambuf_iterator<char>());
+    double b0, c0, b1, c1;
+    const size_t hires = box.find("%%HiResBoundingBox:");
+    ASSERT_NE(hires, std::string::npos) << box;
+    ASSERT_EQ(std::sscanf(box.c_str() + hires, "%%%%HiResBoundingBox: %lf %lf %lf %lf", &b0, &c0, &b1, &c1), 4);
+    EXPECT_GE(b0, x0 - 0.02);
+    EXPECT_GE(c0, y0 - 0.02);
+    EXPECT_LE(b1, x1 + 0.02);
+    EXPECT_LE(c1, y1 + 0.02);
   }
 }
 
