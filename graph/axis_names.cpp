@@ -93,7 +93,7 @@ void TDvkWing::DrawAxisNames(TDC& dc) {
       // sign, a replacement character would be lost in its math fonts.
       char placement[5];
       TeXPlacement(place.h, place.v, placement);
-      TeXPutText(AxisNames[i], placement, place.anchor, true);
+      TeXPutText(AxisNames[i], placement, place.anchor, true, true);
     } else {
       DrawTextAtPixel(dc, text, {r.left, r.top}, color, 5, &background);
     }

@@ -373,8 +373,9 @@ class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public O
   void EpsVisibleSegments(const LdVec2* pts, const uint8_t* flags, int n, PenSpec pen, int mode);
   void SvgVisibleSegments(const LdVec2* pts, const uint8_t* flags, int n, PenSpec pen, int mode);
   // A picture-code text at world point p, with its placement ("[t]", "[l]"
-  // ... or empty), in math mode when asked.
-  void TeXPutText(const char* text, const char* placement, LdVec2 p, bool math);
+  // ... or empty), in math mode when asked; a literal text (what the user
+  // typed) prints every character as typed.
+  void TeXPutText(const char* text, const char* placement, LdVec2 p, bool math, bool literal = false);
 
   static constexpr int32_t RunParityCapacity = 500;  // segments of one visible-segments call
   int32_t RunParityBuffer[RunParityCapacity + 1] = {};
@@ -575,8 +576,11 @@ class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public O
   // A head of length L (world x units) at tip t pointing along d.
   void TeXArrow(LdVec2 d, LdVec2 t, long double L, bool filled);
   // The text with the characters TeX would take as commands escaped: in
-  // text mode # $ % & _ ^ ~, in math mode # $ % & only.
-  static std::string TeXEscape(const char* text, bool math);
+  // text mode # $ % & _ ^ ~, in math mode # $ % & only. A literal text
+  // also has its backslashes, braces, < > and " printed as typed, in
+  // LaTeX's default font encoding (math mode keeps _ and ^ as sub- and
+  // superscripts).
+  static std::string TeXEscape(const char* text, bool math, bool literal = false);
   // "% " + text while an EPS or PicTeX file is written.
   void ExportComment(const char* text);
   // Shading: the grid line of pattern k (false for 1, nothing written),

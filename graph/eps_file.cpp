@@ -49,6 +49,10 @@ bool TDvkWing::SetupEpsExport() {
   line("%%Pages: 1");
   line("%%Page: 1 1");
   line(FixedText(0.32L, 4, 2) + " setlinewidth");
+  // The background and strokes at the view's edge reach a little past the
+  // page: nothing is drawn outside the box the file declares.
+  line("0 0 " + std::to_string(static_cast<long long>(w)) + " " + std::to_string(static_cast<long long>(h)) +
+       " rectclip");
   CopyBounded(EpsHeader, t.c_str());
   CopyBounded(EpsTrailer, "%%EOF\r\n");
   return true;

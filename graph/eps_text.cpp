@@ -2,7 +2,9 @@
 // on an opaque box when asked. Texts are UTF-8; the fonts' encodings are
 // not, so a text with other than ASCII goes through an encoding the font
 // has: Latin-1 for text faces, the symbol font's own codes for Symbol.
+#include <cctype>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "graph/dvk_wing.h"
@@ -76,15 +78,26 @@ std::string StringBody(const TDvkWing& w, const char* text, bool symbol, bool as
 
 }  // namespace
 
-std::string EpsFontName(const char* face) {
-  std::string name;
-  for (const char* c = face; *c; ++c) {
-    const unsigned char b = static_cast<unsigned char>(*c);
-    const bool keep = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '-' ||
-                      b == '_' || b == '.';
-    name += keep ? static_cast<char>(b) : '-';
-  }
-  return name;
+std::string EpsFontName(const char* face, bool bold, bool italic) {
+  if (std::strcmp(face, "Symbol") == 0) return "Symbol";
+  std::string f;
+  for (const char* c = face; *c; ++c) f += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  auto has = [&f](std::initializer_list<const char*> words) {
+    for (const char* w : words)
+      if (f.find(w) != std::string::npos) return true;
+    return false;
+  };
+  int family = 1;  // sans serif unless the face says otherwise
+  if (has({"courier", "mono", "console", "consolas", "fixed", "terminal", "typewriter"}))
+    family = 2;
+  else if (!has({"sans"}) && has({"times", "roman", "serif", "georgia", "garamond", "palatino", "antiqua", "book",
+                                  "century", "cambria"}))
+    family = 0;
+  static const char* const kNames[3][4] = {
+      {"Times-Roman", "Times-Bold", "Times-Italic", "Times-BoldItalic"},
+      {"Helvetica", "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique"},
+      {"Courier", "Courier-Bold", "Courier-Oblique", "Courier-BoldOblique"}};
+  return kNames[family][(bold ? 1 : 0) + (italic ? 2 : 0)];
 }
 
 void EpsText(TDvkWing& w, TDC& dc, int x, int y, const char* text, ColorRef colour, int fontIndex, int h, int v,
@@ -94,11 +107,12 @@ void EpsText(TDvkWing& w, TDC& dc, int x, int y, const char* text, ColorRef colo
   char face[LF_FACESIZE + 1] = {};
   std::memcpy(face, lf.lfFaceName, LF_FACESIZE);
   EpsWriteText(w, dc, x, y, text, colour, face, w.FontTable.Sizes[fontIndex], h, v, lf.lfItalic != 0,
-               lf.lfEscapement, background);
+               lf.lfEscapement, background, lf.lfWeight >= FW_BOLD);
 }
 
 void EpsWriteText(TDvkWing& w, TDC& dc, int x, int y, const char* text, ColorRef colour, const char* faceName,
-                  int pointSize, int h, int v, bool italic, int escapement, const ColorRef* background) {
+                  int pointSize, int h, int v, bool italic, int escapement, const ColorRef* background,
+                  bool bold) {
   TPoint P, A, U, V;
   TextBoxPlacement(w, dc, x, y, text, escapement, h, v, &P, &A, &U, &V);
   if (background) {
@@ -112,7 +126,7 @@ void EpsWriteText(TDvkWing& w, TDC& dc, int x, int y, const char* text, ColorRef
 
   const bool symbol = std::strcmp(faceName, "Symbol") == 0;
   const bool ascii = IsAscii(text);
-  const std::string font = EpsFontName(faceName) + (italic ? "-Italic" : "");
+  const std::string font = EpsFontName(faceName, bold, italic);
   std::string t;
   if (ascii || symbol) {
     Line(t, "/" + font + " findfont");

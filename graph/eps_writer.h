@@ -31,10 +31,12 @@ void DotFillTriangle(TDvkWing& win, LdVec2 a, LdVec2 b, LdVec2 c, ColorRef colou
 void EpsArc(TDvkWing& win, LdVec2 centre, LdVec2 start, long double sweep, PenSpec pen);
 // The text block of EpsText with the font given.
 void EpsWriteText(TDvkWing& win, TDC& dc, int x, int y, const char* text, ColorRef colour, const char* faceName,
-                  int pointSize, int h, int v, bool italic, int escapement, const ColorRef* background);
-// A font face as a PostScript name: every byte other than a letter, digit,
-// '-', '_' or '.' becomes '-', so that no face can end the name.
-std::string EpsFontName(const char* face);
+                  int pointSize, int h, int v, bool italic, int escapement, const ColorRef* background,
+                  bool bold = false);
+// The standard PostScript font of a face by its family (Times, Helvetica
+// or Courier; Symbol stays Symbol) and style: every interpreter has these,
+// while a face's own name would be substituted with a warning.
+std::string EpsFontName(const char* face, bool bold = false, bool italic = false);
 // A text for a DSC comment's "( )": control characters dropped, '(', ')'
 // and '\' escaped.
 std::string EpsCommentText(const char* text);

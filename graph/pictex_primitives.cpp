@@ -191,11 +191,21 @@ void TDvkWing::TeXEndMultiput() {
   if (TeXMode) ExportWriteLine("/");
 }
 
-std::string TDvkWing::TeXEscape(const char* text, bool math) {
+std::string TDvkWing::TeXEscape(const char* text, bool math, bool literal) {
   std::string out;
   for (const char* s = text ? text : ""; *s; ++s) {
     const char c = *s;
-    if (c == '#' || c == '$' || c == '%' || c == '&') {
+    // Plain TeX and LaTeX alike, in LaTeX's default font encoding: its text
+    // fonts have no backslash, braces, straight quote, < or > (< prints as
+    // an inverted exclamation mark).
+    if (literal && (c == '{' || c == '}' || c == '\\')) {
+      const char* symbol = c == '{' ? "\\{" : c == '}' ? "\\}" : "\\backslash ";
+      out += math ? symbol : std::string("$") + symbol + "$";
+    } else if (literal && c == '"') {
+      out += math ? "\\hbox{\\tt\\char34}" : "{\\tt\\char34}";
+    } else if (literal && !math && (c == '<' || c == '>')) {
+      out += std::string("$") + c + "$";
+    } else if (c == '#' || c == '$' || c == '%' || c == '&') {
       out += '\\';
       out += c;
     } else if (!math && c == '_') {
@@ -211,12 +221,12 @@ std::string TDvkWing::TeXEscape(const char* text, bool math) {
   return out;
 }
 
-void TDvkWing::TeXPutText(const char* text, const char* placement, LdVec2 p, bool math) {
+void TDvkWing::TeXPutText(const char* text, const char* placement, LdVec2 p, bool math, bool literal) {
   if (!Finite(p)) return;
   const LdVec2 q = FramePoint(p);
   std::string line = "\\put {";
   if (math) line += "$";
-  line += TeXEscape(text, math);
+  line += TeXEscape(text, math, literal);
   if (math) line += "$";
   line += "} ";
   line += placement ? placement : "";

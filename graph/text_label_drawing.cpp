@@ -10,6 +10,7 @@
 #include "platform/dialog_units.h"
 #include "platform/input_queue.h"
 #include "platform/window.h"
+#include "shell/print_text_dpi.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ void TDvkWint::DrawTextLabel(TDC& dc, TextLabel* label, char* text, bool forceTr
     colour = ItemColourOr(label->index, label->colour);
   }
   if (Printing) {
-    lf.lfHeight = -MulDiv(std::abs(size), PrinterMetrics[1], 72);
+    lf.lfHeight = -MulDiv(std::abs(size), PrintTextDpi(*this), 72);
   } else if (EmfRecording) {
     lf.lfHeight = -MulDiv(std::abs(size), RoundToInt(1.33L * 72.0L * EmfScale), 72);
   } else {
@@ -116,7 +117,7 @@ void TDvkWint::DrawTextLabel(TDC& dc, TextLabel* label, char* text, bool forceTr
                    -1, label->font.lfItalic != 0, label->font.lfEscapement, box);
     } else if (EpsMode) {
       EpsWriteText(*this, dc, px, py, text, label->colour, label->font.lfFaceName, size, 1, -1,
-                   label->font.lfItalic != 0, label->font.lfEscapement, box);
+                   label->font.lfItalic != 0, label->font.lfEscapement, box, label->font.lfWeight >= FW_BOLD);
     } else {
       dc.TextOut(px, py, text);
     }
@@ -148,7 +149,7 @@ void TDvkWint::WriteTeXLabels(TextLabel* list, bool texFlag) {
       line += "$";
       if (linked) line += std::string(TeXEscapeText) + "displaystyle{";
     }
-    line += TeXEscape(text.get(), texFlag);
+    line += TeXEscape(text.get(), texFlag, true);
     if (texFlag) {
       if (linked) line += "}";
       line += "$";

@@ -27,11 +27,8 @@ int TPlot0Win::ScanParameterLetters(char* text) {
     if (!UsageTable[NodeCode::LetterAt + p]) continue;
     FrameParameters[p] = 1;
     any = true;
-    Interp.VariableTable[p] = Interp.ParameterLowBounds[p];
-    InvalidateImplicitTraces(p);
   }
-  // The first frame is drawn at the low values.
-  if (any) ReevaluateAllRanges();
+  // The values stay: the frame loop saves them before it sets the low ends.
   return turning ? 2 : any ? 1 : 0;
 }
 
@@ -45,11 +42,21 @@ bool TPlot0Win::RunFrameExport(int32_t count, Write write, Turn turn) {
   }
   bool ok = true;
   bool stepped = false;
+  // Saves nest: the item drawers save and restore around every item.
+  Interp.SaveVariables();
+  if (sequence) {
+    // The first frame (or the turn) is drawn at the low values.
+    for (int p = 1; p <= 23; ++p) {
+      if (!FrameParameters[p]) continue;
+      Interp.VariableTable[p] = Interp.ParameterLowBounds[p];
+      InvalidateImplicitTraces(p);
+      stepped = true;
+    }
+    if (stepped) ReevaluateAllRanges();
+  }
   if (AnimationKind == 2) {
     ok = turn();
   } else {
-    // Saves nest: the item drawers save and restore around every item.
-    Interp.SaveVariables();
     for (int k = 0; k < count && ok; ++k) {
       ok = write(k);
       if (!ok) break;
@@ -65,8 +72,8 @@ bool TPlot0Win::RunFrameExport(int32_t count, Write write, Turn turn) {
       }
       ReevaluateAllRanges();
     }
-    Interp.RestoreVariables();
   }
+  Interp.RestoreVariables();
   if (stepped) {
     // Ranges, traces and the item layer were left at the last frame's values.
     ReevaluateAllRanges();

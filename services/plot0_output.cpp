@@ -3,6 +3,7 @@
 // the bodies the picture writers call once per file.
 #include "platform/dc.h"
 #include "services/plot0_win.h"
+#include "shell/print_text_dpi.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ void TPlot0Win::EndDeviceOutput() {
 bool TPlot0Win::RenderToPrinter(TDC& dc) {
   ComputeScales();
   UseDeviceMetrics(dc);
-  ScaleFonts(true, DeviceDpi);
+  ScaleFonts(true, PrintTextDpi(*this));
   const TRegion area(TRect{DrawOffsetX, DrawOffsetY, DrawOffsetX + ClientWidth, DrawOffsetY + ClientHeight});
   dc.SelectClipRgn(&area);
   int r = DrawAllItems(dc);

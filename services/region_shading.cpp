@@ -175,10 +175,12 @@ bool VShadeLine(TPlot0Win& win, ExprNode* U, ExprNode* L, long double x, std::st
   const long double l = L->value.re;
   if (!EvaluateTree(win.Interp, U)) return false;
   const long double u = U->value.re;
+  // Through the frame mapping, as every other primitive of a frame.
+  const LdVec2 low = win.FramePoint({x, l}), high = win.FramePoint({x, u});
   char a[64], b[64], c[64];
-  FormatFixed(x, 8, 6, a, sizeof a);
-  FormatFixed(l, 8, 6, b, sizeof b);
-  FormatFixed(u, 8, 6, c, sizeof c);
+  FormatFixed(low.x, 8, 6, a, sizeof a);
+  FormatFixed(low.y, 8, 6, b, sizeof b);
+  FormatFixed(high.y, 8, 6, c, sizeof c);
   out = std::string(a) + " " + b + " " + c + "\r\n";
   return true;
 }

@@ -389,7 +389,7 @@ TEST_F(EpsExportTest, TextsAreEscapedTurnedAndReadBack) {
       TClientDC dc(*win);
       EpsWriteText(*win, dc, 100, 100, "a(b)\\c", 0, "Times New Roman", 12, 1, -1, true, e, nullptr);
     });
-    EXPECT_NE(t.find("/Times-New-Roman-Italic findfont\r\n12 scalefont setfont\r\n"), std::string::npos) << t;
+    EXPECT_NE(t.find("/Times-Italic findfont\r\n12 scalefont setfont\r\n"), std::string::npos) << t;
     EXPECT_NE(t.find("(a\\(b\\)\\\\c) show\r\n"), std::string::npos) << t;
     EXPECT_EQ(t.find("45 rotate\r\n") != std::string::npos, e != 0) << t;
     EXPECT_EQ(t.find("-45 rotate\r\n") != std::string::npos, e != 0) << t;
@@ -409,9 +409,28 @@ TEST_F(EpsExportTest, TextsAreEscapedTurnedAndReadBack) {
   EXPECT_EQ(read.find("?1"), std::string::npos) << read;
 }
 
+// Faces go to the standard fonts by family and style, which every
+// PostScript interpreter has.
+TEST(EpsFontNames, TheStandardFontOfTheFamilyAndStyle) {
+  struct Case {
+    const char* face;
+    bool bold, italic;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"Times", false, false, "Times-Roman"},           {"Times New Roman", true, false, "Times-Bold"},
+      {"Georgia", false, true, "Times-Italic"},         {"DejaVu Serif", true, true, "Times-BoldItalic"},
+      {"Arial", false, false, "Helvetica"},             {"MS Sans Serif", true, false, "Helvetica-Bold"},
+      {"DejaVu Sans", false, true, "Helvetica-Oblique"}, {"", true, true, "Helvetica-BoldOblique"},
+      {"Courier New", false, false, "Courier"},         {"DejaVu Sans Mono", true, false, "Courier-Bold"},
+      {"Consolas", false, true, "Courier-Oblique"},     {"Lucida Console", true, true, "Courier-BoldOblique"},
+      {"Symbol", false, false, "Symbol"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EpsFontName(c.face, c.bold, c.italic), c.name) << c.face;
+}
+
 TEST_F(EpsExportTest, HostileFacesAndDocumentNamesStayInsideTheirTexts) {
-  EXPECT_EQ(EpsFontName("Times New Roman"), "Times-New-Roman");
-  EXPECT_EQ(EpsFontName("Evil%"), "Evil-");
+  EXPECT_EQ(EpsFontName("Evil%"), "Helvetica");
   int n = 0;
   for (const char* face : {"Evil%", "A)B", "X{", "Y\r\n(injected) =="}) {
     SetLogFontFace(&win->FontTable.Fonts[1], face);

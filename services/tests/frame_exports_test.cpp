@@ -75,7 +75,7 @@ TEST_F(FrameExportTest, FiveSvgFramesStepAFromItsLowToItsHighValueAndPutItBack) 
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0], kSaveFailed);
     EXPECT_EQ(win->drawnA, (std::vector<long double>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(win->Interp.GetVariable(kA), 0);
+    EXPECT_EQ(win->Interp.GetVariable(kA), 2.5L);  // where it was before the export
     EXPECT_TRUE(win->Interp.VariableSaves.empty());
     EXPECT_EQ(win->QuickRedraw, 0);
     for (int k = 0; k < 5; ++k) {
@@ -105,7 +105,7 @@ TEST_F(FrameExportTest, SAfterAFrameKeepsTheFramesWrittenAndFails) {
   ExportSvg("5", "a");
   for (int k = 0; k < 5; ++k) EXPECT_EQ(fs::exists(dir + "/f" + std::to_string(k) + ".svg"), k <= 2) << k;
   EXPECT_EQ(boxes, (std::vector<std::string>{kSaveFailed}));
-  EXPECT_EQ(win->Interp.GetVariable(kA), 0);
+  EXPECT_EQ(win->Interp.GetVariable(kA), 2.5L);  // where it was before the export
 }
 
 TEST_F(FrameExportTest, ImplicitCurvesUsingTheParameterAreTracedAgainInEveryFrame) {
@@ -114,10 +114,10 @@ TEST_F(FrameExportTest, ImplicitCurvesUsingTheParameterAreTracedAgainInEveryFram
   win->Item(i).flag56 = 0;  // traced for the current value
   ExportSvg("5", "a");
   EXPECT_EQ(win->implicitTraces, 5);
-  // Put back to the low value, the curve is searched once more for it.
+  // Put back where it was, the curve is searched once more for that value.
   Paint();
   EXPECT_EQ(win->implicitTraces, 6);
-  EXPECT_EQ(win->drawnA.back(), 1);
+  EXPECT_EQ(win->drawnA.back(), 2.5L);
 }
 
 TEST_F(FrameExportTest, MetafileFramesAreSoundForLibUemfAndFollowA) {
@@ -136,7 +136,7 @@ TEST_F(FrameExportTest, MetafileFramesAreSoundForLibUemfAndFollowA) {
     }
     EXPECT_EQ(squares, 1);
   }
-  EXPECT_EQ(win->Interp.GetVariable(kA), 0);
+  EXPECT_EQ(win->Interp.GetVariable(kA), 2.5L);  // where it was before the export
 }
 
 TEST_F(FrameExportTest, EpsFramesBoundTheirMarkersForGhostscript) {
@@ -187,7 +187,7 @@ TEST_F(FrameExportTest, BitmapFramesAreTheRepaintedLayers) {
   }
   // The screen shows the restored value again.
   Paint();
-  EXPECT_EQ(win->drawnA.back(), 0);
+  EXPECT_EQ(win->drawnA.back(), 2.5L);
 }
 
 TEST_F(FrameExportTest, TheFrameScaleFollowsTheViewOnlyInASequence) {
@@ -216,7 +216,7 @@ TEST_F(FrameExportTest, PicTeXFramesStepTheParameterToo) {
   EXPECT_EQ(win->drawnA, (std::vector<long double>{0, 1, 2}));
   for (int k = 0; k < 3; ++k) EXPECT_TRUE(fs::exists(dir + "/f" + std::to_string(k) + ".tex")) << k;
   EXPECT_EQ(win->FrameScale, win->FrameHalfSize.x / win->HalfExtents.x);
-  EXPECT_EQ(win->Interp.GetVariable(kA), 0);
+  EXPECT_EQ(win->Interp.GetVariable(kA), 2.5L);  // where it was before the export
   EXPECT_EQ(win->overlayDraws, 3);
 }
 
@@ -264,8 +264,9 @@ TEST_F(TurningExportTest, ATurningRequestRunsTheTurningExportOnceAndPassesItsRes
     }
     EXPECT_EQ(win->turns, (std::vector<std::string>{c.turn}));
     EXPECT_EQ(win->itemDraws, 0);
-    EXPECT_EQ(win->Interp.GetVariable(1), -1);
-    EXPECT_EQ(win->Interp.GetVariable(2), -2);
+    // The named letters turn at their low ends and are put back after.
+    EXPECT_EQ(win->Interp.GetVariable(1), 1);
+    EXPECT_EQ(win->Interp.GetVariable(2), 2);
     EXPECT_EQ(win->Interp.GetVariable(3), 3);
     for (const char* s = kTurnLetters; *s; ++s) EXPECT_EQ(win->Interp.GetVariable(*s - '@'), *s - '@') << *s;
     ASSERT_FALSE(boxes.empty());
