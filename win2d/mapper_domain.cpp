@@ -352,12 +352,16 @@ void TDom2Win::AfterLoad() {
   if (!range) return;
   range->MappingItemIndex = MappingItemIndex;
   // Documents from version 19 on carry the range view.
-  if (LoadedVersion > 18) {
-    range->SetViewExtents(RangeView.x, RangeView.y, RangeView.z, 0, false);
-    range->UpdateView();
-  } else {
-    range->FitRangeToImage();
+  if (LoadedVersion > 18) range->SetViewExtents(RangeView.x, RangeView.y, RangeView.z, 0, false);
+  // From version 21 on, its size; the edges are the ones the domain chose.
+  if (LoadedVersion > 20) {
+    TakeRangeSize();
+    if (range->GetHandle()) range->PlaceWindow(rangePlacement);
   }
+  if (LoadedVersion > 18)
+    range->UpdateView();
+  else
+    range->FitRangeToImage();
   range->InvalidateLayers(kItemLayer);
   range->Invalidate(false);
 }
