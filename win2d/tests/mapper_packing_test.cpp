@@ -35,21 +35,8 @@ class MapperPackingTest : public MapperTest {
     return domain->LoadDocument();
   }
   void AddSketch() {
-    auto add = [&](uint16_t code, LdVec2 p) {
-      auto* n = new SketchNode;
-      n->sketchCode = code;
-      if (code == kSketchStart) {
-        RgbPenSpec pen;
-        SetRgbPenSpec(&pen, 0x0000ff, 3, 0);
-        SetSketchNodePen(*n, pen);
-      } else {
-        SetSketchNodePoint(*n, p);
-      }
-      if (!domain->SketchHead) domain->SketchHead = n;
-      else domain->SketchTail->next = n;
-      domain->SketchTail = n;
-      domain->SketchPointAdded(n);
-    };
+    auto add = [&](uint16_t code, LdVec2 p) { AddSketchNode(code, p); };
+
     add(kSketchStart, {0, 0});
     add(kSketchPoint, {1, 1});
     add(kSketchPoint, {0.5L, 0.25L});
@@ -273,4 +260,15 @@ TEST_F(MapperPackingTest, RangeSettingsFromADocumentAreRepaired) {
   EXPECT_EQ(domain->rangePlacement.width, 300);
   EXPECT_EQ(domain->rangePlacement.height, 300);
   Paint(*range);
+}
+
+TEST_F(MapperPackingTest, AFailedSaveKeepsTheNamesAndTheRangeCaption) {
+  Open();
+  CopyBounded(range->AxisNames[0], "u");
+  const std::string caption = range->GetCaption();
+  EXPECT_FALSE(Save(Path("sem/pasta/falha.maz")));
+  EXPECT_STREQ(domain->AxisNames[0], "x");
+  EXPECT_STREQ(domain->AxisNames[1], "y");
+  EXPECT_EQ(std::string(range->GetCaption()), caption);
+  EXPECT_EQ(boxes.size(), 1u);
 }
