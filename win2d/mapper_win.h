@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "interp/plot_records.h"
 #include "shell/helpers.h"
@@ -156,6 +157,13 @@ class TDom2Win : public TMap2Win {
   void TrackCursorImage(const TPoint& point) {}
   void JacobianAtClick(const TPoint& point) {}
   void CeNewMap(TCommandEnabler& ce);
+  // Command 873: the images of the grid nodes in a text window.
+  void CmMapTable();
+  void CeMapTable(TCommandEnabler& ce);
+  // The table and Jacobian windows destroyed and deleted.
+  void DropTextWindows();
+  // A number in the window's format.
+  std::string NumberText(long double v) const;
   void CeNewPlaneXY(TCommandEnabler& ce);
   void CeNewPlaneZ(TCommandEnabler& ce);
 

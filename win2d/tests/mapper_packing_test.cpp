@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "items/sketch.h"
+#include "platform/text_edit.h"
+#include "shell/text_win.h"
 #include "win2d/tests/mapper_fixture.h"
 
 namespace {
@@ -271,4 +273,75 @@ TEST_F(MapperPackingTest, AFailedSaveKeepsTheNamesAndTheRangeCaption) {
   EXPECT_STREQ(domain->AxisNames[1], "y");
   EXPECT_EQ(std::string(range->GetCaption()), caption);
   EXPECT_EQ(boxes.size(), 1u);
+}
+
+// ---- the map table ---------------------------------------------------------------------
+
+namespace {
+
+std::vector<std::string> TableLines(TDom2Win& d) {
+  auto* window = static_cast<TTextWin*>(d.tableWindow);
+  std::vector<std::string> lines;
+  if (!window || !window->Edit) return lines;
+  const std::string text = window->Edit->GetText();
+  // The edit control may keep the line ends as "\n" alone.
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = text.find('\n', at);
+    std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+TEST_F(MapperPackingTest, TheMapTableListsTheImagesOfTheGridNodes) {
+  Open();
+  EXPECT_FALSE(testhooks::GetMenuItemState(domain, 873).enabled);
+  NewMap("zz");
+  EXPECT_TRUE(testhooks::GetMenuItemState(domain, 873).enabled);
+  ASSERT_TRUE(testhooks::SendCommand(domain, 873));
+  const std::vector<std::string> lines = TableLines(*domain);
+  ASSERT_EQ(lines.size(), 12u) << (lines.empty() ? "" : lines[0].substr(0, 80));
+  EXPECT_EQ(lines[0].substr(0, 8), "   x \\ y");
+  const int W = 7, cell = 2 * W + 7;
+  // Row x = 1 is the seventh (from -5 by 1), column y = 2 the eighth.
+  EXPECT_EQ(lines[7].substr(0, W + 1), " 1.00000");
+  EXPECT_EQ(lines[7].substr(W + 1 + 7 * cell, cell), "  (-3.00000, 4.00000)");
+  EXPECT_EQ(lines[1].substr(W + 1, cell), "  ( 0.00000,50.00000)");
+  for (size_t r = 1; r < lines.size(); ++r) EXPECT_EQ(lines[r].size(), size_t(W + 1 + 11 * cell)) << r;
+  auto* window = static_cast<TTextWin*>(domain->tableWindow);
+  EXPECT_STREQ(window->GetCaption(), "aplicações tabela");
+}
+
+TEST_F(MapperPackingTest, AFailedImageShowsQuestionMarksAndATooLargeTableNoWindow) {
+  Open();
+  NewMap("1/z");
+  ASSERT_TRUE(testhooks::SendCommand(domain, 873));
+  const std::vector<std::string> lines = TableLines(*domain);
+  ASSERT_EQ(lines.size(), 12u);
+  const int W = 7, cell = 2 * W + 7;
+  EXPECT_EQ(lines[6].substr(W + 1 + 5 * cell, cell), std::string(cell - 5, ' ') + "(?,?)");
+  Close();
+  struct Case {
+    int16_t nx, ny, width;
+    bool shown;
+  };
+  const Case cases[] = {{51, 51, 7, true}, {52, 52, 7, false}, {10, 10, 32000, false}};
+  for (const Case& c : cases) {
+    boxes.clear();
+    Open();
+    NewMap("zz");
+    domain->Item(0).familySteps = c.nx;
+    domain->Item(1).familySteps = c.ny;
+    domain->FieldWidth = c.width;
+    ASSERT_TRUE(testhooks::SendCommand(domain, 873));
+    EXPECT_EQ(domain->tableWindow != nullptr, c.shown) << c.nx;
+    EXPECT_EQ(boxes.size(), c.shown ? 0u : 1u) << c.nx;
+    Close();
+  }
 }
