@@ -92,6 +92,8 @@ class TPlot11Win : public TPlot1Win {
   // Whether the words fit the items just read; a document whose words do
   // not is damaged.
   virtual bool ToolDialogStateUsable(int16_t w54, int16_t w55, int16_t w56) const { return true; }
+  // The whole body was read: a window may refuse what it would use unchecked.
+  virtual bool ReadBodyUsable(int32_t version) const { return true; }
   virtual void SaveToolDialogState(int16_t& w54, int16_t& w55, int16_t& w56) {}
   // Before a document's settings are applied: 0 when this window takes
   // the stored log mode (word 51, versions above 32) and view corners

@@ -820,6 +820,7 @@ int TPlot11Win::ReadDocumentBody(int32_t v) {
     if (IsRegularFileName(PictureFileName)) LoadBackgroundBitmap();
   }
   if (DocumentDamaged || std::feof(f) || std::ferror(f)) return 6;
+  if (!ReadBodyUsable(v)) return 6;
   CloseDocFile();
   AfterDocumentLoad(s);
   return 0;

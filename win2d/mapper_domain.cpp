@@ -39,6 +39,8 @@ DEFINE_RESPONSE_TABLE(TDom2Win, TMap2Win)
   EV_COMMAND(1102, CmNewMap),
   EV_COMMAND(758, CmGridDialog),
   EV_COMMAND(1170, CmTogglePolarGrid),
+  EV_COMMAND(873, CmMapTable),
+  EV_COMMAND_ENABLE(873, CeMapTable),
   EV_COMMAND_ENABLE(410, CeNewPlaneXY),
   EV_COMMAND_ENABLE(411, CeNewPlaneZ),
   EV_COMMAND_ENABLE(1102, CeNewMap),
@@ -58,7 +60,10 @@ TDom2Win::TDom2Win(TWindow* parent, const char* title, uint8_t complexPlane)
   DomainWindow = 1;
 }
 
-TDom2Win::~TDom2Win() { DropRange(); }
+TDom2Win::~TDom2Win() {
+  DropTextWindows();
+  DropRange();
+}
 
 TRan2Win* TDom2Win::Range() const { return static_cast<TRan2Win*>(rangeWindow); }
 
@@ -131,6 +136,7 @@ void TDom2Win::SetupWindow() {
 }
 
 void TDom2Win::Destroy(int retVal) {
+  DropTextWindows();
   DropRange();
   TMap2Win::Destroy(retVal);
 }
@@ -352,12 +358,16 @@ void TDom2Win::AfterLoad() {
   if (!range) return;
   range->MappingItemIndex = MappingItemIndex;
   // Documents from version 19 on carry the range view.
-  if (LoadedVersion > 18) {
-    range->SetViewExtents(RangeView.x, RangeView.y, RangeView.z, 0, false);
-    range->UpdateView();
-  } else {
-    range->FitRangeToImage();
+  if (LoadedVersion > 18) range->SetViewExtents(RangeView.x, RangeView.y, RangeView.z, 0, false);
+  // From version 21 on, its size; the edges are the ones the domain chose.
+  if (LoadedVersion > 20) {
+    TakeRangeSize();
+    if (range->GetHandle()) range->PlaceWindow(rangePlacement);
   }
+  if (LoadedVersion > 18)
+    range->UpdateView();
+  else
+    range->FitRangeToImage();
   range->InvalidateLayers(kItemLayer);
   range->Invalidate(false);
 }

@@ -77,6 +77,8 @@ void TRan2Win::SetupWindow() {
     FontTable.Sizes[1] = domain->FontTable.Sizes[0];
     FontTable.Fonts[5] = domain->FontTable.Fonts[3];
     FontTable.Sizes[5] = domain->FontTable.Sizes[3];
+    // The empty start above dropped what the domain's document gave.
+    domain->RestoreLoadedRange(*this);
   }
   SetWindowPos(WinPlacement.left, WinPlacement.top, WinPlacement.width, WinPlacement.height, SWP_NOZORDER);
   UpdateView();

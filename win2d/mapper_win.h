@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "interp/plot_records.h"
 #include "shell/helpers.h"
@@ -120,6 +121,23 @@ class TDom2Win : public TMap2Win {
   // Both windows' map item.
   void SetMapItem(int16_t index);
 
+  // ---- the document (mapper_packing.cpp) --------------------------------------
+  // The range window's names, fonts and settings travel in the domain's
+  // names, font slots 0 and 3 and the grid items' spare fields.
+  bool SaveDocument() override;
+  int LoadDocument() override;
+  bool ReadBodyUsable(int32_t version) const override;
+  // The range window's settings, size and colours into the grid items.
+  void PackRangeState();
+  // The range window's names, fonts, settings and colours from a document
+  // of LoadedVersion (nothing below 21).
+  void UnpackRangeState(TRan2Win& range);
+  // A range window set up after its domain read a document gets again
+  // what the document gave it.
+  void RestoreLoadedRange(TRan2Win& range);
+  // The range window's outer size as the grid item stores it, repaired.
+  void TakeRangeSize();
+
   // ---- the grid (mapper_grid.cpp) ---------------------------------------------
   void CreateDomainGrid();
   void SetDomainGrid();
@@ -139,11 +157,20 @@ class TDom2Win : public TMap2Win {
   void TrackCursorImage(const TPoint& point) {}
   void JacobianAtClick(const TPoint& point) {}
   void CeNewMap(TCommandEnabler& ce);
+  // Command 873: the images of the grid nodes in a text window.
+  void CmMapTable();
+  void CeMapTable(TCommandEnabler& ce);
+  // The table and Jacobian windows destroyed and deleted.
+  void DropTextWindows();
+  // A number in the window's format.
+  std::string NumberText(long double v) const;
   void CeNewPlaneXY(TCommandEnabler& ce);
   void CeNewPlaneZ(TCommandEnabler& ce);
 
   // The format version of the document read last; 0 for a new one.
   int32_t LoadedVersion = 0;
+  // The range window's axis names as the last document read gave them.
+  char rangeAxisNames[2][AxisNameSize] = {"x", "y"};
   void* jacobianWindow = nullptr;
   void* tableWindow = nullptr;
 

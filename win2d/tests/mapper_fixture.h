@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "items/plot_item.h"
+#include "items/sketch.h"
 #include "platform/dc.h"
 #include "platform/dialog_test_hooks.h"
 #include "platform/draw_test_hooks.h"
@@ -84,6 +85,23 @@ class MapperTest : public ::testing::Test {
     });
     ASSERT_TRUE(testhooks::SendCommand(domain, 1102));
     EXPECT_EQ(testhooks::PendingDialogAnswers(), 0);
+  }
+  // A node appended to the domain's sketch as the mouse adds it; a start
+  // node carries a blue pen of width 3.
+  void AddSketchNode(uint16_t code, LdVec2 p) {
+    auto* n = new SketchNode;
+    n->sketchCode = code;
+    if (code == kSketchStart) {
+      RgbPenSpec pen;
+      SetRgbPenSpec(&pen, 0x0000ff, 3, 0);
+      SetSketchNodePen(*n, pen);
+    } else {
+      SetSketchNodePoint(*n, p);
+    }
+    if (!domain->SketchHead) domain->SketchHead = n;
+    else domain->SketchTail->next = n;
+    domain->SketchTail = n;
+    domain->SketchPointAdded(n);
   }
   // The window's item layer painted anew.
   const TBitmap& Paint(TMap2Win& w) {

@@ -334,21 +334,7 @@ TEST_F(MapperTest, ADomainStrokeIsMappedAndKeepsItsPenPastAGap) {
   Paint(*range);
   NewMap("1/z");
   // Start, points at 1, 0 (no image), -1, end.
-  auto add = [&](uint16_t code, LdVec2 p) {
-    auto* n = new SketchNode;
-    n->sketchCode = code;
-    if (code == kSketchStart) {
-      RgbPenSpec pen;
-      SetRgbPenSpec(&pen, 0x0000ff, 3, 0);
-      SetSketchNodePen(*n, pen);
-    } else {
-      SetSketchNodePoint(*n, p);
-    }
-    if (!domain->SketchHead) domain->SketchHead = n;
-    else domain->SketchTail->next = n;
-    domain->SketchTail = n;
-    domain->SketchPointAdded(n);
-  };
+  auto add = [&](uint16_t code, LdVec2 p) { AddSketchNode(code, p); };
   add(kSketchStart, {});
   add(kSketchPoint, {2, 0});
   add(kSketchPoint, {0, 0});
