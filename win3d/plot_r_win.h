@@ -15,6 +15,7 @@
 #include "win3d/plot_q_win.h"
 
 class TDlg;
+struct SurfaceFacet;
 
 class TPlotRWin : public TPlotQWin {
  public:
@@ -79,6 +80,20 @@ class TPlotRWin : public TPlotQWin {
   bool LimitBoxAspect(int index);
   // The item's geometry: the mesh of a mesh surface, else its box.
   void ComputeItemGeometry(int index);
+
+  // ---- painted surfaces (surface_painter.cpp) ------------------------------------------
+  // The fast-drawn surfaces as facets, farthest first: 0, or 4 when the
+  // facet arrays cannot be had (nothing painted).
+  int PaintSurfaces(TDC& dc);
+  // The pixel points of a surface's mesh; x = -1 outside the item's box
+  // (unless box-free) or off the drawing area.
+  void ProjectSurfacePixels(int index);
+  // Pixel points, then the surface's facets and depths appended at count,
+  // and its side flags.
+  void BuildSurfaceFacets(int index, int32_t& count, SurfaceFacet* facets, long double* depths);
+  // Until the items are drawn by kind: focus, prompt, the painted surfaces,
+  // caption; the painter's code.
+  int DrawAllItems(TDC& dc) override;
 
   // ---- command enablers (plot_r_win.cpp) -----------------------------------------------
   // The rule of the command's enabler; the menu greys a command without a
