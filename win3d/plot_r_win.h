@@ -95,6 +95,25 @@ class TPlotRWin : public TPlotQWin {
   // caption; the painter's code.
   int DrawAllItems(TDC& dc) override;
 
+  // ---- hidden-point tests (hidden_points.cpp) ------------------------------------------
+  bool RayHitsCylindricalSurface(int index, const LdVec3& point) override;
+  bool RayHitsImplicitSurface(int index, const LdVec3& point) override;
+  bool PointBehindParametricSurface(int index, const LdVec3& point) override;
+  bool PointBehindPlane(int index, const LdVec3& point) override;
+  bool RayHitsExplicitSurface(int index, const LdVec3& point) override;
+  // The line of sight from p to the observer over the item's x-y
+  // rectangle (as a whole line with asLine): false when it misses.
+  bool ClipViewRayToBox(int index, LdVec3 p, LdVec3& nearEnd, LdVec3& farEnd, bool asLine);
+  // The line of sight inside the cylinder of a cylindrical surface.
+  bool ClipViewRayToCylinder(int index, LdVec3 p, LdVec3& nearEnd, LdVec3& farEnd);
+  // a and b cut to the item box's z range; d = a - b. False when both lie
+  // above or both below.
+  bool ClipSegmentToItemBox(int index, LdVec3& a, LdVec3& b, LdVec3& d);
+  // -1, 0 (failed or smaller than 1e-16) or +1.
+  int ImplicitSignAt(int index, LdVec3 q);
+  int ExplicitSignAt(int index, LdVec3 q);
+  int CylindricalSignAt(int index, LdVec3 q, int turn);
+
   // ---- command enablers (plot_r_win.cpp) -----------------------------------------------
   // The rule of the command's enabler; the menu greys a command without a
   // handler anyway.
