@@ -2,6 +2,7 @@
 // cylindrical and implicit surfaces by a sign change of their equation
 // along the line of sight, parametric surfaces and planes by the facet
 // planes and the projected outline.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -212,6 +213,17 @@ bool TPlotRWin::PointBehindParametricSurface(int index, const LdVec3& point) {
     for (int j = 0; j < nv; ++j) {
       const int k = i * (nv + 1) + j;
       const int v00 = k, v01 = k + 1, v11 = k + nv + 2, v10 = k + nv + 1;
+      const TPoint outline[4] = {MeshPixel(it, v00), MeshPixel(it, v01), MeshPixel(it, v11), MeshPixel(it, v10)};
+      // A cell not drawn has no outline: it hides nothing. A pixel beside
+      // the outline's bounds cannot lie inside it, whatever the planes say.
+      bool drawn = true;
+      int xmin = outline[0].x, xmax = xmin, ymin = outline[0].y, ymax = ymin;
+      for (const TPoint& o : outline) {
+        drawn = drawn && o.x != -1;
+        xmin = std::min(xmin, o.x), xmax = std::max(xmax, o.x);
+        ymin = std::min(ymin, o.y), ymax = std::max(ymax, o.y);
+      }
+      if (!drawn || px.x < xmin || px.x > xmax || px.y < ymin || px.y > ymax) continue;
       const LdVec3* m = it.meshPoints;
       const int planes[3][3] = {{v00, v01, v11}, {v01, v11, v10}, {v01, v10, v00}};
       bool separates = true;
@@ -222,11 +234,7 @@ bool TPlotRWin::PointBehindParametricSurface(int index, const LdVec3& point) {
         }
       }
       if (!separates) continue;
-      const TPoint outline[4] = {MeshPixel(it, v00), MeshPixel(it, v01), MeshPixel(it, v11), MeshPixel(it, v10)};
-      // A cell not drawn has no outline: it hides nothing.
-      bool drawn = true;
-      for (const TPoint& o : outline) drawn = drawn && o.x != -1;
-      if (drawn && TRegion(outline, 4, WINDING).Contains(px)) return true;
+      if (TRegion(outline, 4, WINDING).Contains(px)) return true;
     }
   return false;
 }
