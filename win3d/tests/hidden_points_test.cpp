@@ -6,7 +6,7 @@
 #include <string>
 
 #include "win3d/surface_painter.h"
-#include "win3d/tests/plot3_test_fixture.h"
+#include "win3d/tests/surface_test_fixture.h"
 
 namespace {
 
@@ -17,29 +17,13 @@ struct Case {
   bool hidden;
 };
 
-class HiddenPointTest : public Plot3Test {
+class HiddenPointTest : public SurfaceTest {
  protected:
   void SetUp() override {
-    Plot3Test::SetUp();
+    SurfaceTest::SetUp();
     Make();
     Win().Camera.observer = {30, 40, 20};
     Win().Camera.hiddenTests = 1;
-  }
-  int Explicit(const char* z, long double lo, long double hi, int16_t n = 36) {
-    const int i = AddItem(ItemKind::ExplicitSurface, {{2, z}}, lo, hi);
-    PlotItem& it = Win().Item(i);
-    it.rangeLo[0] = it.rangeLo[1] = lo;
-    it.rangeHi[0] = it.rangeHi[1] = hi;
-    it.gridU = it.gridV = n;
-    Win().RecomputeItem(i);
-    Fit();
-    return i;
-  }
-  void Fit() {
-    TPlot3Win& w = Win();
-    w.Camera.observer = {30, 40, 20};
-    w.ComputeViewDirection();
-    w.FitViewToBox();
   }
   // Every case at ray steps from 0.002 to 0.08.
   void Expect(const Case* cases, int n, const char* what) {
@@ -119,14 +103,8 @@ TEST_F(HiddenPointTest, APlaneWithACornerOffTheAreaKeepsItsOutline) {
 
 TEST_F(HiddenPointTest, TheParametricSphereByItsFacets) {
   TPlot3Win& w = Win();
-  const int s = AddItem(ItemKind::ParametricSurface, {{0, "sin(u)cos(t)"}, {1, "sin(u)sin(t)"}, {2, "cos(u)"}});
+  const int s = Sphere();
   PlotItem& it = w.Item(s);
-  it.rangeLo[0] = 0;
-  it.rangeHi[0] = 2 * kPi;
-  it.rangeLo[1] = 0;
-  it.rangeHi[1] = kPi;
-  w.RecomputeItem(s);
-  Fit();
   // The pixel points of the last painting.
   TBitmap page(kWidth, kHeight);
   TMemoryDC dc(page);

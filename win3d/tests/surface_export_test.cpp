@@ -6,11 +6,9 @@
 #include <string>
 
 #include "win2d/tests/picture_exports.h"
-#include "win3d/tests/plot3_test_fixture.h"
+#include "win3d/tests/surface_test_fixture.h"
 
 namespace {
-
-constexpr long double kPi = 3.14159265358979323846L;
 
 std::string Read(const std::string& path) {
   std::ifstream f(path);
@@ -43,20 +41,13 @@ int PpmPixels(const std::string& path, int r, int g, int b) {
   return n;
 }
 
-class SurfaceExportTest : public Plot3Test {
+class SurfaceExportTest : public SurfaceTest {
  protected:
-  void Sphere(uint8_t hollow) {
+  void ShadedSphere(uint8_t hollow) {
     TPlot3Win& w = Make();
-    const int s = AddItem(ItemKind::ParametricSurface, {{0, "sin(u)cos(t)"}, {1, "sin(u)sin(t)"}, {2, "cos(u)"}});
-    PlotItem& it = w.Item(s);
-    it.rangeLo[0] = 0;
-    it.rangeHi[0] = 2 * kPi;
-    it.rangeLo[1] = 0;
-    it.rangeHi[1] = kPi;
+    PlotItem& it = w.Item(Sphere());
     it.flag51 = 1;
     it.flag49 = hollow;
-    w.RecomputeItem(s);
-    w.Camera.observer = {30, 40, 20};
     w.CameraChanged(true);
   }
 };
@@ -64,7 +55,7 @@ class SurfaceExportTest : public Plot3Test {
 TEST_F(SurfaceExportTest, TheShadedSphereInSvgAndEps) {
   for (uint8_t hollow : {0, 1}) {
     SCOPED_TRACE(hollow ? "hollow" : "filled");
-    Sphere(hollow);
+    ShadedSphere(hollow);
     const std::string svg = Path(hollow ? "hollow.svg" : "sphere.svg");
     ASSERT_TRUE(ExportSvgAtWindowSize(Win(), svg));
     const std::string text = Read(svg);

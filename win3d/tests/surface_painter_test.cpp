@@ -8,7 +8,7 @@
 
 #include "win3d/index_sorter.h"
 #include "win3d/surface_painter.h"
-#include "win3d/tests/plot3_test_fixture.h"
+#include "win3d/tests/surface_test_fixture.h"
 
 namespace {
 
@@ -55,17 +55,8 @@ TEST(SpectrumTest, BrightnessFromTheFirstCornerHeight) {
   EXPECT_EQ(SpectrumBrightness(7, 0, 0), 0.5L);
 }
 
-class SurfacePainterTest : public Plot3Test {
+class SurfacePainterTest : public SurfaceTest {
  protected:
-  int Surface(const char* z, long double lo, long double hi, int16_t n = 36) {
-    const int i = AddItem(ItemKind::ExplicitSurface, {{2, z}}, lo, hi);
-    PlotItem& it = Win().Item(i);
-    it.rangeLo[0] = it.rangeLo[1] = lo;
-    it.rangeHi[0] = it.rangeHi[1] = hi;
-    it.gridU = it.gridV = n;
-    Win().RecomputeItem(i);
-    return i;
-  }
   // The view from e, fitted, the item layer painted through the window.
   const TBitmap& Paint(LdVec3 e) {
     TPlot3Win& w = Win();
@@ -88,7 +79,7 @@ class SurfacePainterTest : public Plot3Test {
 
 TEST_F(SurfacePainterTest, TheExplicitExampleGivesItsFacetsDepthsAndSides) {
   TPlot3Win& w = Make();
-  const int s = Surface("sin(xx+yy)/(xx+yy)", -3.14158265358979L, 3.14159265358979323846L);
+  const int s = Explicit("sin(xx+yy)/(xx+yy)", -3.14158265358979L, 3.14159265358979323846L);
   w.Camera.observer = {30, 40, 20};
   w.ComputeViewDirection();
   w.FitViewToBox();
@@ -122,7 +113,7 @@ TEST_F(SurfacePainterTest, TheExplicitExampleGivesItsFacetsDepthsAndSides) {
 
 TEST_F(SurfacePainterTest, FillColoursBySideShadeAndMonochrome) {
   TPlot3Win& w = Make();
-  const int s = Surface("0", -1, 1);
+  const int s = Explicit("0", -1, 1);
   PlotItem& it = w.Item(s);
   const LdVec3 inside{1.0L / 36, 1.0L / 36, 0};
   struct Case {
@@ -156,21 +147,14 @@ TEST_F(SurfacePainterTest, FillColoursBySideShadeAndMonochrome) {
 
 TEST_F(SurfacePainterTest, TheShadedSphereIsGreyAtItsCentre) {
   TPlot3Win& w = Make();
-  const int s = AddItem(ItemKind::ParametricSurface, {{0, "sin(u)cos(t)"}, {1, "sin(u)sin(t)"}, {2, "cos(u)"}});
-  PlotItem& it = w.Item(s);
-  it.rangeLo[0] = 0;
-  it.rangeHi[0] = 2 * 3.14159265358979323846L;
-  it.rangeLo[1] = 0;
-  it.rangeHi[1] = 3.14159265358979323846L;
-  it.flag51 = 1;
-  w.RecomputeItem(s);
+  w.Item(Sphere()).flag51 = 1;
   const TBitmap& b = Paint({30, 40, 20});
   EXPECT_EQ(PixelAt(b, {0, 0, 0}), RGB(96, 96, 96));
 }
 
 TEST_F(SurfacePainterTest, HollowSlowOffAreaAndFailedAllocation) {
   TPlot3Win& w = Make();
-  const int s = Surface("0", -1, 1);
+  const int s = Explicit("0", -1, 1);
   PlotItem& it = w.Item(s);
   it.flag51 = 1;
   const LdVec3 inside{1.0L / 36, 1.0L / 36, 0};

@@ -6,7 +6,7 @@
 #include "platform/input_test_hooks.h"
 #include "win3d/segments_3d.h"
 #include "win3d/surface_slices.h"
-#include "win3d/tests/plot3_test_fixture.h"
+#include "win3d/tests/surface_test_fixture.h"
 
 namespace {
 
@@ -42,24 +42,8 @@ TEST(SliceAnimationTest, BounceAndWrap) {
   }
 }
 
-class SliceTest : public Plot3Test {
+class SliceTest : public SurfaceTest {
  protected:
-  int Explicit(const char* z, long double lo, long double hi, int16_t n = 36) {
-    const int i = AddItem(ItemKind::ExplicitSurface, {{2, z}}, lo, hi);
-    PlotItem& it = Win().Item(i);
-    it.rangeLo[0] = it.rangeLo[1] = lo;
-    it.rangeHi[0] = it.rangeHi[1] = hi;
-    it.gridU = it.gridV = n;
-    Win().RecomputeItem(i);
-    Fit();
-    return i;
-  }
-  void Fit() {
-    TPlot3Win& w = Win();
-    w.Camera.observer = {30, 40, 20};
-    w.ComputeViewDirection();
-    w.FitViewToBox();
-  }
   void Clear() { dc.FillRect(TRect{0, 0, kWidth, kHeight}, TBrush(RGB(255, 255, 255))); }
   int Ink() const {
     int n = 0;
