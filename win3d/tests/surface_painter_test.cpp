@@ -145,6 +145,24 @@ TEST_F(SurfacePainterTest, FillColoursBySideShadeAndMonochrome) {
   EXPECT_EQ(it.meshFlags[0], 0);
 }
 
+TEST_F(SurfacePainterTest, InterpenetratingPlanesShowTheNearerSurfaceOffTheirCrossing) {
+  TPlot3Win& w = Make();
+  const int a = Explicit("0.5x", -1, 1, 10), b = Explicit("-0.5x", -1, 1, 10);
+  w.Item(a).flag51 = w.Item(b).flag51 = 1;
+  w.Item(a).frontColor = 4;
+  w.Item(b).frontColor = 6;
+  const TBitmap& page = Paint({30, 40, 20});
+  // Cell centres: where a surface lies above the other, the observer above
+  // sees it first.
+  const ColorRef red = w.PaletteColor(4), blue = w.PaletteColor(6);
+  for (long double y : {-0.5L, 0.1L, 0.7L}) {
+    EXPECT_EQ(PixelAt(page, {0.5L, y, 0.25L}), red) << static_cast<double>(y);
+    EXPECT_EQ(PixelAt(page, {0.7L, y, 0.35L}), red) << static_cast<double>(y);
+    EXPECT_EQ(PixelAt(page, {-0.5L, y, 0.25L}), blue) << static_cast<double>(y);
+    EXPECT_EQ(PixelAt(page, {-0.7L, y, 0.35L}), blue) << static_cast<double>(y);
+  }
+}
+
 TEST_F(SurfacePainterTest, TheShadedSphereIsGreyAtItsCentre) {
   TPlot3Win& w = Make();
   w.Item(Sphere()).flag51 = 1;
