@@ -111,6 +111,27 @@ TEST_F(SurfacePainterTest, TheExplicitExampleGivesItsFacetsDepthsAndSides) {
   EXPECT_NE(PixelAt(b, {0.05L, 0.05L, 1}), w.BackgroundColor());
 }
 
+TEST_F(SurfacePainterTest, AnOpenedDocumentShowsItsSurface) {
+  TPlot3Win& w = Make();
+  Explicit("sin(xx+yy)/(xx+yy)", -3.14158265358979L, 3.14159265358979323846L);
+  const std::string file = Path("exemplo.kv3");
+  CopyBounded(w.FileData->FileName, file.c_str());
+  w.Named = 1;
+  ASSERT_TRUE(w.SaveDocument());
+  TPlot3Win& back = Make();
+  testhooks::SetFileDialogHook([file](std::string& n) {
+    n = file;
+    return true;
+  });
+  ASSERT_TRUE(testhooks::SendCommand(&back, 59));
+  ASSERT_EQ(back.Inv->LastUsedIndex, 0);
+  const TBitmap& shown = Paint(back.Camera.observer);
+  int ink = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) ink += shown.GetPixel(x, y) != back.BackgroundColor();
+  EXPECT_GT(ink, 5000);
+}
+
 TEST_F(SurfacePainterTest, FillColoursBySideShadeAndMonochrome) {
   TPlot3Win& w = Make();
   const int s = Explicit("0", -1, 1);
