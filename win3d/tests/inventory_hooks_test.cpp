@@ -79,6 +79,20 @@ TEST_F(HooksTest, AQuietChangeKeepsTheTrajectoryItem) {
   EXPECT_EQ(w.IvpItems[0], 0);
 }
 
+TEST_F(HooksTest, AProtectedInventoryStaysClosedUntilThePasswordWasGiven) {
+  TPlot3Win& w = Make();
+  ASSERT_NE(w.InventoryDialog, nullptr);
+  Items({309});
+  w.ProtectionFlags = 2;
+  w.Unlocked = 0;
+  w.PlaceInventory = 1;
+  w.InventoryChanged(1);
+  EXPECT_FALSE(w.InventoryDialog->IsWindowVisible());
+  w.Unlocked = 1;
+  w.InventoryChanged(1);
+  EXPECT_TRUE(w.InventoryDialog->IsWindowVisible());
+}
+
 TEST_F(HooksTest, TheInventoryListsThe3DItemsAndPointLists) {
   TPlot3Win& w = Make();
   Items({215, 301, 309, 201});
