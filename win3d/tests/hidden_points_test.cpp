@@ -55,6 +55,14 @@ TEST_F(HiddenPointTest, AnImplicitSphere) {
   Expect(cases, 9, "sphere");
   // A line of sight beside the box is not marched.
   EXPECT_FALSE(w.PointHiddenBySurfaces({-30, 5, 0}));
+  // Beyond the observer the segment misses the box, the whole line does
+  // not: ends on the box's sides in x, far end on the point's side.
+  LdVec3 nearEnd, farEnd;
+  EXPECT_FALSE(w.ClipViewRayToBox(s, {60, 80, 40}, nearEnd, farEnd, false));
+  ASSERT_TRUE(w.ClipViewRayToBox(s, {60, 80, 40}, nearEnd, farEnd, true));
+  EXPECT_NEAR(farEnd.x, 1.65L, 1e-12L);
+  EXPECT_NEAR(farEnd.y, 2.2L, 1e-12L);
+  EXPECT_NEAR(nearEnd.y, -2.2L, 1e-12L);
 }
 
 TEST_F(HiddenPointTest, AnExplicitParaboloid) {
