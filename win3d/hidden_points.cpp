@@ -166,24 +166,25 @@ bool MarchHits(const CameraState& cam, LdVec3 b, LdVec3 d, Sign sign) {
   return false;
 }
 
-}  // namespace
-
-bool TPlotRWin::RayHitsExplicitSurface(int index, const LdVec3& point) {
+// The march over the surface's rectangle within its z range.
+template <class Sign>
+bool MarchOverRectangle(TPlotRWin& w, int index, const LdVec3& point, Sign sign) {
   LdVec3 a, b, d;
-  if (!ClipViewRayToBox(index, point, a, b, false) || !ClipSegmentToItemBox(index, a, b, d)) return false;
-  Interp.SaveVariables();
-  const bool hit = MarchHits(Camera, b, Camera.marchStepInverse * d, [&](LdVec3 q) { return ExplicitSignAt(index, q); });
-  Interp.RestoreVariables();
+  if (!w.ClipViewRayToBox(index, point, a, b, false) || !w.ClipSegmentToItemBox(index, a, b, d)) return false;
+  w.Interp.SaveVariables();
+  const bool hit = MarchHits(w.Camera, b, w.Camera.marchStepInverse * d, sign);
+  w.Interp.RestoreVariables();
   return hit;
 }
 
+}  // namespace
+
+bool TPlotRWin::RayHitsExplicitSurface(int index, const LdVec3& point) {
+  return MarchOverRectangle(*this, index, point, [&](LdVec3 q) { return ExplicitSignAt(index, q); });
+}
+
 bool TPlotRWin::RayHitsImplicitSurface(int index, const LdVec3& point) {
-  LdVec3 a, b, d;
-  if (!ClipViewRayToBox(index, point, a, b, false) || !ClipSegmentToItemBox(index, a, b, d)) return false;
-  Interp.SaveVariables();
-  const bool hit = MarchHits(Camera, b, Camera.marchStepInverse * d, [&](LdVec3 q) { return ImplicitSignAt(index, q); });
-  Interp.RestoreVariables();
-  return hit;
+  return MarchOverRectangle(*this, index, point, [&](LdVec3 q) { return ImplicitSignAt(index, q); });
 }
 
 bool TPlotRWin::RayHitsCylindricalSurface(int index, const LdVec3& point) {
