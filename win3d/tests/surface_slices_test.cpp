@@ -1,6 +1,9 @@
 // Slices of surfaces: the radial sample counts, families and the S key,
 // the mesh with and without hidden-point tests, segment items with heads,
 // and the animation's positions.
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/input_test_hooks.h"
@@ -131,6 +134,29 @@ TEST_F(SliceTest, ASegmentItemWithHeadsAtBothEnds) {
   int beyond = 0;
   for (int y = a.y - 10; y <= a.y + 10; ++y) beyond += page.GetPixel(a.x + 3 * dx, y) != RGB(255, 255, 255);
   EXPECT_EQ(beyond, 0);
+}
+
+TEST_F(SliceTest, TheSphereMeshInPicTeXBuildsWithLaTeX) {
+  TPlot3Win& w = Make();
+  const int s = Sphere();
+  w.Camera.hiddenTests = 1;
+  w.Camera.hideParametric = 1;
+  ASSERT_EQ(w.PaintSurfaces(dc), 0);
+  const std::string tex = Path("slices.tex");
+  ASSERT_TRUE(w.OpenExportFile(tex.c_str()));
+  w.TeXMode = 1;
+  EXPECT_EQ(DrawItemSlices(w, dc, s, 1), 0);
+  EXPECT_EQ(DrawItemSlices(w, dc, s, 2), 0);
+  w.TeXMode = 0;
+  ASSERT_TRUE(w.CommitExportFile());
+  std::ifstream in(tex);
+  const std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(body.find("plot"), std::string::npos);
+  std::ofstream(Path("doc.tex")) << "\\documentclass{article}\n\\usepackage{pictex}\n\\begin{document}\n"
+                                    "\\beginpicture\n\\setcoordinatesystem units <1pt,1pt>\n\\input{slices}\n"
+                                    "\\endpicture\n\\end{document}\n";
+  EXPECT_EQ(std::system(("cd " + dir + " && latex -interaction=nonstopmode -halt-on-error doc.tex > run.log 2>&1").c_str()),
+            0);
 }
 
 }  // namespace
