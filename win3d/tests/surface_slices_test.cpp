@@ -136,6 +136,21 @@ TEST_F(SliceTest, ASegmentItemWithHeadsAtBothEnds) {
   EXPECT_EQ(beyond, 0);
 }
 
+TEST_F(SliceTest, TheAnimationShowsEachPositionUntilS) {
+  TPlot3Win& w = Make();
+  w.Tools.BarPositions[29] = 4;
+  long double low = 0, current = 3, high = 4;
+  w.AnimationDelay = 0;
+  // L slows it by 5 twice, R speeds it up only above 5; S ends after the
+  // frame.
+  for (int key : {'L', 'L', 'R', 'R', 'S'}) testhooks::PostKey(&w, key);
+  AnimateSliceValue(w, &low, &current, &high, true);
+  EXPECT_EQ(w.AnimationDelay, 5);
+  // Frames 3, 4, 3, 2, 1: the last shown is 1.
+  EXPECT_EQ(current, 1);
+  EXPECT_EQ(w.QuickRedraw, 0);
+}
+
 TEST_F(SliceTest, TheSphereMeshInPicTeXBuildsWithLaTeX) {
   TPlot3Win& w = Make();
   const int s = Sphere();
