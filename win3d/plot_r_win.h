@@ -44,6 +44,42 @@ class TPlotRWin : public TPlotQWin {
   // near, at most 16 times each.
   void KeepObserverInRange();
 
+  // ---- the view commands (view_commands.cpp) ------------------------------------------
+  // E = C + (E - C) x factor.
+  void ScaleObserverDistance(long double factor);
+  // A turn by the step angle about the vertical through C, +1 right, -1 left.
+  void RotateObserverAboutZ(int direction);
+  // The elevation raised or lowered by 2.5% of what is left to the pole.
+  void TiltObserver(bool up);
+  // Moves that changed only E: the view direction, modified, repainted.
+  void ObserverMoved();
+  void AutoFitView() override;
+  void ToggleAxes() override;
+  void CmDrawFastAll() { SetSlowDrawing(0); }
+  void CmDrawSlowAll() { SetSlowDrawing(1); }
+  void SetSlowDrawing(uint8_t slow);
+  void CmAxisNamesShown();
+  void CmArrowsShown();
+  void CmBoxShown();
+  void CmBoxCoordinates();
+  void CmCubeMode();
+  void CmHideSegments();
+  void CmHideParametric();
+  void CmFitWindow() { AutoFitView(); }
+  void CmTiltUp() { TiltObserver(true); }
+  void CmTiltDown() { TiltObserver(false); }
+  void CmTurnRight() { RotateObserverAboutZ(1); }
+  void CmTurnLeft() { RotateObserverAboutZ(-1); }
+  void CmTurnStep();
+  void CmTurnFrames();
+  void CmApproach() { MoveObserver(0.8L); }
+  void CmRetreat() { MoveObserver(1.25L); }
+  void CmFarAway();
+  void CmIsometric();
+  void MoveObserver(long double factor);
+  // The item layer redrawn at the next paint.
+  void RepaintItems();
+
   // ---- overrides ---------------------------------------------------------------------
   void SetupWindow() override;
   void Destroy(int retVal = 0) override;
@@ -102,6 +138,8 @@ class TPlotRWin : public TPlotQWin {
   TDlg* ObserverDialog = nullptr;
   TPlotQWin* LevelWindow = nullptr;
   TPlotQWin* IntersectionWindow = nullptr;
+  // Only the view moved: the next paint leaves the companion windows.
+  uint8_t ViewOnlyChange = 0;
   long double aspectLimit = 3.0L;
   long double rayStepFactor = 0.001L;
 
