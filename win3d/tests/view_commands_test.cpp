@@ -139,14 +139,24 @@ TEST_F(ViewCommandsTest, TheStepAngleAndTheFrameCountTakeTheirValuesOrKeepTheOld
   for (const auto& r : rows) {
     SCOPED_TRACE(r.text);
     boxes.clear();
-    std::string shown;
+    std::string shown, caption, prompt;
     testhooks::AnswerDialog("ONEINPUT", [&](testhooks::DialogDriver& d) {
       shown = d.Text(211);
+      caption = d.Caption();
+      prompt = d.Text(231);
       d.Type(211, r.text);
       d.Click(1);
     });
     ASSERT_TRUE(testhooks::SendCommand(&w, r.command));
-    if (r.command == 748 && r.text == std::string("1")) EXPECT_EQ(shown, "30");
+    if (r.command == 748) {
+      EXPECT_EQ(caption, "número de slides");
+      EXPECT_EQ(prompt, "rotação eixo z");
+      if (r.text == std::string("1")) EXPECT_EQ(shown, "30");
+    } else {
+      EXPECT_EQ(caption, "entrada");
+      EXPECT_EQ(prompt, "ângulo de observação");
+      if (r.text == std::string("12")) EXPECT_EQ(std::stold(shown), 6.0L) << shown;
+    }
     if (r.error) {
       ASSERT_EQ(boxes.size(), 1u);
       EXPECT_NE(boxes[0].find(r.error), std::string::npos) << boxes[0];
