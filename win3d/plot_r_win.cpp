@@ -3,6 +3,7 @@
 #include "items/item_pickers.h"
 #include "items/plot_item.h"
 #include "platform/dc.h"
+#include "win3d/observer_dlg.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ DEFINE_RESPONSE_TABLE(TPlotRWin, TPlotQWin)
   EV_COMMAND(986, CmFarAway),
   EV_COMMAND(990, CmIsometric),
   EV_COMMAND(788, CmHideParametric),
+  EV_COMMAND(981, CmObserverDialog),
 END_RESPONSE_TABLE;
 
 TPlotRWin::TPlotRWin(TWindow* parent, const char* title) : TPlotQWin(parent, title) {
@@ -82,7 +84,14 @@ TPlotRWin::TPlotRWin(TWindow* parent, const char* title) : TPlotQWin(parent, tit
 
 void TPlotRWin::SetupWindow() {
   TPlotQWin::SetupWindow();
-  // The observer dialog ("SETOBS") is made here once its class exists.
+  auto* d = new TObsDlg(*this);
+  if (d->Create()) {
+    d->Show(SW_HIDE);
+    d->DialogHidden = 1;
+    ObserverDialog = d;
+  } else {
+    delete d;
+  }
 }
 
 void TPlotRWin::Destroy(int retVal) {

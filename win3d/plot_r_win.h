@@ -77,6 +77,10 @@ class TPlotRWin : public TPlotQWin {
   void CmFarAway();
   void CmIsometric();
   void MoveObserver(long double factor);
+  // Command 981: the observer dialog shown with the current place.
+  void CmObserverDialog();
+  // The shown observer dialog writes the observer again.
+  void RefreshObserverDialog();
   // The item layer redrawn at the next paint.
   void RepaintItems();
 

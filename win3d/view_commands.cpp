@@ -9,6 +9,7 @@
 #include "items/plot_item.h"
 #include "platform/dc.h"
 #include "shell/dvk_frame.h"
+#include "win3d/observer_dlg.h"
 #include "win3d/plot_r_win.h"
 
 namespace {
@@ -32,6 +33,21 @@ void TPlotRWin::RepaintItems() {
   Invalidate(false);
 }
 
+void TPlotRWin::RefreshObserverDialog() {
+  auto* d = dynamic_cast<TObsDlg*>(ObserverDialog);
+  if (d && d->GetHandle() && !d->DialogHidden) d->ShowObserver();
+}
+
+void TPlotRWin::CmObserverDialog() {
+  auto* d = dynamic_cast<TObsDlg*>(ObserverDialog);
+  if (!d || !d->GetHandle()) return;
+  d->Show(SW_SHOW);
+  d->DialogHidden = 0;
+  d->SphericalClicked();
+  d->ShowObserver();
+  d->BringWindowToTop();
+}
+
 void TPlotRWin::ScaleObserverDistance(long double factor) {
   const LdVec3 c = Camera.boxCentre;
   const LdVec3 e = Camera.observer;
@@ -50,6 +66,7 @@ void TPlotRWin::MoveObserver(long double factor) {
   KeepObserverInRange();
   Camera.boxObserver = Camera.observer;
   NormalizeBoxPoint(Camera.boxObserver);
+  RefreshObserverDialog();
   ObserverMoved();
 }
 
@@ -62,6 +79,7 @@ void TPlotRWin::CmIsometric() {
   Camera.observer = {d, d, d};
   Camera.boxObserver = Camera.observer;
   NormalizeBoxPoint(Camera.boxObserver);
+  RefreshObserverDialog();
   FitViewToBox();
   Modified = 1;
   RepaintItems();
@@ -96,6 +114,7 @@ void TPlotRWin::RotateObserverAboutZ(int direction) {
   const long double s = direction < 0 ? -std::sin(a) : std::sin(a);
   const LdVec3 v = TurnVector(Camera);
   StoreTurnVector(*this, {c * v.x - s * v.y, s * v.x + c * v.y, v.z});
+  RefreshObserverDialog();
   ObserverMoved();
 }
 
@@ -112,6 +131,7 @@ void TPlotRWin::TiltObserver(bool up) {
     a -= a < 0 ? kTiltShare * (kPi / 2 + a) : kTiltShare * kPi / 2;
   v.z = std::tan(a) * rxy;
   StoreTurnVector(*this, v);
+  RefreshObserverDialog();
   ObserverMoved();
 }
 
