@@ -72,6 +72,7 @@ DEFINE_RESPONSE_TABLE(TPlotRWin, TPlotQWin)
   EV_COMMAND(990, CmIsometric),
   EV_COMMAND(788, CmHideParametric),
   EV_COMMAND(981, CmObserverDialog),
+  EV_COMMAND(830, CmAxisLength),
 END_RESPONSE_TABLE;
 
 TPlotRWin::TPlotRWin(TWindow* parent, const char* title) : TPlotQWin(parent, title) {

@@ -77,6 +77,8 @@ class TPlotRWin : public TPlotQWin {
   void CmFarAway();
   void CmIsometric();
   void MoveObserver(long double factor);
+  // Command 830, "AXLEN": the axis ends typed and locked, or left to the box.
+  void CmAxisLength();
   // Command 981: the observer dialog shown with the current place.
   void CmObserverDialog();
   // The shown observer dialog writes the observer again.

@@ -9,6 +9,8 @@
 #include "items/plot_item.h"
 #include "platform/dc.h"
 #include "shell/dvk_frame.h"
+#include "shell/generic_dialogs.h"
+#include "shell/vectors.h"
 #include "win3d/observer_dlg.h"
 #include "win3d/plot_r_win.h"
 
@@ -21,6 +23,10 @@ constexpr int kFramesPrompt = 196;       // "rotação eixo z"
 constexpr int kPromptBytes = 21;         // 20 characters
 constexpr long double kPi = 3.14159265358979323846264338327950288L;
 constexpr long double kTiltShare = 0.025L;
+// Whole expressions in the axis-length fields.
+constexpr int kAxisFieldBytes = 256;
+constexpr long double kAxisTolerance = 1e-13L;
+constexpr int kInconsistent = 6;
 
 long double L1(const LdVec3& a, const LdVec3& b) {
   return std::fabs(a.x - b.x) + std::fabs(a.y - b.y) + std::fabs(a.z - b.z);
@@ -249,4 +255,43 @@ void TPlotRWin::CmHideParametric() {
   Camera.hideParametric = !Camera.hideParametric;
   UpdateMenuChecks(false);
   if (FindItemOfTypes(303, 306, 307, 316, 303, 303, 303) >= 0) RepaintItems();
+}
+
+// Minima first, then each maximum with its check; with "destravar" an
+// error is not shown and what was read before it stands.
+void TPlotRWin::CmAxisLength() {
+  char texts[6][kAxisFieldBytes];
+  LdVec3& lo = Camera.axisEndMinus;
+  LdVec3& hi = Camera.axisEndPlus;
+  const long double shown[6] = {lo.x, hi.x, lo.y, hi.y, lo.z, hi.z};
+  for (int k = 0; k < 6; ++k) FormatValue(shown[k], texts[k], sizeof texts[k], false);
+  TGenDlg dlg(this, "AXLEN", kAxisFieldBytes, texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]);
+  const bool lock = dlg.Execute() == IDOK;
+  long double mins[3] = {0, 0, 0}, maxs[3] = {0, 0, 0};
+  int code = 0;
+  for (int c = 0; c < 3 && code == 0; ++c) {
+    long double v = 0;
+    if ((code = EvaluateText(texts[2 * c], &v)) == 0) mins[c] = v;
+  }
+  for (int c = 0; c < 3 && code == 0; ++c) {
+    long double v = 0;
+    if ((code = EvaluateText(texts[2 * c + 1], &v)) != 0) break;
+    maxs[c] = v;
+    if (maxs[c] < mins[c] + kAxisTolerance) code = kInconsistent;
+  }
+  if (code != 0 && lock) {
+    ErrorBox(static_cast<int16_t>(code));
+    return;
+  }
+  const LdVec3 newLo{mins[0], mins[1], mins[2]}, newHi{maxs[0], maxs[1], maxs[2]};
+  if (DistanceVec3(newHi, hi) < kAxisTolerance && DistanceVec3(newLo, lo) < kAxisTolerance &&
+      lock == (Camera.userAxisEnds != 0))
+    return;
+  hi = newHi;
+  lo = newLo;
+  Camera.userAxisEnds = lock;
+  // Unlocked ends follow the box again.
+  if (!lock) ComputeAxisEnds();
+  UpdateMenuChecks(false);
+  RepaintItems();
 }

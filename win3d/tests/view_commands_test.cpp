@@ -253,3 +253,71 @@ TEST_F(ViewCommandsTest, HomeRebuildsTheBoxAndFitsTheView) {
 }
 
 }  // namespace
+
+namespace {
+
+class AxisLengthTest : public Plot3Test {
+ protected:
+  // Answers "AXLEN" with the six texts (x min, x max, y min, ...) and the button.
+  void Answer(std::vector<std::string> texts, int button, std::vector<std::string>* shown = nullptr) {
+    testhooks::AnswerDialog("AXLEN", [=](testhooks::DialogDriver& d) {
+      if (shown)
+        for (int k = 0; k < 6; ++k) shown->push_back(d.Text(211 + k));
+      for (size_t k = 0; k < texts.size(); ++k) d.Type(211 + static_cast<int>(k), texts[k]);
+      d.Click(button);
+    });
+    boxes.clear();
+    ASSERT_TRUE(testhooks::SendCommand(&Win(), 830));
+  }
+};
+
+TEST_F(AxisLengthTest, LockedEndsStayThroughABoxChangeAndUnlockedOnesFollowTheBox) {
+  TPlot3Win& w = Make();
+  w.AxesShown = 1;
+  w.Camera.boxMin = {0, 0, 0};
+  w.Camera.boxMax = {2, 2, 2};
+  w.ComputeAxisEnds();
+  std::vector<std::string> shown;
+  testhooks::AnswerDialog("AXLEN", [&](testhooks::DialogDriver& d) {
+    EXPECT_EQ(d.Caption(), "tamanho dos eixos");
+    for (int k = 0; k < 6; ++k) shown.push_back(d.Text(211 + k));
+    d.Click(2);
+  });
+  ASSERT_TRUE(testhooks::SendCommand(&w, 830));
+  ASSERT_EQ(shown.size(), 6u);
+  EXPECT_EQ(std::stold(shown[0]), 0.0L);
+  EXPECT_EQ(std::stold(shown[1]), 2.6L);
+
+  // x max = x min: inconsistent, nothing changes.
+  const LdVec3 plus = w.Camera.axisEndPlus;
+  Answer({"1", "1", "-1", "-2+5", "-1", "3"}, 1);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("dados inconsistentes"), std::string::npos);
+  EXPECT_EQ(w.Camera.axisEndPlus.y, plus.y);
+  EXPECT_FALSE(w.Camera.userAxisEnds);
+  // A later error stops the reading as well.
+  Answer({"1", "2", "-1", "3", "-1", "x+"}, 1);
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(w.Camera.axisEndPlus.x, plus.x);
+
+  // Locked at x max = x min + 1e-12: kept through a box change.
+  Answer({"1", "1+10^-12", "-1", "3", "-1.5", "4"}, 1);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(w.Camera.userAxisEnds);
+  EXPECT_TRUE(testhooks::GetMenuItemState(&w, 830).checked);
+  EXPECT_EQ(w.Camera.axisEndPlus.x, 1 + 1e-12L);
+  EXPECT_EQ(w.Camera.axisEndMinus.z, -1.5L);
+  w.Camera.boxMax = {10, 10, 10};
+  w.FitViewToBox();
+  EXPECT_EQ(w.Camera.axisEndPlus.y, 3);
+
+  // Unlocked: an error is not shown, the ends follow the box.
+  Answer({"x+"}, 2);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_FALSE(w.Camera.userAxisEnds);
+  EXPECT_FALSE(testhooks::GetMenuItemState(&w, 830).checked);
+  w.FitViewToBox();
+  EXPECT_EQ(w.Camera.axisEndPlus.x, 13);
+}
+
+}  // namespace
