@@ -26,15 +26,18 @@ class TPlotRWin : public TPlotQWin {
   virtual bool AutoBox3D();
   // The 2D view framing the projected box (camera_view.cpp).
   virtual void FitViewToBox();
-  // The item box dialog and the level curves of an item; the later
-  // commands of the window fill them in.
-  virtual void ItemBoxDialog(int item, int mode) {}
+  // The level curves of an item; the later commands of the window fill
+  // it in.
   virtual void OpenLevelCurves(int item) {}
   // A parametric surface (x, y, z) over t min, t max, u min, u max with
   // the grid counts nu, nv, appended as a family, compiled, labelled and
   // drawn; false when it has no room (reevaluation.cpp).
   virtual bool AddParametricSurface(const char* x, const char* y, const char* z, const long double ranges[4],
                                     const uint16_t grid[2]);
+
+  // The item box typed and locked, or left to the item; force recomputes
+  // even when nothing changed (item_box_dialog.cpp).
+  void ItemBoxDialog(int16_t item, int force) override;
 
   // ---- the camera (camera_view.cpp) ---------------------------------------------------
   void ComputeViewDirection() { Camera.ComputeViewDirection(); }
