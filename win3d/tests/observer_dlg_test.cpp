@@ -14,13 +14,7 @@ class ObserverDlgTest : public Plot3Test {
   // Box 0..2, E = (30, 40, 20), the dialog shown.
   TObsDlg& Shown() {
     TPlot3Win& w = Make();
-    w.Camera.boxMin = {0, 0, 0};
-    w.Camera.boxMax = {2, 2, 2};
-    w.Camera.boxCentre = {1, 1, 1};
-    w.ComputeBoxScale();
-    w.Camera.observer = {30, 40, 20};
-    w.ComputeViewDirection();
-    w.Modified = 0;
+    StandardCamera(w);
     w.Decimals = 13;
     EXPECT_TRUE(testhooks::SendCommand(&w, 981));
     auto* d = dynamic_cast<TObsDlg*>(w.ObserverDialog);

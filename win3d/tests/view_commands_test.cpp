@@ -11,19 +11,9 @@ constexpr long double kPi = 3.14159265358979323846264338327950288L;
 
 class ViewCommandsTest : public Plot3Test {
  protected:
-  // Box 0..2, E = (30, 40, 20), nothing modified.
   TPlot3Win& MakeStandard() {
     TPlot3Win& w = Make();
-    w.Camera.boxMin = {0, 0, 0};
-    w.Camera.boxMax = {2, 2, 2};
-    w.Camera.boxCentre = {1, 1, 1};
-    w.Camera.cubeMode = 0;
-    w.ComputeBoxScale();
-    w.Camera.observer = {30, 40, 20};
-    w.Camera.boxObserver = w.Camera.observer;
-    w.NormalizeBoxPoint(w.Camera.boxObserver);
-    w.ComputeViewDirection();
-    w.Modified = 0;
+    StandardCamera(w);
     return w;
   }
   static long double Elevation(const TPlot3Win& w) {
