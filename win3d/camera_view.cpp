@@ -64,5 +64,5 @@ void TPlotRWin::KeepObserverInRange() {
   LdVec3& e = Camera.observer;
   for (int k = 0; k < kRangeSteps && Camera.ObserverTooFar(e); ++k) e = 0.5L * e;
   for (int k = 0; k < kRangeSteps && Camera.ObserverTooNear(e); ++k) e = 2.0L * e;
-  // The observer dialog shows the new place once it exists.
+  RefreshObserverDialog();
 }

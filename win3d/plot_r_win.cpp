@@ -3,6 +3,7 @@
 #include "items/item_pickers.h"
 #include "items/plot_item.h"
 #include "platform/dc.h"
+#include "win3d/observer_dlg.h"
 
 namespace {
 
@@ -50,6 +51,28 @@ DEFINE_RESPONSE_TABLE(TPlotRWin, TPlotQWin)
   EV_COMMAND_ENABLE(827, CeCommand),
   EV_COMMAND_ENABLE(787, CeCommand),
   EV_COMMAND_ENABLE(708, CeCommand),
+  EV_COMMAND(826, CmDrawFastAll),
+  EV_COMMAND(827, CmDrawSlowAll),
+  EV_COMMAND(116, CmAxisNamesShown),
+  EV_COMMAND(118, CmArrowsShown),
+  EV_COMMAND(773, CmBoxShown),
+  EV_COMMAND(775, CmBoxCoordinates),
+  EV_COMMAND(700, CmCubeMode),
+  EV_COMMAND(776, CmHideSegments),
+  EV_COMMAND(764, CmFitWindow),
+  EV_COMMAND(987, CmTiltUp),
+  EV_COMMAND(988, CmTiltDown),
+  EV_COMMAND(984, CmTurnRight),
+  EV_COMMAND(985, CmTurnLeft),
+  EV_COMMAND(989, CmTurnStep),
+  EV_COMMAND(748, CmTurnFrames),
+  EV_COMMAND(982, CmApproach),
+  EV_COMMAND(983, CmRetreat),
+  EV_COMMAND(986, CmFarAway),
+  EV_COMMAND(990, CmIsometric),
+  EV_COMMAND(788, CmHideParametric),
+  EV_COMMAND(981, CmObserverDialog),
+  EV_COMMAND(830, CmAxisLength),
 END_RESPONSE_TABLE;
 
 TPlotRWin::TPlotRWin(TWindow* parent, const char* title) : TPlotQWin(parent, title) {
@@ -62,7 +85,14 @@ TPlotRWin::TPlotRWin(TWindow* parent, const char* title) : TPlotQWin(parent, tit
 
 void TPlotRWin::SetupWindow() {
   TPlotQWin::SetupWindow();
-  // The observer dialog ("SETOBS") is made here once its class exists.
+  auto* d = new TObsDlg(*this);
+  if (d->Create()) {
+    d->Show(SW_HIDE);
+    d->DialogHidden = 1;
+    ObserverDialog = d;
+  } else {
+    delete d;
+  }
 }
 
 void TPlotRWin::Destroy(int retVal) {

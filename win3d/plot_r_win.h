@@ -27,15 +27,18 @@ class TPlotRWin : public TPlotQWin {
   virtual bool AutoBox3D();
   // The 2D view framing the projected box (camera_view.cpp).
   virtual void FitViewToBox();
-  // The item box dialog and the level curves of an item; the later
-  // commands of the window fill them in.
-  virtual void ItemBoxDialog(int item, int mode) {}
+  // The level curves of an item; the later commands of the window fill
+  // it in.
   virtual void OpenLevelCurves(int item) {}
   // A parametric surface (x, y, z) over t min, t max, u min, u max with
   // the grid counts nu, nv, appended as a family, compiled, labelled and
   // drawn; false when it has no room (reevaluation.cpp).
   virtual bool AddParametricSurface(const char* x, const char* y, const char* z, const long double ranges[4],
                                     const uint16_t grid[2]);
+
+  // The item box typed and locked, or left to the item; force recomputes
+  // even when nothing changed (item_box_dialog.cpp).
+  void ItemBoxDialog(int16_t item, int force) override;
 
   // ---- the camera (camera_view.cpp) ---------------------------------------------------
   void ComputeViewDirection() { Camera.ComputeViewDirection(); }
@@ -44,6 +47,48 @@ class TPlotRWin : public TPlotQWin {
   // Halves E about the origin while too far, then doubles it while too
   // near, at most 16 times each.
   void KeepObserverInRange();
+
+  // ---- the view commands (view_commands.cpp) ------------------------------------------
+  // E = C + (E - C) x factor.
+  void ScaleObserverDistance(long double factor);
+  // A turn by the step angle about the vertical through C, +1 right, -1 left.
+  void RotateObserverAboutZ(int direction);
+  // The elevation raised or lowered by 2.5% of what is left to the pole.
+  void TiltObserver(bool up);
+  // Moves that changed only E: the view direction, modified, repainted.
+  void ObserverMoved();
+  void AutoFitView() override;
+  void ToggleAxes() override;
+  void CmDrawFastAll() { SetSlowDrawing(0); }
+  void CmDrawSlowAll() { SetSlowDrawing(1); }
+  void SetSlowDrawing(uint8_t slow);
+  void CmAxisNamesShown();
+  void CmArrowsShown();
+  void CmBoxShown();
+  void CmBoxCoordinates();
+  void CmCubeMode();
+  void CmHideSegments();
+  void CmHideParametric();
+  void CmFitWindow() { AutoFitView(); }
+  void CmTiltUp() { TiltObserver(true); }
+  void CmTiltDown() { TiltObserver(false); }
+  void CmTurnRight() { RotateObserverAboutZ(1); }
+  void CmTurnLeft() { RotateObserverAboutZ(-1); }
+  void CmTurnStep();
+  void CmTurnFrames();
+  void CmApproach() { MoveObserver(0.8L); }
+  void CmRetreat() { MoveObserver(1.25L); }
+  void CmFarAway();
+  void CmIsometric();
+  void MoveObserver(long double factor);
+  // Command 830, "AXLEN": the axis ends typed and locked, or left to the box.
+  void CmAxisLength();
+  // Command 981: the observer dialog shown with the current place.
+  void CmObserverDialog();
+  // The shown observer dialog writes the observer again.
+  void RefreshObserverDialog();
+  // The item layer redrawn at the next paint.
+  void RepaintItems();
 
   // ---- overrides ---------------------------------------------------------------------
   void SetupWindow() override;
@@ -136,6 +181,8 @@ class TPlotRWin : public TPlotQWin {
   TDlg* ObserverDialog = nullptr;
   TPlotQWin* LevelWindow = nullptr;
   TPlotQWin* IntersectionWindow = nullptr;
+  // Only the view moved: the next paint leaves the companion windows.
+  uint8_t ViewOnlyChange = 0;
   long double aspectLimit = 3.0L;
   long double rayStepFactor = 0.001L;
 

@@ -61,6 +61,19 @@ class Plot3Test : public ::testing::Test {
     return *windows.back();
   }
   TPlot3Win& Win() { return *windows.back(); }
+  // Box 0..2, E = (30, 40, 20), nothing modified.
+  static void StandardCamera(TPlot3Win& w) {
+    w.Camera.boxMin = {0, 0, 0};
+    w.Camera.boxMax = {2, 2, 2};
+    w.Camera.boxCentre = {1, 1, 1};
+    w.Camera.cubeMode = 0;
+    w.ComputeBoxScale();
+    w.Camera.observer = {30, 40, 20};
+    w.Camera.boxObserver = w.Camera.observer;
+    w.NormalizeBoxPoint(w.Camera.boxObserver);
+    w.ComputeViewDirection();
+    w.Modified = 0;
+  }
 
   // An item of the kind appended with the texts and compiled.
   int AddItem(uint16_t kind, std::vector<std::pair<int, std::string>> texts, long double lo = 0, long double hi = 1) {

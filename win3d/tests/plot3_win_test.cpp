@@ -53,7 +53,7 @@ TEST_F(Plot3WinTest, EightMenusAndThePolarIntegralBelowTheDoubleIntegral) {
   EXPECT_TRUE(w.CommandEnabled(777));
   EXPECT_FALSE(testhooks::GetMenuItemState(&w, 777).enabled);
   EXPECT_FALSE(testhooks::GetMenuItemState(&w, 1001).enabled);
-  EXPECT_FALSE(testhooks::GetMenuItemState(&w, 987).enabled);
+  EXPECT_FALSE(testhooks::GetMenuItemState(&w, 766).enabled);
   // The trace has its handler: its rule shows.
   EXPECT_FALSE(testhooks::GetMenuItemState(&w, 708).enabled);
   ASSERT_TRUE(w.AddItem(ItemKind::SpaceCurve, 0, 1));
