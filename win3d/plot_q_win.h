@@ -47,6 +47,8 @@ class TPlotQWin : public TPlot111Win {
   // Set when the defaults say the axes were shown: they come on at the
   // first item edit.
   uint8_t DeferredAxes = 0;
+  // Every finished slice is copied to the screen at once.
+  uint8_t ProgressiveDrawing = 0;
 };
 
 // The text of 777 from the text of 774: cut before its first "f(" and

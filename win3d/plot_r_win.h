@@ -15,6 +15,7 @@
 #include "win3d/plot_q_win.h"
 
 class TDlg;
+struct SurfaceFacet;
 
 class TPlotRWin : public TPlotQWin {
  public:
@@ -79,6 +80,39 @@ class TPlotRWin : public TPlotQWin {
   bool LimitBoxAspect(int index);
   // The item's geometry: the mesh of a mesh surface, else its box.
   void ComputeItemGeometry(int index);
+
+  // ---- painted surfaces (surface_painter.cpp) ------------------------------------------
+  // The fast-drawn surfaces as facets, farthest first: 0, or 4 when the
+  // facet arrays cannot be had (nothing painted).
+  int PaintSurfaces(TDC& dc);
+  // The pixel points of a surface's mesh; x = -1 outside the item's box
+  // (unless box-free) or off the drawing area.
+  void ProjectSurfacePixels(int index);
+  // Pixel points, then the surface's facets and depths appended at count,
+  // and its side flags.
+  void BuildSurfaceFacets(int index, int32_t& count, SurfaceFacet* facets, long double* depths);
+  // Until the items are drawn by kind: focus, prompt, the painted surfaces,
+  // caption; the painter's code.
+  int DrawAllItems(TDC& dc) override;
+
+  // ---- hidden-point tests (hidden_points.cpp) ------------------------------------------
+  bool RayHitsCylindricalSurface(int index, const LdVec3& point) override;
+  bool RayHitsImplicitSurface(int index, const LdVec3& point) override;
+  bool PointBehindParametricSurface(int index, const LdVec3& point) override;
+  bool PointBehindPlane(int index, const LdVec3& point) override;
+  bool RayHitsExplicitSurface(int index, const LdVec3& point) override;
+  // The line of sight from p to the observer over the item's x-y
+  // rectangle (as a whole line with asLine): false when it misses.
+  bool ClipViewRayToBox(int index, LdVec3 p, LdVec3& nearEnd, LdVec3& farEnd, bool asLine);
+  // The line of sight inside the cylinder of a cylindrical surface.
+  bool ClipViewRayToCylinder(int index, LdVec3 p, LdVec3& nearEnd, LdVec3& farEnd);
+  // a and b cut to the item box's z range; d = a - b. False when both lie
+  // above or both below.
+  bool ClipSegmentToItemBox(int index, LdVec3& a, LdVec3& b, LdVec3& d);
+  // -1, 0 (failed or smaller than 1e-16) or +1.
+  int ImplicitSignAt(int index, LdVec3 q);
+  int ExplicitSignAt(int index, LdVec3 q);
+  int CylindricalSignAt(int index, LdVec3 q, int turn);
 
   // ---- command enablers (plot_r_win.cpp) -----------------------------------------------
   // The rule of the command's enabler; the menu greys a command without a
