@@ -114,6 +114,15 @@ class TPlotRWin : public TPlotQWin {
   int ExplicitSignAt(int index, LdVec3 q);
   int CylindricalSignAt(int index, LdVec3 q, int turn);
 
+  // ---- items by kind (item_drawing.cpp) ----------------------------------------------
+  // 0, or the key that stopped the drawing (83 for S).
+  int DrawItem(TDC& dc, int16_t item) override;
+  // A space curve or segment with its family and pen.
+  int DrawSpaceCurve(TDC& dc, int item);
+  // One family member at the current parameter values: 0.
+  int TraceSpaceCurve(TDC& dc, int item);
+  int DrawIntrinsicItem3D(TDC& dc, int item);
+
   // ---- command enablers (plot_r_win.cpp) -----------------------------------------------
   // The rule of the command's enabler; the menu greys a command without a
   // handler anyway.
