@@ -134,6 +134,12 @@ class TPlotRWin : public TPlotQWin {
   std::string BoxLabelText[2];
   TRect BoxLabelRect[2]{};
 
+  // ---- guide lines of points (guide_lines_3d.cpp) --------------------------------------
+  // The point's lines to the planes, the origin or the z axis and its
+  // angle arcs; the item's own pen stays as it was.
+  void DrawGuideLines(TDC& dc, int16_t itemIndex, const TPen& solid, const TPen& dotted, const TPen& wide,
+                      PenSpec itemPen) override;
+
   // ---- command enablers (plot_r_win.cpp) -----------------------------------------------
   // The rule of the command's enabler; the menu greys a command without a
   // handler anyway.
