@@ -405,9 +405,9 @@ class TDvkWing : public TDvkWin, public ViewState, public AxisSettings, public O
   // Asks the character of the minus sign in axis texts; cancelling turns
   // the replacement off.
   virtual void ChooseMinusSign();
-  // Decorations a window draws round its picture (the 3D box); true when it
-  // drew some. Here none.
-  virtual bool DrawFrameDecor(TDC&) { return false; }
+  // Decorations a window draws round its picture (the 3D axes and box): 0,
+  // or the key that stopped them. Here none.
+  virtual int DrawFrameDecor(TDC&) { return 0; }
   // Before every grid-and-axes pass: the tick spacing and index range. This
   // layer computes nothing; the view-commands layer fits them.
   virtual void FitTickSpacing() {}

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "win3d/plot_q_win.h"
 
@@ -159,6 +160,31 @@ class TPlotRWin : public TPlotQWin {
   int ExplicitSignAt(int index, LdVec3 q);
   int CylindricalSignAt(int index, LdVec3 q, int turn);
 
+  // ---- items by kind (item_drawing.cpp) ----------------------------------------------
+  // 0, or the key that stopped the drawing (83 for S).
+  int DrawItem(TDC& dc, int16_t item) override;
+  // A space curve or segment with its family and pen.
+  int DrawSpaceCurve(TDC& dc, int item);
+  // One family member at the current parameter values: 0.
+  int TraceSpaceCurve(TDC& dc, int item);
+  int DrawIntrinsicItem3D(TDC& dc, int item);
+
+  // ---- axes and view box (view_box_decor.cpp) ------------------------------------------
+  // Axes, box and corner labels: 0, or 83 when S stopped a sampled line.
+  int DrawFrameDecor(TDC& dc) override;
+  // The twelve edges, front ones plain; builds the two corner labels.
+  int DrawViewBox(TDC& dc, int n, PenSpec pen);
+  int DrawAxis3D(TDC& dc, LdVec3 minus, LdVec3 plus, PenSpec pen, int n, int axis, const TPen& gdiPen);
+  // Upper corner first; no length limit, as a locked box may be huge.
+  std::string BoxLabelText[2];
+  TRect BoxLabelRect[2]{};
+
+  // ---- guide lines of points (guide_lines_3d.cpp) --------------------------------------
+  // The point's lines to the planes, the origin or the z axis and its
+  // angle arcs; the item's own pen stays as it was.
+  void DrawGuideLines(TDC& dc, int16_t itemIndex, const TPen& solid, const TPen& dotted, const TPen& wide,
+                      PenSpec itemPen) override;
+
   // ---- command enablers (plot_r_win.cpp) -----------------------------------------------
   // The rule of the command's enabler; the menu greys a command without a
   // handler anyway.
@@ -189,6 +215,12 @@ class TPlotRWin : public TPlotQWin {
  private:
   DECLARE_RESPONSE_TABLE(TPlotRWin);
 };
+
+// The code 0..19 of the observer's side of the box and the corners that
+// carry the labels (lower at zmin, upper at zmax).
+int ObserverSector(const CameraState& c, LdVec3& lower, LdVec3& upper);
+// "(x,y,z)" with each number at width 4 and 2 decimals.
+std::string BoxCornerLabel(LdVec3 p);
 
 // The item box grown by a tenth of its extent on each side.
 void GrowBox(LdVec3& lo, LdVec3& hi);
