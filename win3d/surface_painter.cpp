@@ -159,11 +159,21 @@ int TPlotRWin::PaintSurfaces(TDC& dc) {
 }
 
 int TPlotRWin::DrawAllItems(TDC& dc) {
-  if (Inv->LastUsedIndex < 0) return 0;
+  if (Inv->LastUsedIndex < 0) {
+    // An empty window always shows its axes; the first item brings back
+    // what the defaults asked for.
+    AxesShown = 1;
+    DrawFrameDecor(dc);
+    AxesShown = 0;
+    return 0;
+  }
   // The S key must reach this window while it draws.
   SetFocus();
   if (!QuickRedraw) ShowAnimationStatus(1, 0, 1);
-  const int r = PaintSurfaces(dc);
+  int r = PaintSurfaces(dc);
+  for (int16_t i = 0; r == 0 && i <= Inv->LastUsedIndex; ++i) r = DrawItem(dc, i);
   if (!QuickRedraw) UpdateCaption(false, nullptr);
+  // The box and axes come also after a stop.
+  DrawFrameDecor(dc);
   return r;
 }

@@ -204,3 +204,33 @@ TEST_F(ItemDrawingTest, TheCurveArrowLengthIsStoredUnlessPrinting) {
 }
 
 }  // namespace
+
+// The window's own paint: items by kind after the painted surfaces, then
+// the box and axes; an empty window shows its axes and keeps them off.
+TEST_F(ItemDrawingTest, TheItemLayerDrawsTheItemsThenTheBoxAndAxes) {
+  View({-2, -2, 0}, {2, 2, 8});
+  TPlot3Win& w = Win();
+  w.AxesShown = 0;
+  w.Camera.boxShown = 1;
+  EXPECT_EQ(w.DrawAllItems(dc), 0);
+  EXPECT_EQ(w.AxesShown, 0);
+  const int emptyInk = kWidth * kHeight - [&] {
+    int n = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) n += page.GetPixel(x, y) == RGB(255, 255, 255);
+    return n;
+  }();
+  EXPECT_GT(emptyInk, 0) << "an empty window draws its axes";
+
+  dc.FillRect(TRect{0, 0, kWidth, kHeight}, TBrush(RGB(255, 255, 255)));
+  Curve("cos(7t)", "sin(7t)", "t", 0, 2 * kPi);
+  EXPECT_EQ(w.DrawAllItems(dc), 0);
+  EXPECT_TRUE(RedAt({std::cos(7 * kPi), std::sin(7 * kPi), kPi}));
+  int boxInk = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const ColorRef c = page.GetPixel(x, y);
+      boxInk += c != RGB(255, 255, 255) && c != kRed;
+    }
+  EXPECT_GT(boxInk, 0) << "the box is drawn after the items";
+}
