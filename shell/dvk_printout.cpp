@@ -12,6 +12,7 @@
 #include "platform/dialog_units.h"
 #include "platform/resources.h"
 #include "shell/dvk_win.h"
+#include "shell/printed_background.h"
 #include "shell/generic_dialogs.h"
 
 namespace {
@@ -119,6 +120,7 @@ void TDvkWin::PrintWindow() {
   TPrinter printer;
   // Printed on white.
   const int16_t background = ColourIndexTable[0];
+  SetPrintedScreenBackground(this, background);
   ColourIndexTable[0] = 1;
   char title[32] = "";
   FileNameOfPath(title, sizeof title, FileData ? FileData->FileName : "", false);
@@ -126,6 +128,7 @@ void TDvkWin::PrintWindow() {
   printer.Print(this, printout, true);
   EndDeviceOutput();
   ColourIndexTable[0] = background;
+  SetPrintedScreenBackground(nullptr, -1);
   TClientDC dc(this);
   BlitLayer(0, dc);
 }

@@ -10,6 +10,7 @@
 #include "platform/resources.h"
 #include "shell/col_win.h"
 #include "shell/doc_header.h"
+#include "shell/printed_background.h"
 #include "shell/help_texts.h"
 #include "shell/plot_frame.h"
 #include "shell/note_win.h"
@@ -215,7 +216,20 @@ void TDvkWin::UnpackWindowSettings() {
 
 // ---- colours ----------------------------------------------------------------------------------
 
+namespace {
+const TDvkWin* printedWindow = nullptr;
+int16_t printedBackground = -1;
+}  // namespace
+
+void SetPrintedScreenBackground(const TDvkWin* win, int16_t index) {
+  printedWindow = win;
+  printedBackground = index;
+}
+
+int PrintedScreenBackground(const TDvkWin* win) { return win && win == printedWindow ? printedBackground : -1; }
+
 int TDvkWin::VisibleColorIndex(int index) const {
+  if (Printing) return index == PrintedScreenBackground(this) ? 0 : index;
   if (!Printing && index == ColourIndexTable[0]) return index == 0 ? 1 : 0;
   return index;
 }

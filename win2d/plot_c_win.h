@@ -71,6 +71,7 @@ class TPlotCWin : public TPlotBWin {
   void ZoomView(bool out) override;
   void PreviousView() override;
   void RestoreDefaultView() override;
+  void SetView(LdVec2 a, LdVec2 b, bool box) override;
   // The settings in the block of the defaults file (window_settings.cpp).
   void PackWindowSettings() override;
   // Only after the file was read; each entry brought into its range.

@@ -175,6 +175,13 @@ void TPlotCWin::RestoreDefaultView() {
   TPlotBWin::RestoreDefaultView();
 }
 
+// A view typed in the view dialog drops the stored traces as the other
+// view changes do.
+void TPlotCWin::SetView(LdVec2 a, LdVec2 b, bool box) {
+  if (RedrawImplicitFlag) InvalidateImplicitCurves();
+  TPlotBWin::SetView(a, b, box);
+}
+
 void TPlotCWin::InvalidateImplicitCurves() {
   for (int i = 0; i <= Inv->LastUsedIndex; ++i) {
     PlotItem& it = Item(i);

@@ -69,6 +69,30 @@ TEST_F(PrintedPictureTest, TheSineCurvePrintsBelowTheAxisAsAbove) {
   }
 }
 
+// The x tick numbers print in the colour the screen gives them.
+TEST_F(PrintedPictureTest, TickNumbersPrintInTheScreensColour) {
+  TPlot2Win& w = Make();
+  NewExplicit("sin(x)");
+  const ColorRef ink = w.AxisTextColor();
+  const pdftest::Page page = Print(w, "ticks");
+  ASSERT_TRUE(page.Ok());
+  // Below the axis, between the tick marks at -1 and 1 and the curve.
+  const TPoint axis = Printed(w, 0, 0);
+  const TPoint left = Printed(w, -2.5L, 0), right = Printed(w, 2.5L, 0);
+  int dark = 0, grey = 0;
+  for (int y = axis.y + 4; y < axis.y + 40; ++y)
+    for (int x = left.x; x < right.x; ++x) {
+      const TColor c = page.At(x, y);
+      const int sum = GetRValue(c) + GetGValue(c) + GetBValue(c);
+      const int d = std::abs(GetRValue(c) - GetRValue(ink)) + std::abs(GetGValue(c) - GetGValue(ink)) +
+                    std::abs(GetBValue(c) - GetBValue(ink));
+      dark += d < 90 ? 1 : 0;
+      grey += sum > 450 && sum < 700 ? 1 : 0;
+    }
+  EXPECT_GT(dark, 20);
+  EXPECT_LT(grey, dark);
+}
+
 // Labels print in LaTeX as typed, whatever TeX would take as a command.
 TEST_F(PrintedPictureTest, LabelTextsReachLaTeXAsTyped) {
   TPlot2Win& w = Make();

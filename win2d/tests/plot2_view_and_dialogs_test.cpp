@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "graph/dvk_wing.h"
+#include "graph/view_dialog.h"
 #include "interp/plot_records.h"
 #include "platform/keys.h"
 #include "shell/col_win.h"
@@ -183,6 +184,39 @@ TEST_F(Plot2ViewTest, AStoredImplicitCircleIsWholeInAnotherView) {
       w.SetViewBox(0, 0, 5, 5, true);
       whole(PaintAsDue(), "back in a wide view");
     }
+  }
+}
+
+// A view typed in "&Ver ..." drops the stored traces under "Redesenhar
+// implícitas" as PgUp does, and keeps them without it.
+TEST_F(Plot2ViewTest, ATypedViewDropsStoredImplicitTracesAsAMoveDoes) {
+  struct Case {
+    const char* name;
+    bool typed;  // else PgUp
+    uint8_t redrawImplicit;
+  } cases[] = {{"PgUp, flag on", false, 1}, {"typed view, flag on", true, 1}, {"typed view, flag off", true, 0}};
+  for (const Case& c : cases) {
+    TPlot2Win& w = Make();
+    w.RedrawImplicitFlag = c.redrawImplicit;
+    const int circle = AddItem(ItemKind::Implicit, {{2, "x^2+y^2-4"}});
+    w.Item(circle).flag56 = 1;
+    Paint();
+    ASSERT_EQ(w.Item(circle).flag56, 0) << c.name;
+    if (c.typed) {
+      testhooks::SendCommand(&w, 104);
+      ASSERT_NE(w.ViewDialog, nullptr);
+      testhooks::DialogDriver d(w.ViewDialog);
+      d.Click(252);
+      d.Type(211, "-3");
+      d.Type(212, "3");
+      d.Type(213, "-2");
+      d.Type(214, "5");
+      d.Click(1);
+      EXPECT_EQ(w.ViewBox.ymax, 5) << c.name;
+    } else {
+      testhooks::PressKey(&w, VK_PRIOR);
+    }
+    EXPECT_EQ(w.Item(circle).flag56, c.redrawImplicit) << c.name;
   }
 }
 
