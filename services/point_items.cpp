@@ -307,3 +307,21 @@ void DrawSampledCurve3D(TPlotWin& win, TDC& dc, ExprNode* xTree, ExprNode* yTree
     return true;
   });
 }
+
+void SelectGuidePen(TDC& dc, int digit, const TPen& thin, const TPen& dotted, const TPen& thick,
+                    uint32_t background, PenSpec& guide) {
+  constexpr int kThinGuide = 1, kDottedGuide = 2;
+  constexpr int16_t kDottedStyle = 1;
+  guide.width = 1;
+  guide.style = 0;
+  if (digit == kThinGuide) {
+    dc.SelectObject(thin);
+  } else if (digit == kDottedGuide) {
+    guide.style = kDottedStyle;
+    dc.SelectObject(dotted);
+    dc.SetBkColor(background);
+  } else {
+    guide.width = 2;
+    dc.SelectObject(thick);
+  }
+}

@@ -10,6 +10,7 @@
 struct ExprNode;
 struct PlotItem;
 class TDC;
+class TPen;
 class TPlot0Win;
 class TPlotWin;
 
@@ -23,6 +24,11 @@ int DrawPointItemAt(TPlot0Win& win, TDC& dc, int itemIndex);
 // points converted, a complex point as (Re, Im), a marked point at its
 // parameter. False when it cannot be evaluated.
 bool PointItemPosition(TPlot0Win& win, int itemIndex, LdVec3& out);
+
+// The pen and record of one guide line by its digit: 1 thin, 2 dotted with
+// the background between its dots, else thick.
+void SelectGuidePen(TDC& dc, int digit, const TPen& thin, const TPen& dotted, const TPen& thick,
+                    uint32_t background, PenSpec& guide);
 
 // (x, y, z) of a 301, 302 or 303 surface at (s, t); false when a tree
 // failed (out then holds what the trees gave).

@@ -14,27 +14,8 @@ namespace {
 constexpr int kGuideDigits = 6;
 // The digits this window draws; 2 and 5 belong to the third axis.
 constexpr int kToYAxis = 0, kToXAxis = 1, kToOrigin = 3, kAngleArc = 4;
-constexpr int kThinGuide = 1, kDottedGuide = 2, kThickGuide = 3;
-constexpr int16_t kDottedStyle = 1;
+constexpr int kDottedGuide = 2;
 constexpr int kTeXDotSize = 2;
-
-// The pen and the record of one guide by its digit; the dotted one shows
-// the background between its dots.
-void SelectGuidePen(TPlotCWin& w, TDC& dc, int digit, const TPen& thin, const TPen& dotted, const TPen& thick,
-                    PenSpec& guide) {
-  guide.width = 1;
-  guide.style = 0;
-  if (digit == kThinGuide) {
-    dc.SelectObject(thin);
-  } else if (digit == kDottedGuide) {
-    guide.style = kDottedStyle;
-    dc.SelectObject(dotted);
-    dc.SetBkColor(w.BackgroundColor());
-  } else {
-    guide.width = 2;
-    dc.SelectObject(thick);
-  }
-}
 
 }  // namespace
 
@@ -51,7 +32,7 @@ void TPlotCWin::DrawGuideLines(TDC& dc, int16_t itemIndex, const TPen& solid, co
   for (int k : {kToYAxis, kToXAxis, kToOrigin}) {
     const int digit = digits[k];
     if (digit <= 0) continue;
-    SelectGuidePen(*this, dc, digit, solid, dotted, wide, guide);
+    SelectGuidePen(dc, digit, solid, dotted, wide, BackgroundColor(), guide);
     const LdVec2 q = k == kToYAxis ? LdVec2{0, p.y} : k == kToXAxis ? LdVec2{p.x, 0} : LdVec2{0, 0};
     if (TeXMode) {
       TeXLine(p, q, digit == kDottedGuide ? kTeXDotSize : 0);
@@ -78,7 +59,7 @@ void TPlotCWin::DrawGuideLines(TDC& dc, int16_t itemIndex, const TPen& solid, co
   ExprNode *x = nullptr, *y = nullptr;
   NewPolarComponents(radius.get(), angle.get(), &x, &y);
   TreePtr xTree(x), yTree(y);
-  SelectGuidePen(*this, dc, digit, solid, dotted, wide, guide);
+  SelectGuidePen(dc, digit, solid, dotted, wide, BackgroundColor(), guide);
   if (xTree && yTree) DrawSampledCurve2D(*this, dc, xTree.get(), yTree.get(), from, to, item.gridV,
                                          digit == kDottedGuide, guide);
 }

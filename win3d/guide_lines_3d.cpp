@@ -16,28 +16,11 @@ namespace {
 
 constexpr int kGuideDigits = 6;
 constexpr int kThetaArc = 4, kPhiArc = 5;
-constexpr int kThinGuide = 1, kDottedGuide = 2;
-constexpr int16_t kDottedStyle = 1;
+constexpr int kDottedGuide = 2;
 constexpr int kTeXDotSize = 2;
 constexpr int kGuidePieces = 15;
 constexpr int kCylindrical = 1, kSpherical = 2;
 constexpr long double kTurn = 2 * std::numbers::pi_v<long double>;
-
-void SelectGuidePen(TPlotRWin& w, TDC& dc, int digit, const TPen& thin, const TPen& dotted, const TPen& thick,
-                    PenSpec& guide) {
-  guide.width = 1;
-  guide.style = 0;
-  if (digit == kThinGuide) {
-    dc.SelectObject(thin);
-  } else if (digit == kDottedGuide) {
-    guide.style = kDottedStyle;
-    dc.SelectObject(dotted);
-    dc.SetBkColor(w.BackgroundColor());
-  } else {
-    guide.width = 2;
-    dc.SelectObject(thick);
-  }
-}
 
 // An angle beyond a whole turn either way is the whole turn.
 long double ArcAngle(long double a) { return a > kTurn || a < -kTurn ? kTurn : a; }
@@ -58,7 +41,7 @@ void TPlotRWin::DrawGuideLines(TDC& dc, int16_t itemIndex, const TPen& solid, co
   for (int k = 0; k < 4; ++k) {
     const int digit = digits[k];
     if (digit <= 0) continue;
-    SelectGuidePen(*this, dc, digit, solid, dotted, wide, guide);
+    SelectGuidePen(dc, digit, solid, dotted, wide, BackgroundColor(), guide);
     DrawSegment3D(*this, dc, p, ends[k], guide, false, true, kGuidePieces, digit == kDottedGuide ? kTeXDotSize : 0);
   }
   if (item.kind != ItemKind::SpacePoint || (system != kCylindrical && system != kSpherical)) return;
@@ -68,7 +51,7 @@ void TPlotRWin::DrawGuideLines(TDC& dc, int16_t itemIndex, const TPen& solid, co
   auto arc = [&](int digit, long double angle, ExprNode* x, ExprNode* y, ExprNode* z) {
     TreePtr xt(x), yt(y), zt(z);
     const long double a = ArcAngle(angle);
-    SelectGuidePen(*this, dc, digit, solid, dotted, wide, guide);
+    SelectGuidePen(dc, digit, solid, dotted, wide, BackgroundColor(), guide);
     if (xt && yt && zt)
       DrawSampledCurve3D(*this, dc, xt.get(), yt.get(), zt.get(), a < 0 ? a : 0, a < 0 ? 0 : a, ArcSamples(a),
                          digit == kDottedGuide, guide);
