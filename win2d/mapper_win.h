@@ -158,7 +158,9 @@ class TDom2Win : public TMap2Win {
   void CmNewMap();
   void CmGridDialog();
   void CmTogglePolarGrid();
-  void TrackCursorImage(const TPoint& point) {}
+  // Mouse mode 128's left button: while it is held, an X at the cursor
+  // and another at its image in the range.
+  void TrackCursorImage(const TPoint& point);
   // Mouse mode 128's right button: the Jacobian text at the world point.
   void JacobianAtClick(const TPoint& point);
   void ShowJacobianText(LdVec2 point);

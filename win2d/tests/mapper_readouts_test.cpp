@@ -1,8 +1,11 @@
 // The readouts of mouse mode 128 on the real mapper pair: the Jacobian text
 // of the right button and the cursor image of the left one.
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/input_queue.h"
+#include "platform/input_test_hooks.h"
 #include "win2d/tests/mapper_fixture.h"
 
 namespace {
@@ -37,6 +40,34 @@ class MapperReadoutsTest : public MapperTest {
   }
   std::vector<std::string> Jacobian() { return TextWindowLines(domain->jacobianWindow); }
   std::vector<std::string> offered;
+
+  // The marks as the loop left them at a poll.
+  struct Marks {
+    bool domainShown, rangeShown;
+    LdVec2 domainPoint, rangePoint;
+    int rangeXPixels;
+  };
+  Marks Now() {
+    const ColorRef cursor = range->EffectiveColor(range->ColourIndexTable[1]);
+    const TBitmap& top = PaintTop(*range);
+    return {domain->cursorMarkShown != 0, range->cursorMarkShown != 0, domain->cursorMarkPoint,
+            range->cursorMarkPoint, CountNear(*range, top, range->cursorMarkPoint, 8, cursor)};
+  }
+  // A left press at world point p in mode 128 as the desktop delivers it;
+  // step runs at each poll of the loop with the poll's number.
+  void Press(LdVec2 p, std::function<void(int)> step) {
+    int polls = 0;
+    testhooks::SetPollHook([&] { step(polls++); });
+    domain->MouseMode = 128;
+    TMessage press;
+    press.kind = TMessage::LButtonDown;
+    press.window = domain->GetHandle();
+    press.point = Px(*domain, p);
+    press.flags = MK_LBUTTON;
+    DeliverMessage(press);
+    testhooks::SetPollHook(nullptr);
+    testhooks::ProcessMessages(30);
+  }
 };
 
 TEST(FormatValuePairTest, ComplexJoinsTheModulusOfTheImaginaryPartWithItsSign) {
@@ -133,6 +164,77 @@ TEST_F(MapperReadoutsTest, CancelOrNoMapShowsNoWindow) {
   NewMap("zz");
   RightClick({1, 1}, {}, false);
   EXPECT_FALSE(domain->jacobianWindow);
+}
+
+TEST_F(MapperReadoutsTest, TheCursorAndItsImageAreMarkedWhileTheButtonIsHeld) {
+  Open();
+  NewMap("zz");
+  std::vector<Marks> seen;
+  bool held = true;
+  Press({1, 1}, [&](int poll) {
+    held = held && domain->HasCapture();
+    if (poll == 0) {
+      seen.push_back(Now());
+      const TPoint to = Px(*domain, {2, 1});
+      testhooks::PostMouse(domain, TMessage::MouseMove, to.x, to.y, MK_LBUTTON);
+      testhooks::PumpAtNextPoll();
+    } else if (seen.size() == 1 && domain->cursorMarkPoint.x > 1.5L) {
+      seen.push_back(Now());
+      const TPoint to = Px(*domain, {2, 1});
+      testhooks::PostMouse(domain, TMessage::LButtonUp, to.x, to.y, 0);
+      testhooks::PumpAtNextPoll();
+    }
+  });
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_TRUE(held);
+  const LdVec2 at[2] = {{1, 1}, {2, 1}}, image[2] = {{0, 2}, {3, 4}};
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_TRUE(seen[k].domainShown) << k;
+    EXPECT_TRUE(seen[k].rangeShown) << k;
+    EXPECT_NEAR(static_cast<double>(seen[k].domainPoint.x), static_cast<double>(at[k].x), 0.05) << k;
+    EXPECT_NEAR(static_cast<double>(seen[k].domainPoint.y), static_cast<double>(at[k].y), 0.05) << k;
+    EXPECT_NEAR(static_cast<double>(seen[k].rangePoint.x), static_cast<double>(image[k].x), 0.2) << k;
+    EXPECT_NEAR(static_cast<double>(seen[k].rangePoint.y), static_cast<double>(image[k].y), 0.2) << k;
+    EXPECT_GT(seen[k].rangeXPixels, 4) << k;
+  }
+  // Released: both marks gone, from the layers too, and the capture given back.
+  const Marks after = Now();
+  EXPECT_FALSE(after.domainShown);
+  EXPECT_FALSE(after.rangeShown);
+  EXPECT_EQ(after.rangeXPixels, 0);
+  EXPECT_FALSE(domain->HasCapture());
+}
+
+TEST_F(MapperReadoutsTest, WhereTheMapFailsOnlyTheRangesMarkGoes) {
+  Open();
+  NewMap("1/z");
+  std::vector<Marks> seen;
+  Press({0, 0}, [&](int poll) {
+    if (poll != 0) return;
+    seen.push_back(Now());
+    const TPoint at = Px(*domain, {0, 0});
+    testhooks::PostMouse(domain, TMessage::LButtonUp, at.x, at.y, 0);
+    testhooks::PumpAtNextPoll();
+  });
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_TRUE(seen[0].domainShown);
+  EXPECT_FALSE(seen[0].rangeShown);
+  EXPECT_FALSE(domain->cursorMarkShown);
+}
+
+// The desktop may take the capture away (another grab): the tracking ends
+// as a release would end it.
+TEST_F(MapperReadoutsTest, ALostCaptureEndsTheTracking) {
+  Open();
+  NewMap("zz");
+  int polls = 0;
+  Press({1, 1}, [&](int) {
+    ++polls;
+    domain->ReleaseCapture();
+  });
+  EXPECT_GT(polls, 0);
+  EXPECT_FALSE(domain->cursorMarkShown);
+  EXPECT_FALSE(range->cursorMarkShown);
 }
 
 }  // namespace
