@@ -7,6 +7,7 @@
 #include "items/plot_item.h"
 #include "items/sketch.h"
 #include "platform/dc.h"
+#include "platform/input_queue.h"
 #include "platform/menu.h"
 #include "platform/resources.h"
 #include "shell/helpers.h"
@@ -338,6 +339,36 @@ void TDom2Win::EvLButtonDown(unsigned keys, const TPoint& point) {
     case 129: break;
     default: TMap2Win::EvLButtonDown(keys, point); break;
   }
+}
+
+void TDom2Win::TrackCursorImage(const TPoint& point) {
+  SetCapture();
+  cursorMarkShown = 1;
+  TPoint pixel = point;
+  for (bool moved = true;;) {
+    if (moved || !cursorMarkShown) {
+      ScreenToWorld(pixel, &cursorMarkPoint);
+      // Where the map fails only the range's mark goes.
+      if (TRan2Win* range = Range()) range->ShowImageMarker(cursorMarkPoint, cursorMarkShown != 0);
+      RedrawLayers(0);
+      if (!cursorMarkShown) break;
+    }
+    TMessage msg;
+    if (PeekWindowMessage(this, kMouseMessageKinds, &msg, true)) {
+      pixel = {static_cast<int16_t>(msg.point.x), static_cast<int16_t>(msg.point.y)};
+      // A move with the button up means the release was missed.
+      if (msg.kind == TMessage::LButtonUp || (msg.kind == TMessage::MouseMove && !(msg.flags & MK_LBUTTON)))
+        cursorMarkShown = 0;
+      else if (msg.kind == TMessage::MouseMove)
+        moved = true;
+      continue;
+    }
+    moved = false;
+    // A capture taken away ends the tracking as a release would.
+    if (!HasCapture()) cursorMarkShown = 0;
+    else WaitForWindowMessage(this, kMouseMessageKinds, kDragWaitMs);
+  }
+  ReleaseCapture();
 }
 
 void TDom2Win::EvRButtonDown(unsigned keys, const TPoint& point) {

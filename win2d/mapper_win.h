@@ -16,6 +16,11 @@
 #include "win2d/plot_e_win.h"
 
 class TDom2Win;
+
+// re and im fixed-point with width decimals + 2; complex: out1 is the whole
+// "re+|im|i" text.
+void FormatValuePair(long double re, long double im, bool complex, int decimals, std::string& out1,
+                     std::string& out2);
 class TCommandEnabler;
 
 class TMap2Win : public TPlotEWin {
@@ -153,9 +158,12 @@ class TDom2Win : public TMap2Win {
   void CmNewMap();
   void CmGridDialog();
   void CmTogglePolarGrid();
-  // The Jacobian readouts come with the mapper's readouts.
-  void TrackCursorImage(const TPoint& point) {}
-  void JacobianAtClick(const TPoint& point) {}
+  // Mouse mode 128's left button: while it is held, an X at the cursor
+  // and another at its image in the range.
+  void TrackCursorImage(const TPoint& point);
+  // Mouse mode 128's right button: the Jacobian text at the world point.
+  void JacobianAtClick(const TPoint& point);
+  void ShowJacobianText(LdVec2 point);
   void CeNewMap(TCommandEnabler& ce);
   // Command 873: the images of the grid nodes in a text window.
   void CmMapTable();

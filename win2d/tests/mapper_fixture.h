@@ -19,8 +19,29 @@
 #include "platform/system.h"
 #include "platform/test_hooks.h"
 #include "platform/testing/test_folder.h"
+#include "platform/text_edit.h"
 #include "shell/dvk_frame.h"
+#include "shell/text_win.h"
 #include "win2d/mapper_win.h"
+
+// The lines of a text window's text, without their line ends.
+inline std::vector<std::string> TextWindowLines(void* textWindow) {
+  auto* window = static_cast<TTextWin*>(textWindow);
+  std::vector<std::string> lines;
+  if (!window || !window->Edit) return lines;
+  const std::string text = window->Edit->GetText();
+  // The edit control may keep the line ends as "\n" alone.
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = text.find('\n', at);
+    std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return lines;
+}
 
 class MapperTest : public ::testing::Test {
  protected:

@@ -279,23 +279,7 @@ TEST_F(MapperPackingTest, AFailedSaveKeepsTheNamesAndTheRangeCaption) {
 
 namespace {
 
-std::vector<std::string> TableLines(TDom2Win& d) {
-  auto* window = static_cast<TTextWin*>(d.tableWindow);
-  std::vector<std::string> lines;
-  if (!window || !window->Edit) return lines;
-  const std::string text = window->Edit->GetText();
-  // The edit control may keep the line ends as "\n" alone.
-  size_t at = 0;
-  while (at < text.size()) {
-    const size_t end = text.find('\n', at);
-    std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    if (end == std::string::npos) break;
-    at = end + 1;
-  }
-  return lines;
-}
+std::vector<std::string> TableLines(TDom2Win& d) { return TextWindowLines(d.tableWindow); }
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "items/item_compiler.h"
 #include "items/sketch.h"
 #include "platform/menu.h"
+#include "platform/input_test_hooks.h"
 #include "win2d/tests/mapper_fixture.h"
 #include "win2d/tests/picture_exports.h"
 
@@ -515,6 +516,9 @@ TEST_F(MapperTest, TheDomainsEvaluatedTextModeDoesNothingOnTheLeftButton) {
   const LdVec2 before = domain->ViewCentre;
   domain->EvLButtonDown(0, TPoint(100, 100));
   domain->MouseMode = 128;
+  // The cursor image is tracked until the release.
+  testhooks::PostMouse(domain, TMessage::LButtonUp, 100, 100, 0);
+  testhooks::PumpAtNextPoll();
   domain->EvLButtonDown(0, TPoint(100, 100));
   domain->EvRButtonDown(0, TPoint(100, 100));
   domain->MouseMode = 125;
