@@ -63,12 +63,12 @@ void DrawArrow3D(TPlotQWin& w, TDC& dc, LdVec3 p, LdVec3 v, long double l, int16
   w.ProjectPoint3D(p + v, b);
   LdVec2 d = b - a;
   if (!SetLengthVec2(d, l) || !w.IsInView(a)) return;
-  const PenSpec spec{colour, width, 0};
-  const TPen pen = w.MakePen(spec);
+  const PenSpec arrowPen{colour, width, 0};
+  const TPen pen = w.MakePen(arrowPen);
   const TBrush brush(w.PaletteColor(colour));
   dc.SelectObject(pen);
   dc.SelectObject(brush);
-  w.DrawWorldSegment(dc, a - d, a, l, spec, false, 3);
+  w.DrawWorldSegment(dc, a - d, a, l, arrowPen, false, 3);
   dc.RestorePen();
   dc.RestoreBrush();
 }
