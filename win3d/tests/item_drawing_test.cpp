@@ -169,6 +169,8 @@ TEST_F(ItemDrawingTest, AKeyEndsTheFamilyAfterItsMember) {
     it.familySteps = 4;
     dc.FillRect(TRect{0, 0, kWidth, kHeight}, TBrush(RGB(255, 255, 255)));
     testhooks::PostKey(&w, key);
+    // The poll after the first member fetches it, however recent the last fetch.
+    testhooks::PumpAtNextPoll();
     EXPECT_EQ(w.DrawItem(dc, c), key);
     EXPECT_TRUE(RedAt({-0.8L, 0, 0.1L}));
     EXPECT_FALSE(RedAt({-0.4L, 0, 0.1L}));
