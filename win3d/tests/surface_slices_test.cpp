@@ -85,6 +85,7 @@ TEST_F(SliceTest, AWatchedFamilyDrawsItsMembersAndKeepsTheVariables) {
   w.Monochrome = true;
   const int16_t colour = it.pen.color;
   testhooks::PostKey(&w, 'S');
+  testhooks::PumpAtNextPoll();  // seen by the next poll however recent the last fetch
   EXPECT_EQ(DrawItemSlices(w, dc, s, 1), kStopKeyS);
   EXPECT_EQ(w.Interp.VariableTable[1].re, 7);
   EXPECT_EQ(it.pen.color, colour);
