@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "win3d/plot_q_win.h"
@@ -90,6 +91,35 @@ class TPlotRWin : public TPlotQWin {
   void RefreshObserverDialog();
   // The item layer redrawn at the next paint.
   void RepaintItems();
+
+  // ---- the new-item commands of "&Equação" (new_items_3d.cpp) ------------------------
+  // The idle check, the example through its editor, then the kind's
+  // closing steps: the item's index, or -1 when none was made.
+  int NewSpaceItem(uint16_t kind, long double lo, long double hi, const char* const texts[5],
+                   const std::function<void(PlotItem&)>& presets);
+  void CmNewExplicitSurface();
+  void CmNewCylindricalSurface();
+  void CmNewParametricSurface();
+  void CmNewSphericalSurface();
+  void CmNewSpaceCurve();
+  void CmNewImplicitSurface();
+  void CmNewTube();
+  void CmNewSpaceSegment();
+  void CmNewPlane();
+  void CmNewSpaceFlow();
+  void CmNewSpaceSequence();
+  void CmNewCartesianPoint() { NewPoint(0); }
+  void CmNewCylindricalPoint() { NewPoint(1); }
+  void CmNewSphericalPoint() { NewPoint(2); }
+  // Command 795, "MERID": a half circle from pole to pole at a longitude.
+  void CmNewMeridian();
+  // Command 1025: kappa 1, tau q sin(s), with Q and the end of s drawn at
+  // random from four presets.
+  void CmNewIntrinsicCurve();
+  // The trajectory (false) or sequence dialog shown, the other hidden.
+  void OpenSpaceIvpDialog(bool sequence);
+  void OpenIvp10() override { OpenSpaceIvpDialog(false); }
+  void OpenIvp12() override { OpenSpaceIvpDialog(true); }
 
   // ---- overrides ---------------------------------------------------------------------
   void SetupWindow() override;
