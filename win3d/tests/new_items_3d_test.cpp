@@ -9,6 +9,7 @@
 #include "platform/keys.h"
 #include "shell/constants.h"
 #include "shell/helpers.h"
+#include "traject/intrinsic_curves.h"
 #include "win3d/tests/plot3_test_fixture.h"
 
 namespace {
@@ -382,6 +383,26 @@ TEST_F(NewItems3DTest, TheIntrinsicCurveTakesOneOfFourPresets) {
   EXPECT_EQ(boxes[0], "edição em progresso");
   EXPECT_EQ(win->Interp.GetVariable(17), 3);
   EXPECT_EQ(win->Inv->LastUsedIndex, 0);
+}
+
+TEST_F(NewItems3DTest, TheIntrinsicPresetsCloseTheirCurves) {
+  struct Row {
+    int r;
+    double tolerance;
+  } const rows[] = {{0, 1e-5}, {20, 1e-3}, {40, 0.05}, {60, 1e-5}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.r);
+    QueueRandomValues({r.r});
+    EXPECT_TRUE(Run(1025, kOk));
+    const int i = win->Inv->LastUsedIndex;
+    long double kappa = 0, tau = 0;
+    LdVec3 p, t, n;
+    IntrinsicPointAt3D(*win, i, win->Item(i).rangeHi[0], kappa, tau, p, t, n);
+    EXPECT_LT(std::hypot(static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z)), r.tolerance);
+    // Not a curve that never left: halfway it is well away.
+    IntrinsicPointAt3D(*win, i, win->Item(i).rangeHi[0] / 2, kappa, tau, p, t, n);
+    EXPECT_GT(std::hypot(static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z)), 0.1);
+  }
 }
 
 TEST_F(NewItems3DTest, TheInitialValueDialogsHideEachOther) {
