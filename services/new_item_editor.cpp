@@ -7,19 +7,19 @@
 #include "items/plot_item.h"
 
 int RunNewItemEditor(TPlot1Win& w, uint16_t kind, long double lo, long double hi, const char* const texts[5],
-                     const std::function<void(PlotItem&)>& presets) {
+                     const std::function<void(PlotItem&)>& presets, const char* templateName) {
   if (!w.AddItem(kind, lo, hi, texts[0], texts[1], texts[2], texts[3], texts[4])) return -1;
   const int16_t n = w.Inv->LastUsedIndex;
   if (presets) presets(w.Item(n));
   w.LockInventoryDialog(false);
   const int slot = KindToIndex(kind);
   int32_t* position = slot >= 0 && slot < kEditorPositionCount ? w.EditorPositions[slot] : nullptr;
-  char templateName[16];
-  std::snprintf(templateName, sizeof templateName, "EQUA%d", static_cast<int>(kind));
+  char kindTemplate[16];
+  std::snprintf(kindTemplate, sizeof kindTemplate, "EQUA%d", static_cast<int>(kind));
   ++w.OpenItemDialogs;
   int result;
   {
-    TEditExmpDlg editor(&w, templateName, n, position, nullptr);
+    TEditExmpDlg editor(&w, templateName ? templateName : kindTemplate, n, position, nullptr);
     result = editor.Execute();
   }
   --w.OpenItemDialogs;

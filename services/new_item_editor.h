@@ -13,6 +13,7 @@ class TPlot1Win;
 // The new item's index after OK; -1 when it could not be appended or the
 // editor was cancelled (then the inventory is as it was and the new-item
 // counter has not moved). presets (may be empty) sets the fields of the
-// appended item before the editor shows it.
+// appended item before the editor shows it. templateName: another
+// template than "EQUA" + kind.
 int RunNewItemEditor(TPlot1Win& w, uint16_t kind, long double lo, long double hi, const char* const texts[5],
-                     const std::function<void(PlotItem&)>& presets);
+                     const std::function<void(PlotItem&)>& presets, const char* templateName = nullptr);
