@@ -138,6 +138,8 @@ TEST_F(NewItems3DTest, EachCommandShowsItsExampleAndCancelChangesNothing) {
           r.command, kCancel,
           [&](testhooks::DialogDriver&) {
             seen = true;
+            // The inventory dialog is locked while the editor runs.
+            EXPECT_EQ(win->OpenItemDialogs, 1);
             const PlotItem& it = Last();
             EXPECT_EQ(it.kind, r.kind);
             for (const auto& [k, text] : r.texts) EXPECT_STREQ(it.text[k], text.c_str()) << k;
@@ -220,6 +222,7 @@ TEST_F(NewItems3DTest, ADirectionFieldsLengthBoundToALetterSetsIt) {
   win->Interp.SetVariable(1, 7);
   testhooks::AnswerDialog("EQUA310", [](testhooks::DialogDriver& d) {
     EXPECT_EQ(d.Text(225), "1.5");
+    EXPECT_EQ(d.Text(226), "9");
     d.Type(225, "1.5@A");
     d.Click(kOk);
   });
@@ -335,8 +338,13 @@ TEST_F(NewItems3DTest, ThePointCommandsMakePointsInTheirCoordinateSystems) {
     EXPECT_EQ(Last().opt32, k);
     EXPECT_EQ(Last().polarFlag, k > 0);
   }
-  // They make no idle check of their own: the editor's busy mark refuses.
   EXPECT_EQ(win->NewItem.Counter, 3);
+  // No idle check of their own: they open while the inventory dialog edits.
+  win->LockInventoryDialog(false);
+  EXPECT_TRUE(Run(1009, kCancel));
+  win->LockInventoryDialog(true);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(win->Inv->LastUsedIndex, 2);
 }
 
 TEST_F(NewItems3DTest, TheIntrinsicCurveTakesOneOfFourPresets) {
