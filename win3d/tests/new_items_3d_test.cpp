@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 
+#include "items/fn_list_dlg.h"
 #include "platform/keys.h"
 #include "shell/constants.h"
 #include "shell/helpers.h"
@@ -216,6 +217,27 @@ TEST_F(NewItems3DTest, TheImplicitSurfacesBoxDialogShowsTheExampleAndRecomputesU
   EXPECT_NEAR(static_cast<double>(win->Camera.boxMax.x), 2.0, 0.3);
   EXPECT_NEAR(static_cast<double>(win->Camera.boxMin.z), -2.0, 0.3);
   EXPECT_NE(win->Item(0).tree[4], nullptr);
+}
+
+TEST_F(NewItems3DTest, OnlyTheImplicitSurfaceIsListedBeforeItsBoxDialog) {
+  // The implicit surface refills the inventory dialog first; the direction
+  // field and the sequence after their box.
+  const struct {
+    int command;
+    int listed;
+  } rows[] = {{1005, 1}, {1010, 1}, {1012, 2}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.command);
+    testhooks::AnswerDialog("EQUA" + std::to_string(r.command - 700), [](testhooks::DialogDriver& d) { d.Click(kOk); });
+    int listed = -1;
+    testhooks::AnswerDialog("AUTOBOXb", [&](testhooks::DialogDriver& d) {
+      listed = win->InventoryList()->List->GetCount();
+      d.Click(kOk);
+    });
+    ASSERT_TRUE(testhooks::SendCommand(win, r.command));
+    EXPECT_EQ(listed, r.listed);
+    EXPECT_EQ(win->InventoryList()->List->GetCount(), win->Inv->LastUsedIndex + 1);
+  }
 }
 
 TEST_F(NewItems3DTest, ADirectionFieldsLengthBoundToALetterSetsIt) {
