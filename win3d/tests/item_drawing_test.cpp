@@ -205,6 +205,37 @@ TEST_F(ItemDrawingTest, TheCurveArrowLengthIsStoredUnlessPrinting) {
   EXPECT_EQ(it.aux[10], 15 * w.UnitsPerPixel.x);
 }
 
+// An end text that does not evaluate counts as 0; the rest of the
+// segment is drawn as typed.
+TEST_F(ItemDrawingTest, ASegmentEndThatFailsCountsAsZero) {
+  View({-1, -1, -1}, {1, 1, 1});
+  TPlot3Win& w = Win();
+  struct {
+    int text;
+    LdVec3 drawn, blank;
+  } const table[] = {
+      {3, {-0.25L, 0, 0}, {0.25L, 0, 0}},    // d: the second end at x = 0
+      {0, {0.25L, 0, 0}, {-0.25L, 0, 0}},    // a: the first end at x = 0
+      {6, {0.5L, 0, 0.25L}, {0.5L, 0, -0.5L}},  // f: the second end at z = 0
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.text);
+    dc.FillRect(TRect{0, 0, kWidth, kHeight}, TBrush(RGB(255, 255, 255)));
+    const int s = AddItem(ItemKind::SpaceSegment, {{0, "-0.5"}, {1, "0"}, {2, "0"}, {3, "0.5"}, {5, "0"}, {6, "0"}});
+    PlotItem& it = w.Item(s);
+    if (row.text == 6) {
+      CopyBounded(it.text[0], kItemTextSize, "0.5");
+      CopyBounded(it.text[2], kItemTextSize, "0.5");
+    }
+    CopyBounded(it.text[row.text], kItemTextSize, "2*+");
+    it.pen = PenSpec{4, 1, 0};
+    it.opt117 = 20;
+    EXPECT_EQ(w.DrawItem(dc, s), 0);
+    EXPECT_TRUE(RedAt(row.drawn));
+    EXPECT_FALSE(RedAt(row.blank));
+  }
+}
+
 }  // namespace
 
 // The window's own paint: items by kind after the painted surfaces, then

@@ -202,4 +202,29 @@ TEST_F(Plot3WinTest, ClosingWritesTheDefaultsFile) {
   EXPECT_FALSE(Bytes(ini).empty());
 }
 
+// The secondary windows read the defaults but leave them to the main
+// window: the linked one, destroyed with its owner, keeps the owner's.
+TEST_F(Plot3WinTest, OnlyTheMainWindowWritesTheDefaultsFile) {
+  const std::string ini = std::string(WindowsDirectory) + "/kv3.ini";
+  TPlot3Win& w = Make();
+  ASSERT_TRUE(testhooks::SendCommand(&w, 874));
+  TPlotSWin* s = w.LinkedWindow;
+  ASSERT_NE(s, nullptr);
+  w.FrameDelay = 7;
+  s->FrameDelay = 42;
+  std::remove(ini.c_str());
+  {
+    // A secondary window of its own, as a 2D window opens it.
+    TPlotSWin alone(nullptr, "surfrev.kv3");
+    ASSERT_TRUE(alone.Create());
+    alone.Destroy();
+  }
+  EXPECT_TRUE(Bytes(ini).empty());
+  w.Destroy();
+  testhooks::ProcessMessages();
+  EXPECT_FALSE(Bytes(ini).empty());
+  TPlot3Win& next = Make();
+  EXPECT_EQ(next.FrameDelay, 7);
+}
+
 }  // namespace
