@@ -1,7 +1,6 @@
 // The direction field of a 3D equation on the main 3D window: the lattice,
 // the arrow length (screen, letter, metafile, printout), hidden feet.
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "win2d/tests/picture_exports.h"
@@ -10,19 +9,6 @@
 namespace {
 
 constexpr int16_t kArrowColour = 4;
-
-std::string Read(const std::string& path) {
-  std::ifstream f(path);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
-}
 
 class DirectionField3DTest : public Plot3Test {
  protected:
@@ -66,7 +52,7 @@ class DirectionField3DTest : public Plot3Test {
     char colour[8];
     ColorToHex(Win().PaletteColor(kArrowColour), colour, sizeof colour);
     const std::string stroke = std::string("stroke=\"") + colour + "\"";
-    std::istringstream in(Read(svg));
+    std::istringstream in(ReadWholeFile(svg));
     int n = 0;
     for (std::string line; std::getline(in, line);)
       n += line.rfind("<line", 0) == 0 && line.find(stroke) != std::string::npos;

@@ -2,9 +2,7 @@
 // direction field, the box with its labels and the axes) through the
 // picture commands, each file read by its consumer: ghostscript for the
 // EPS, xmllint and rsvg-convert for the SVG, latex for the PicTeX.
-#include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "win2d/tests/picture_exports.h"
@@ -13,17 +11,6 @@
 namespace {
 
 constexpr long double kPi = 3.14159265358979323846L;
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
-}
 
 class SpaceSceneExportTest : public Plot3Test {
  protected:
@@ -71,26 +58,24 @@ TEST_F(SpaceSceneExportTest, EpsSvgAndPicTeXOfTheSceneAreReadByTheirConsumers) {
 
   const std::string eps = Path("cena.eps");
   ASSERT_TRUE(ExportEpsAtScaleOne(w, eps));
-  const std::string epsText = Read(eps);
+  const std::string epsText = ReadWholeFile(eps);
   EXPECT_NE(epsText.find("begin curve"), std::string::npos);
-  EXPECT_EQ(std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=png16m -r72 -sOutputFile=" + eps +
-                         ".png " + eps + " > " + eps + ".log 2>&1")
-                            .c_str()),
+  const std::string log = dir + "/run.log";
+  EXPECT_EQ(RunInFolder(dir, "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=png16m -r72 -sOutputFile=cena.png cena.eps"),
             0)
-      << Read(eps + ".log");
+      << ReadWholeFile(log);
 
   const std::string svg = Path("cena.svg");
   ASSERT_TRUE(ExportSvgAtWindowSize(w, svg));
-  const std::string svgText = Read(svg);
+  const std::string svgText = ReadWholeFile(svg);
   // The field's 5^3 arrows, each a shaft and a head of two strokes, and
   // the corner labels.
   char yellow[8];
   ColorToHex(w.PaletteColor(3), yellow, sizeof yellow);
-  EXPECT_EQ(Count(svgText, std::string("stroke=\"") + yellow + "\""), 3 * 125);
+  EXPECT_EQ(CountOccurrences(svgText, std::string("stroke=\"") + yellow + "\""), 3 * 125);
   EXPECT_NE(svgText.find("(2.00,2.00,"), std::string::npos);
-  EXPECT_EQ(std::system(("xmllint --noout --nonet " + svg + " > " + svg + ".log 2>&1").c_str()), 0)
-      << Read(svg + ".log");
-  EXPECT_EQ(std::system(("rsvg-convert -f png -o " + svg + ".png " + svg + " > /dev/null 2>&1").c_str()), 0);
+  EXPECT_EQ(RunInFolder(dir, "xmllint --noout --nonet cena.svg"), 0) << ReadWholeFile(log);
+  EXPECT_EQ(RunInFolder(dir, "rsvg-convert -f png -o cena-svg.png cena.svg"), 0) << ReadWholeFile(log);
 
   ChooseExportFile(Path("cena.tex"));
   testhooks::AnswerDialog("PICTEX", [](testhooks::DialogDriver& d) {
@@ -98,12 +83,11 @@ TEST_F(SpaceSceneExportTest, EpsSvgAndPicTeXOfTheSceneAreReadByTheirConsumers) {
     d.Click(1);
   });
   ASSERT_TRUE(testhooks::SendCommand(&w, 70));
-  const std::string tex = Read(Path("cena.tex"));
-  EXPECT_GE(Count(tex, "plot"), 1);
+  const std::string tex = ReadWholeFile(Path("cena.tex"));
+  EXPECT_GE(CountOccurrences(tex, "plot"), 1);
   std::ofstream(Path("doc.tex")) << "\\documentclass{article}\n\\usepackage{pictex}\n\\begin{document}\n\\input{cena}\n"
                                     "\\end{document}\n";
-  const std::string run = "cd '" + dir + "' && latex -interaction=nonstopmode -halt-on-error doc.tex > latex.log 2>&1";
-  EXPECT_EQ(std::system(run.c_str()), 0) << Read(dir + "/latex.log");
+  EXPECT_EQ(RunInFolder(dir, "latex -interaction=nonstopmode -halt-on-error doc.tex"), 0) << ReadWholeFile(log);
 }
 
 }  // namespace
