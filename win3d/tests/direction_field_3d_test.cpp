@@ -173,6 +173,33 @@ TEST_F(DirectionField3DTest, AnArrowRunsFromItsFootAlongTheField) {
   dc.RestorePen();
 }
 
+// Proportional arrows: at z = k h the length is k L / n, the largest
+// field giving the whole length.
+TEST_F(DirectionField3DTest, ProportionalArrowsGrowWithTheField) {
+  View({0, 0, 0}, {2, 2, 2});
+  TPlot3Win& w = Win();
+  const int f = Field("0", "0", "z", {0, 0, 0}, {2, 2, 2}, 2);
+  w.Item(f).flag55 = 1;
+  w.Item(f).opt18 = 100;
+  w.Camera.hiddenTests = 0;
+  TBitmap page(kWidth, kHeight);
+  TMemoryDC dc(page);
+  dc.FillRect(TRect{0, 0, kWidth, kHeight}, TBrush(RGB(255, 255, 255)));
+  EXPECT_EQ(w.DrawDirectionField(dc, f), 0);
+  const long double length = w.Item(f).fieldScale, h = 1 - 1e-13L;
+  ASSERT_GT(length, 0.1L);
+  ASSERT_LT(length, 0.9L);
+  auto inked = [&](LdVec3 p) {
+    TPoint px;
+    w.ProjectToPixel(p, px);
+    return page.GetPixel(px.x, px.y) == w.PaletteColor(kArrowColour);
+  };
+  // The foot at z = h: half the length; at z = 2h the whole.
+  EXPECT_TRUE(inked({0, 2 * h, h + 0.3L * length}));
+  EXPECT_FALSE(inked({0, 2 * h, h + 0.75L * length}));
+  EXPECT_TRUE(inked({0, 2 * h, 2 * h + 0.6L * length}));
+}
+
 TEST_F(DirectionField3DTest, TheLargestMagnitudeScalesTheArrows) {
   View({-1, -1, 0}, {1, 1, 10});
   TPlot3Win& w = Win();
