@@ -459,4 +459,21 @@ TEST_F(NewItems3DTest, TheInitialValueDialogsHideEachOther) {
   EXPECT_EQ(sequence->DialogHidden, 0);
 }
 
+TEST_F(NewItems3DTest, AnOpenTrajectoryDialogComesBackWithItsDocument) {
+  AddItem(310, {{0, "y"}, {1, "-x"}, {2, "0"}});
+  win->InventoryChanged(1);
+  ASSERT_TRUE(testhooks::SendCommand(win, 780));
+  const std::string file = Path("ivp.kv3");
+  CopyBounded(win->FileData->FileName, file.c_str());
+  win->Named = 1;
+  ASSERT_TRUE(win->SaveDocument());
+  TPlot3Win& again = Make(file);
+  ASSERT_EQ(again.Inv->LastUsedIndex, 0);
+  TDlg* flow = again.Tool(ToolDialog::Ivp10);
+  ASSERT_NE(flow, nullptr);
+  EXPECT_TRUE(flow->IsWindowVisible());
+  EXPECT_EQ(again.Tool(ToolDialog::Ivp12), nullptr);
+  EXPECT_EQ(again.MouseMode, 122);
+}
+
 }  // namespace
