@@ -73,6 +73,10 @@ DEFINE_RESPONSE_TABLE(TPlotRWin, TPlotQWin)
   EV_COMMAND(788, CmHideParametric),
   EV_COMMAND(981, CmObserverDialog),
   EV_COMMAND(830, CmAxisLength),
+  EV_COMMAND(774, CmDoubleIntegral),
+  EV_COMMAND(836, CmSurfaceArea),
+  EV_COMMAND(777, CmPolarIntegral),
+  EV_COMMAND(783, CmStereogram),
 END_RESPONSE_TABLE;
 
 TPlotRWin::TPlotRWin(TWindow* parent, const char* title) : TPlotQWin(parent, title) {

@@ -91,6 +91,16 @@ class TPlotRWin : public TPlotQWin {
   // The item layer redrawn at the next paint.
   void RepaintItems();
 
+  // ---- tool openers (riem3_dlg.cpp, stereogram_win.cpp) -------------------------------
+  // Commands 774, 836 and 777: the mode's dialog made once, shown, raised.
+  void CmDoubleIntegral();
+  void CmSurfaceArea();
+  void CmPolarIntegral();
+  // Command 783: the stereogram dialog and window, made once.
+  void CmStereogram();
+  void ShowStereogramWindow() override;
+  void CloseStereogramWindow() override;
+
   // ---- overrides ---------------------------------------------------------------------
   void SetupWindow() override;
   void Destroy(int retVal = 0) override;
