@@ -284,6 +284,19 @@ TEST_F(StereogramTest, TheExportsWriteTwoByTwoDotsThatTheirReadersAccept) {
   ASSERT_TRUE(ExportEpsAtScaleOne(r, eps));
   EXPECT_EQ(std::system(("gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=nullpage " + eps + " > /dev/null 2>&1").c_str()),
             0);
+  // One bitmap frame of the window's size.
+  ChooseExportFile(Path("rds.bmp"));
+  testhooks::AnswerDialog("ONEINPUT", [](testhooks::DialogDriver& a) {
+    a.Type(211, "1");
+    a.Click(1);
+  });
+  boxes.clear();
+  ASSERT_TRUE(testhooks::SendCommand(&r, 374));
+  std::string bmp;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().extension() == ".bmp") bmp = e.path().string();
+  ASSERT_FALSE(bmp.empty());
+  EXPECT_EQ(std::system(("test \"$(identify -format '%w %h' " + bmp + ")\" = '1000 800'").c_str()), 0);
 }
 
 TEST_F(StereogramTest, SettingsFromFilesAndSmallWindowsAreMended) {
