@@ -254,4 +254,26 @@ TEST_F(Riem3DlgTest, TheRealWindowEnablesTheCommandsByKindAndTheDialogsFollowThe
   EXPECT_FALSE(testhooks::GetMenuItemState(&w, 774).enabled);
 }
 
+TEST_F(Riem3DlgTest, AListTooShortForTheRememberedPositionLeavesNoSurface) {
+  TPlot3Win& w = Make();
+  Surface(ItemKind::CylindricalSurface, {{2, "r"}}, 0, 1, 0, 1);
+  const int second = Surface(ItemKind::CylindricalSurface, {{2, "1"}}, 0, 1, 0, 1);
+  TRiem3Dlg& dlg = Open(777);
+  testhooks::DialogDriver d(&dlg);
+  d.Select(295, 1);
+  EXPECT_EQ(dlg.SelectedItem, second);
+  const int16_t gone[] = {static_cast<int16_t>(second)};
+  EXPECT_TRUE(w.DeleteItems(gone, 1));
+  w.InventoryEdited();
+  ASSERT_EQ(w.PolarIntegralDialog, &dlg);
+  EXPECT_EQ(dlg.SelectedItem, -1);
+  Compute(d, {"0", "1", "0", "1"});
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(d.Text(231), "");
+  EXPECT_EQ(Marks(w.Item(0)), nullptr);
+  // A surface at the remembered position again: it is chosen.
+  const int back = Surface(ItemKind::CylindricalSurface, {{2, "1"}}, 0, 1, 0, 1);
+  EXPECT_EQ(dlg.SelectedItem, back);
+}
+
 }  // namespace

@@ -47,8 +47,10 @@ class StereogramTest : public Plot3Test {
     d.Click(91);
     return Paint();
   }
+  // Drawn here even when the desktop painted the window meanwhile.
   const TBitmap& Paint() {
     TRDSWin& r = Rds();
+    r.InvalidateLayers(kItemLayer);
     TClientDC dc(r);
     r.PaintView(dc);
     return *r.Layer(kItemLayer);
