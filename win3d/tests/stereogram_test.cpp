@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/input_test_hooks.h"
+#include "services/settings_dialog.h"
 #include "win2d/tests/picture_exports.h"
 #include "win3d/stereogram_win.h"
 #include "win3d/tests/plot3_test_fixture.h"
@@ -250,6 +251,11 @@ TEST_F(StereogramTest, TheWindowsMenuHelpSettingsAndDefaultsFile) {
   // The settings dialog in its stereogram form.
   EXPECT_TRUE(testhooks::SendCommand(&r, 896));
   EXPECT_FALSE(testhooks::OpenDialogs("SETTRDS").empty());
+  EXPECT_EQ(SettingsKindOf(r), SettingsKind::Stereo);
+  // 601: the dialog of A.
+  const size_t sliders = testhooks::OpenDialogs("SPARAM").size();
+  EXPECT_TRUE(testhooks::SendCommand(&r, 601));
+  EXPECT_EQ(testhooks::OpenDialogs("SPARAM").size(), sliders + 1);
   const std::filesystem::path ini = std::filesystem::path(WindowsDirectory) / "rds.ini";
   std::filesystem::remove(ini);
   w.Destroy();
