@@ -116,6 +116,8 @@ class TPlotRWin : public TPlotQWin {
   void InventoryChanged(int selectLast) override;
   bool AcceptsItem(int index) override;
   void RefreshToolDialogs(bool closing) override;
+  // The point-list and combination dialogs, as the 2D window makes them.
+  TDlg* MakeToolDialog(ToolDialog which, const char* templateName, const int16_t* kinds) override;
   void ItemEdited(int16_t item, bool recompute) override;
   void ReevaluateAllRanges() override;
   void AfterLoad() override;
@@ -178,6 +180,14 @@ class TPlotRWin : public TPlotQWin {
   // One family member at the current parameter values: 0.
   int TraceSpaceCurve(TDC& dc, int item);
   int DrawIntrinsicItem3D(TDC& dc, int item);
+
+  // ---- direction fields of 3D equations (direction_field_3d.cpp) ----------------------
+  // The arrows of a 310 on its lattice: always 0, no key is polled.
+  int DrawDirectionField(TDC& dc, int index) override;
+  // The largest |F| over the lattice of step h.
+  long double MaxFieldMagnitude(int index, long double h);
+  // One arrow at p in the colour; with largest its length follows |F|.
+  void DrawFieldArrow(TDC& dc, int index, LdVec3 p, const long double* largest, int16_t colour);
 
   // ---- axes and view box (view_box_decor.cpp) ------------------------------------------
   // Axes, box and corner labels: 0, or 83 when S stopped a sampled line.
