@@ -12,6 +12,7 @@
 #include "services/point_list_dlgs.h"
 #include "services/trace_dlg.h"
 #include "win3d/plot_r_win.h"
+#include "win3d/stereogram_win.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ constexpr uint16_t kInventoryMask = 2;
 
 void Refresh(TDlg* d) {
   if (auto* combo = dynamic_cast<TComboDlg*>(d); combo && combo->GetHandle()) combo->RefreshFromWindow();
+  if (auto* rds = dynamic_cast<TRDSDlg*>(d); rds && rds->GetHandle()) rds->FillStereogramList();
 }
 
 }  // namespace

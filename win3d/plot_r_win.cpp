@@ -89,6 +89,10 @@ DEFINE_RESPONSE_TABLE(TPlotRWin, TPlotQWin)
   EV_COMMAND(1016, CmNewSphericalSurface),
   EV_COMMAND(1025, CmNewIntrinsicCurve),
   EV_COMMAND(795, CmNewMeridian),
+  EV_COMMAND(774, CmDoubleIntegral),
+  EV_COMMAND(836, CmSurfaceArea),
+  EV_COMMAND(777, CmPolarIntegral),
+  EV_COMMAND(783, CmStereogram),
 END_RESPONSE_TABLE;
 
 TPlotRWin::TPlotRWin(TWindow* parent, const char* title) : TPlotQWin(parent, title) {

@@ -121,6 +121,16 @@ class TPlotRWin : public TPlotQWin {
   void OpenIvp10() override { OpenSpaceIvpDialog(false); }
   void OpenIvp12() override { OpenSpaceIvpDialog(true); }
 
+  // ---- tool openers (riem3_dlg.cpp, stereogram_win.cpp) -------------------------------
+  // Commands 774, 836 and 777: the mode's dialog made once, shown, raised.
+  void CmDoubleIntegral();
+  void CmSurfaceArea();
+  void CmPolarIntegral();
+  // Command 783: the stereogram dialog and window, made once.
+  void CmStereogram();
+  void ShowStereogramWindow() override;
+  void CloseStereogramWindow() override;
+
   // ---- overrides ---------------------------------------------------------------------
   void SetupWindow() override;
   void Destroy(int retVal = 0) override;
