@@ -4,6 +4,7 @@
 //
 // Files: mapper_win.cpp (the common base: placement, the range view and
 // its fit, the cursor marker, the mapped sketch, the caption),
+// mapper_series.cpp (the series items),
 // mapper_domain.cpp (the domain window), mapper_range.cpp (the range
 // window), mapper_grid.cpp (the grid items and the grid dialog).
 #pragma once
@@ -66,6 +67,12 @@ class TMap2Win : public TPlotEWin {
 
   void CmFitRange();
   void CmNewComplexPoint() { NewPoint(4); }
+  // ---- series (mapper_series.cpp) ----------------------------------------------
+  // Command 918: a series item through its editor.
+  void CmNewSeries();
+  // The partial sums from the origin; the range draws their images. An
+  // index text that is not one variable draws nothing.
+  int DrawSeriesItem(TDC& dc, int16_t index) override;
   void CeComplexItem(TCommandEnabler& ce);
 
   TMap2Win* domainWindow = nullptr;  // in a range window
