@@ -154,6 +154,10 @@ class TDom2Win : public TMap2Win {
   void CreateDomainGrid();
   void SetDomainGrid();
   void SetGridRangeTexts();
+  // The item editor works in colour roles 6 to 9, two of which are the
+  // cartesian grid's: the grid items' pens give the current kind's roles
+  // back before the roles are read or stored.
+  void TakeGridRolesFromItems();
   void TogglePolarGrid();
   // The box and counts of the current grid kind.
   LdBox& CurrentGridBox();

@@ -154,3 +154,41 @@ TEST_F(MapperVersionsTest, EachVersionGateTakesWhatItsDocumentsCarry) {
     }
   }
 }
+
+// The item editor works in colour roles 6 and 7, the cartesian grid's: a
+// document read into an open pair, as the recent-file list reads it, comes
+// back with the grid's colours and saves the same bytes; so does the grid
+// dialog after an editor ran.
+TEST_F(MapperVersionsTest, GridColoursSurviveTheItemEditorAndAReopen) {
+  Open();
+  Show();
+  const int16_t grid[2] = {domain->Item(0).pen.color, domain->Item(1).pen.color};
+  NewMap("zz");
+  testhooks::AnswerDialog("EQUA218", [](testhooks::DialogDriver& d) { d.Click(1); });
+  ASSERT_TRUE(testhooks::SendCommand(domain, 918));
+  ASSERT_TRUE(Save(Path("a.maz")));
+  Close();
+  Open();
+  Show();
+  CopyBounded(domain->FileData->FileName, Path("a.maz").c_str());
+  ASSERT_EQ(domain->LoadDocument(), 0);
+  EXPECT_EQ(domain->Item(0).pen.color, grid[0]);
+  EXPECT_EQ(domain->Item(1).pen.color, grid[1]);
+  ASSERT_TRUE(Save(Path("b.maz")));
+  EXPECT_TRUE(ReadAll(Path("a.maz")) == ReadAll(Path("b.maz")));
+  // The editor again, then the grid dialog's ok and a switch of the kind
+  // there and back.
+  testhooks::AnswerDialog("EQUA218", [](testhooks::DialogDriver& d) { d.Click(1); });
+  ASSERT_TRUE(testhooks::SendCommand(domain, 918));
+  testhooks::AnswerDialog("MAPGRID", [](testhooks::DialogDriver& d) { d.Click(1); });
+  ASSERT_TRUE(testhooks::SendCommand(domain, 758));
+  EXPECT_EQ(domain->Item(0).pen.color, grid[0]);
+  EXPECT_EQ(domain->Item(1).pen.color, grid[1]);
+  testhooks::AnswerDialog("EQUA218", [](testhooks::DialogDriver& d) { d.Click(1); });
+  ASSERT_TRUE(testhooks::SendCommand(domain, 918));
+  ASSERT_TRUE(testhooks::SendCommand(domain, 1170));
+  ASSERT_TRUE(testhooks::SendCommand(domain, 1170));
+  EXPECT_EQ(domain->Item(0).pen.color, grid[0]);
+  EXPECT_EQ(domain->Item(1).pen.color, grid[1]);
+  EXPECT_TRUE(boxes.empty());
+}
