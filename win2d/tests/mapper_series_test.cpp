@@ -11,6 +11,7 @@
 #include "shell/constants.h"
 #include "win2d/tests/mapper_fixture.h"
 #include "win2d/tests/picture_exports.h"
+#include "win2d/tests/renderer_test_win.h"
 
 namespace {
 
@@ -23,22 +24,7 @@ std::string ReadAll(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The point lists of the SVG paths, in order.
-std::vector<std::vector<TPoint>> SvgPaths(const std::string& svg) {
-  std::vector<std::vector<TPoint>> out;
-  const std::string open = "<path d=\"";
-  for (size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, at + 1)) {
-    const size_t from = at + open.size(), to = svg.find('"', from);
-    std::istringstream d(svg.substr(from, to - from));
-    std::vector<int> nums;
-    for (std::string tok; d >> tok;)
-      if (tok != "M" && tok != "L") nums.push_back(std::stoi(tok));
-    std::vector<TPoint> pts;
-    for (size_t k = 0; k + 1 < nums.size(); k += 2) pts.push_back({nums[k], nums[k + 1]});
-    out.push_back(std::move(pts));
-  }
-  return out;
-}
+std::vector<std::vector<TPoint>> SvgPaths(const std::string& svg) { return CurveTest::SvgPaths(svg); }
 
 size_t Count(const std::string& text, const std::string& what) {
   size_t n = 0;
@@ -286,4 +272,15 @@ TEST_F(MapperSeriesTest, ThePicTeXOfASeriesCompilesUnderLaTeX) {
                                     "\\input{serie}\n\\end{document}\n";
   const std::string run = "cd '" + dir + "' && latex -interaction=nonstopmode -halt-on-error doc.tex > latex.log 2>&1";
   EXPECT_EQ(std::system(run.c_str()), 0) << ReadAll(Path("latex.log"));
+}
+
+// The window's fit takes the series' partial sums as complex numbers.
+TEST_F(MapperSeriesTest, TheFitFramesTheComplexPartialSums) {
+  Open(true);
+  ASSERT_TRUE(domain->AddItem(ItemKind::Point, 0, 1, "0", "0"));
+  CompileItem(*domain, domain->Inv->LastUsedIndex);
+  Series("(5i)^n", 1, 1);
+  ASSERT_TRUE(testhooks::SendCommand(domain, 765));
+  EXPECT_GE(static_cast<double>(domain->ViewBox.ymax), 5);
+  EXPECT_LE(static_cast<double>(domain->ViewBox.ymin), 0);
 }
