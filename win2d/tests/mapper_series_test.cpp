@@ -284,3 +284,54 @@ TEST_F(MapperSeriesTest, TheFitFramesTheComplexPartialSums) {
   EXPECT_GE(static_cast<double>(domain->ViewBox.ymax), 5);
   EXPECT_LE(static_cast<double>(domain->ViewBox.ymin), 0);
 }
+
+namespace {
+
+template <class Base>
+class Counting : public Base {
+ public:
+  using Base::Base;
+  int PollKey() override {
+    ++polls;
+    return Base::PollKey();
+  }
+  int polls = 0;
+};
+
+}  // namespace
+
+// One key poll after a series in the domain, none in the range; an index
+// of 32767 ends the loop.
+TEST_F(MapperSeriesTest, ASeriesPollsOnceInTheDomainAndNeverInTheRange) {
+  auto* d = new Counting<TDom2Win>(nullptr, "dominio1.maz", 1);
+  auto* r = new Counting<TRan2Win>(nullptr, "dominio1", 1, d);
+  domain = d;
+  range = r;
+  d->rangeWindow = r;
+  r->LinkToDomain(d);
+  d->ReadDefaultsFlag = false;
+  d->FormatVersion = 55;
+  ASSERT_TRUE(d->Create());
+  r->ReadDefaultsFlag = false;
+  r->FormatVersion = 55;
+  ASSERT_TRUE(r->Create());
+  testhooks::SetClientSize(d, kWidth, kHeight);
+  testhooks::SetClientSize(r, kWidth, kHeight);
+  d->Item(0).visible = 0;
+  d->Item(1).visible = 0;
+  Paint(*d);
+  const int without = d->polls;
+  NewMap("zz");
+  d->Item(d->Inv->LastUsedIndex).visible = 0;
+  domain->SetViewCentre({0, 0}, 2);
+  Series("cis(n)", 32766, 32767);
+  d->polls = 0;
+  Paint(*d);
+  EXPECT_EQ(d->polls, without + 1);
+  r->polls = 0;
+  range->SetViewCentre({0, 0}, 2);
+  Paint(*r);
+  EXPECT_EQ(r->polls, 0);
+  domain->Decimals = 8;
+  EXPECT_EQ(MultiputPoints(Tex(*domain, "ultimo.tex")).size(), 2u);
+}
