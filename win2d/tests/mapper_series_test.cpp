@@ -262,7 +262,7 @@ TEST_F(MapperSeriesTest, AnIndexThatIsNotOneLetterDrawsNothing) {
   EXPECT_TRUE(SvgPaths(Svg(*domain, "indice.svg")).empty());
 }
 
-TEST_F(MapperSeriesTest, ThePicTeXOfASeriesCompilesUnderLaTeX) {
+TEST_F(MapperSeriesTest, ThePictureFilesOfASeriesReachTheirConsumers) {
   Open(true);
   NewMap("zz");
   Series("cis(2pi*n/17)", 1, 17).flag56 = 1;
@@ -272,6 +272,18 @@ TEST_F(MapperSeriesTest, ThePicTeXOfASeriesCompilesUnderLaTeX) {
                                     "\\input{serie}\n\\end{document}\n";
   const std::string run = "cd '" + dir + "' && latex -interaction=nonstopmode -halt-on-error doc.tex > latex.log 2>&1";
   EXPECT_EQ(std::system(run.c_str()), 0) << ReadAll(Path("latex.log"));
+  // The range's SVG, gaps and dots included, and its EPS.
+  range->SetViewCentre({0, 0}, 3);
+  Svg(*range, "serie.svg");
+  EXPECT_EQ(std::system(("cd '" + dir + "' && xmllint --noout --nonet serie.svg > svg.log 2>&1 && "
+                         "rsvg-convert -o serie.png serie.svg >> svg.log 2>&1").c_str()),
+            0)
+      << ReadAll(Path("svg.log"));
+  ASSERT_TRUE(ExportEpsAtScaleOne(*range, Path("serie.eps")));
+  EXPECT_EQ(std::system(("cd '" + dir + "' && gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -sOutputFile=serie_eps.png "
+                         "serie.eps > gs.log 2>&1").c_str()),
+            0)
+      << ReadAll(Path("gs.log"));
 }
 
 // The window's fit takes the series' partial sums as complex numbers.
