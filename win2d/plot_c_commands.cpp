@@ -1,9 +1,7 @@
-#include <cstdio>
-
 #include "items/item_compiler.h"
-#include "items/item_editor_dlg.h"
 #include "items/item_routines.h"
 #include "items/plot_item.h"
+#include "services/new_item_editor.h"
 #include "services/plot0_win.h"
 #include "shell/constants.h"
 #include "win2d/plot_c_win.h"
@@ -94,29 +92,9 @@ void TPlotCWin::ApplyNewItemPresets(PlotItem& it, uint8_t polarSegment) {
 
 int TPlotCWin::NewItemThroughEditor(uint16_t kind, long double lo, long double hi, const char* const texts[5],
                                     uint8_t polarSegment) {
-  if (!AddItem(kind, lo, hi, texts[0], texts[1], texts[2], texts[3], texts[4])) return -1;
-  const int16_t n = Inv->LastUsedIndex;
-  ApplyNewItemPresets(Item(n), polarSegment);
-  LockInventoryDialog(false);
-  const int slot = KindToIndex(kind);
-  int32_t* position = slot >= 0 && slot < kEditorPositionCount ? EditorPositions[slot] : nullptr;
-  char templateName[16];
-  std::snprintf(templateName, sizeof templateName, "EQUA%d", static_cast<int>(kind));
-  ++OpenItemDialogs;
-  int result;
-  {
-    TEditExmpDlg editor(this, templateName, n, position, nullptr);
-    result = editor.Execute();
-  }
-  --OpenItemDialogs;
-  LockInventoryDialog(true);
-  if (result != IDOK) {
-    // Nothing else has changed: colours, remembered items and views stay.
-    FreePlotItem(&Item(n));
-    Inv->Names[n][0] = 0;
-    --Inv->LastUsedIndex;
-    return -1;
-  }
+  const int n = RunNewItemEditor(*this, kind, lo, hi, texts,
+                                 [this, polarSegment](PlotItem& it) { ApplyNewItemPresets(it, polarSegment); });
+  if (n < 0) return -1;
   ++NewItem.Counter;
   ResetItemRange(*this, n);
   PlotItem& it = Item(n);

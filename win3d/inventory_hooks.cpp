@@ -9,6 +9,7 @@
 #include "items/item_pickers.h"
 #include "items/plot_item.h"
 #include "platform/dc.h"
+#include "services/point_list_dlgs.h"
 #include "services/trace_dlg.h"
 #include "win3d/plot_r_win.h"
 
@@ -142,4 +143,14 @@ void TPlotRWin::ClearDocument() {
   Monochrome = false;
   // A new document starts without the old one's sketch.
   ClearSketch();
+}
+
+TDlg* TPlotRWin::MakeToolDialog(ToolDialog which, const char* templateName, const int16_t* kinds) {
+  switch (which) {
+    case ToolDialog::PointList:
+    case ToolDialog::ManyPoints:
+    case ToolDialog::Distance:
+    case ToolDialog::Combinations: return MakePointOrCombineDialog(*this, templateName);
+    default: return TPlotQWin::MakeToolDialog(which, templateName, kinds);
+  }
 }

@@ -73,6 +73,22 @@ DEFINE_RESPONSE_TABLE(TPlotRWin, TPlotQWin)
   EV_COMMAND(788, CmHideParametric),
   EV_COMMAND(981, CmObserverDialog),
   EV_COMMAND(830, CmAxisLength),
+  EV_COMMAND(1001, CmNewExplicitSurface),
+  EV_COMMAND(1002, CmNewCylindricalSurface),
+  EV_COMMAND(1003, CmNewParametricSurface),
+  EV_COMMAND(1004, CmNewSpaceCurve),
+  EV_COMMAND(1005, CmNewImplicitSurface),
+  EV_COMMAND(1006, CmNewTube),
+  EV_COMMAND(1008, CmNewSpaceSegment),
+  EV_COMMAND(1009, CmNewCartesianPoint),
+  EV_COMMAND(1010, CmNewSpaceFlow),
+  EV_COMMAND(1012, CmNewSpaceSequence),
+  EV_COMMAND(1013, CmNewCylindricalPoint),
+  EV_COMMAND(1014, CmNewSphericalPoint),
+  EV_COMMAND(1015, CmNewPlane),
+  EV_COMMAND(1016, CmNewSphericalSurface),
+  EV_COMMAND(1025, CmNewIntrinsicCurve),
+  EV_COMMAND(795, CmNewMeridian),
 END_RESPONSE_TABLE;
 
 TPlotRWin::TPlotRWin(TWindow* parent, const char* title) : TPlotQWin(parent, title) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "win3d/plot_q_win.h"
@@ -91,6 +92,35 @@ class TPlotRWin : public TPlotQWin {
   // The item layer redrawn at the next paint.
   void RepaintItems();
 
+  // ---- the new-item commands of "&Equação" (new_items_3d.cpp) ------------------------
+  // The idle check, the example through its editor, then the kind's
+  // closing steps: the item's index, or -1 when none was made.
+  int NewSpaceItem(uint16_t kind, long double lo, long double hi, const char* const texts[5],
+                   const std::function<void(PlotItem&)>& presets);
+  void CmNewExplicitSurface();
+  void CmNewCylindricalSurface();
+  void CmNewParametricSurface();
+  void CmNewSphericalSurface();
+  void CmNewSpaceCurve();
+  void CmNewImplicitSurface();
+  void CmNewTube();
+  void CmNewSpaceSegment();
+  void CmNewPlane();
+  void CmNewSpaceFlow();
+  void CmNewSpaceSequence();
+  void CmNewCartesianPoint() { NewPoint(0); }
+  void CmNewCylindricalPoint() { NewPoint(1); }
+  void CmNewSphericalPoint() { NewPoint(2); }
+  // Command 795, "MERID": a half circle from pole to pole at a longitude.
+  void CmNewMeridian();
+  // Command 1025: kappa 1, tau q sin(s), with Q and the end of s drawn at
+  // random from four presets.
+  void CmNewIntrinsicCurve();
+  // The trajectory (false) or sequence dialog shown, the other hidden.
+  void OpenSpaceIvpDialog(bool sequence);
+  void OpenIvp10() override { OpenSpaceIvpDialog(false); }
+  void OpenIvp12() override { OpenSpaceIvpDialog(true); }
+
   // ---- overrides ---------------------------------------------------------------------
   void SetupWindow() override;
   void Destroy(int retVal = 0) override;
@@ -106,6 +136,8 @@ class TPlotRWin : public TPlotQWin {
   void InventoryChanged(int selectLast) override;
   bool AcceptsItem(int index) override;
   void RefreshToolDialogs(bool closing) override;
+  // The point-list and combination dialogs, as the 2D window makes them.
+  TDlg* MakeToolDialog(ToolDialog which, const char* templateName, const int16_t* kinds) override;
   void ItemEdited(int16_t item, bool recompute) override;
   void ReevaluateAllRanges() override;
   void AfterLoad() override;
@@ -168,6 +200,14 @@ class TPlotRWin : public TPlotQWin {
   // One family member at the current parameter values: 0.
   int TraceSpaceCurve(TDC& dc, int item);
   int DrawIntrinsicItem3D(TDC& dc, int item);
+
+  // ---- direction fields of 3D equations (direction_field_3d.cpp) ----------------------
+  // The arrows of a 310 on its lattice: always 0, no key is polled.
+  int DrawDirectionField(TDC& dc, int index) override;
+  // The largest |F| over the lattice of step h.
+  long double MaxFieldMagnitude(int index, long double h);
+  // One arrow at p in the colour; with largest its length follows |F|.
+  void DrawFieldArrow(TDC& dc, int index, LdVec3 p, const long double* largest, int16_t colour);
 
   // ---- axes and view box (view_box_decor.cpp) ------------------------------------------
   // Axes, box and corner labels: 0, or 83 when S stopped a sampled line.
