@@ -9,6 +9,11 @@
 namespace {
 
 constexpr int16_t kIntrinsicDensity = 50;
+// A new series runs around the regular 17-gon.
+constexpr int16_t kSeriesOptionWord = 50;
+constexpr int16_t kSeriesPointSize = 3;
+constexpr int16_t kSeriesFirstIndex = 1;
+constexpr int16_t kSeriesLastIndex = 17;
 constexpr long double kMarkLengthUnit = 0.1L;
 constexpr const char* kTurnRangeText = "0.0;2pi";
 
@@ -68,6 +73,14 @@ void TPlotCWin::ApplyNewItemPresets(PlotItem& it, uint8_t polarSegment) {
       it.flag52 = 1;
       it.order = NewItem.NthOrder;
       break;
+    case ItemKind::Series:
+      it.tableSteps = kSeriesOptionWord;
+      it.opt24 = kSeriesPointSize;
+      it.flag56 = 0;
+      it.flag60 = 1;
+      it.gridU = kSeriesFirstIndex;
+      it.gridV = kSeriesLastIndex;
+      break;
     case ItemKind::Intrinsic:
       SetText(it, 5, "1,0");
       it.density = kIntrinsicDensity;
@@ -89,8 +102,10 @@ int TPlotCWin::NewItemThroughEditor(uint16_t kind, long double lo, long double h
     it.frontColor = static_cast<int16_t>(it.pen.color);
     it.opt24 = -1;
   }
-  // A complex sequence and a map of the z plane compile complex numbers.
-  const bool complexCompile = (kind == ItemKind::Sequence || kind == ItemKind::ComplexMap) && Interp.ComplexSyntax;
+  // A complex sequence or series and a map of the z plane compile complex
+  // numbers.
+  const bool complexCompile =
+      (kind == ItemKind::Sequence || kind == ItemKind::Series || kind == ItemKind::ComplexMap) && Interp.ComplexSyntax;
   if (complexCompile) Interp.ComplexArithmetic = 1;
   CompileItem(*this, n);
   if (complexCompile) Interp.ComplexArithmetic = 0;
