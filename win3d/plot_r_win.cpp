@@ -73,6 +73,9 @@ DEFINE_RESPONSE_TABLE(TPlotRWin, TPlotQWin)
   EV_COMMAND(788, CmHideParametric),
   EV_COMMAND(981, CmObserverDialog),
   EV_COMMAND(830, CmAxisLength),
+  EV_COMMAND(787, CmSurfaceIntersection),
+  EV_COMMAND(710, CmCurveSurfaceIntersection),
+  EV_COMMAND(833, CmSurfaceIntegral),
 END_RESPONSE_TABLE;
 
 TPlotRWin::TPlotRWin(TWindow* parent, const char* title) : TPlotQWin(parent, title) {

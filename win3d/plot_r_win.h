@@ -185,6 +185,18 @@ class TPlotRWin : public TPlotQWin {
   void DrawGuideLines(TDC& dc, int16_t itemIndex, const TPen& solid, const TPen& dotted, const TPen& wide,
                       PenSpec itemPen) override;
 
+  // ---- intersections and integrals of fields (surface_intersection.cpp,
+  // intersection_openers.cpp, flow_integral_openers.cpp) -------------------------------
+  // Rebuilds the derived items that follow item index (all when negative).
+  void RebuildDerivedItem(int index) override;
+  // Command 787: the pair chosen, its item found or made, its dialog opened.
+  void CmSurfaceIntersection();
+  // Command 710: the curve-surface dialog shown, and the next point sought.
+  void CmCurveSurfaceIntersection();
+  // Command 832 through the base's handler; command 833.
+  void OpenLineIntegral() override;
+  void CmSurfaceIntegral();
+
   // ---- command enablers (plot_r_win.cpp) -----------------------------------------------
   // The rule of the command's enabler; the menu greys a command without a
   // handler anyway.
