@@ -5,6 +5,7 @@
 #include "interp/evaluator.h"
 #include "interp/expr_node.h"
 #include "items/marked_points.h"
+#include "items/orbit_record.h"
 #include "win3d/intersection_dlgs.h"
 #include "win3d/surface_intersection.h"
 #include "win3d/tests/plot3_test_fixture.h"
@@ -487,6 +488,52 @@ TEST_F(IntersectionTest, TheFieldIntegralsOpenTheirDialogs) {
     EXPECT_EQ(w.Tool(r.slot), d);
     EXPECT_FALSE(d->DialogHidden);
   }
+}
+
+}  // namespace
+
+namespace {
+
+class IntersectionTraceTest : public IntersectionTest {
+ protected:
+  // The item's search run by one paint of the item layer.
+  void Search(int i) {
+    TPlot3Win& w = Win();
+    w.Camera.boxMin = {-2.5L, -2.5L, -2.5L};
+    w.Camera.boxMax = {2.5L, 2.5L, 2.5L};
+    w.Camera.boxCentre = {0, 0, 0};
+    w.ComputeBoxScale();
+    w.Camera.observer = {30, 40, 20};
+    w.Camera.boxObserver = w.Camera.observer;
+    w.NormalizeBoxPoint(w.Camera.boxObserver);
+    w.ComputeViewDirection();
+    w.FitViewToBox();
+    w.Item(i).flag56 = 1;
+    w.InvalidateLayers(kItemLayer);
+    TClientDC dc(w);
+    w.PaintLayers(dc);
+  }
+};
+
+TEST_F(IntersectionTraceTest, TheSpherePlaneCircleIsTracedInSpace) {
+  TPlot3Win& w = Win();
+  const int i = MakeIntersection(Sphere(), Plane("0", "0", "1", "0,0,1"), 146);
+  Search(i);
+  const OrbitRecord* r = w.Item(i).orbits;
+  ASSERT_NE(r, nullptr);
+  for (; r; r = r->next) {
+    EXPECT_NEAR(r->startX * r->startX + r->startY * r->startY, 3, 1e-3L);
+    EXPECT_NEAR(r->startZ, 1, 1e-3L);
+  }
+}
+
+TEST_F(IntersectionTraceTest, TheParaboloidMeetsTheSphereAtOneLatitude) {
+  TPlot3Win& w = Win();
+  const int i = MakeIntersection(Explicit("xx+yy"), UnitSphereParametric(), 152);
+  Search(i);
+  const OrbitRecord* r = w.Item(i).orbits;
+  ASSERT_NE(r, nullptr);
+  for (; r; r = r->next) EXPECT_NEAR(r->startY, 0.904556894302381364127L, 1e-3L);
 }
 
 }  // namespace
