@@ -5,6 +5,7 @@
 
 #include "bench/desktop_bench_main.h"
 #include "bench/surface_bench_scene.h"
+#include "items/orbit_record.h"
 #include "platform/dc.h"
 #include "win3d/surface_intersection.h"
 
@@ -33,6 +34,11 @@ struct IntersectionScene : SurfaceScene {
     // One search stores the branch; later paints only retrace it.
     it.flag56 = 1;
     Paint();
+    // The 3D view's search may find the circle more than once: keep one.
+    if (it.orbits) {
+      FreeOrbitList(it.orbits->next);
+      it.orbits->next = nullptr;
+    }
   }
   void Paint() {
     win->InvalidateLayers(kItemLayer);
