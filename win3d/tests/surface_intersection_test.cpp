@@ -25,7 +25,7 @@ class IntersectionTest : public Plot3Test {
     return i;
   }
   int Sphere() {
-    const int i = AddItem(ItemKind::ImplicitSurface, {{3, "xx+yy+zz-4"}});
+    const int i = AddItem(ItemKind::ImplicitSurface, {{3, "xx+yy+zz-4"}, {4, "xx+yy+zz=4"}});
     Win().Item(i).boxMin = {-2.2L, -2.2L, -2.2L};
     Win().Item(i).boxMax = {2.2L, 2.2L, 2.2L};
     return i;
@@ -454,6 +454,9 @@ TEST_F(IntersectionTest, ADocumentKeepsTheIntersection) {
   Sphere();
   CopyBounded(reader.FileData->FileName, Path("ruim.kv3").c_str());
   EXPECT_EQ(reader.LoadDocument(), 6);
+  ASSERT_EQ(reader.Inv->LastUsedIndex, 0);
+  EXPECT_EQ(reader.Item(0).kind, ItemKind::ImplicitSurface);
+  EXPECT_NE(reader.Item(0).tree[3], nullptr);
 }
 
 TEST_F(IntersectionTest, TheFieldIntegralsOpenTheirDialogs) {
