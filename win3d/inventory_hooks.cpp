@@ -129,6 +129,7 @@ void TPlotRWin::ClearDocument() {
   AxesShown = 0;
   for (int16_t& r : IvpItems) r = -1;
   RefreshToolDialogs(true);
+  DropLevelTools();
   ViewCentre = {0, 0};
   HalfExtents = {5, 5};
   UpdateView();

@@ -3,6 +3,8 @@
 #include "items/item_pickers.h"
 #include "items/plot_item.h"
 #include "platform/dc.h"
+#include "win3d/cycle_bar.h"
+#include "win3d/level_win.h"
 #include "win3d/observer_dlg.h"
 
 namespace {
@@ -148,11 +150,13 @@ void TPlotRWin::PropagateBarUnits() {
     units[kSliceBarEntry] = units[0];
     pages[kSliceBarEntry] = pages[0];
   }
-  if (LevelWindow && Shown(LevelDialog)) {
+  auto* level = dynamic_cast<TLevelWin*>(LevelWindow);
+  if (level && Shown(level->angleDialog)) {
     units[kAngleBarEntry] = units[0];
     pages[kAngleBarEntry] = pages[0];
-    LevelWindow->Tools.BarPositions[kAngleBarEntry] = units[0];
-    LevelWindow->Tools.BarPages[kAngleBarEntry] = pages[0];
+    level->Tools.BarPositions[kAngleBarEntry] = units[0];
+    level->Tools.BarPages[kAngleBarEntry] = pages[0];
+    if (auto* angle = dynamic_cast<TPctDlg*>(level->angleDialog)) angle->ResetBar();
   }
 }
 

@@ -28,9 +28,16 @@ class TPlotRWin : public TPlotQWin {
   virtual bool AutoBox3D();
   // The 2D view framing the projected box (camera_view.cpp).
   virtual void FitViewToBox();
-  // The level curves of an item; the later commands of the window fill
-  // it in.
-  virtual void OpenLevelCurves(int item) {}
+  // The level dialog on a surface; a shown dialog keeps its item
+  // (level_openers.cpp).
+  void OpenLevelCurves(int16_t item) override;
+  bool OpenLevelWindow(int16_t item, int16_t axis, long double level, bool slow, bool untilS, bool now,
+                       bool currentOnly) override;
+  // The angle dialog, then the level window.
+  void CloseLevelWindow() override;
+  // After a clearing: the level dialog (its saved list dropped), the level
+  // window and the angle dialog hidden, the inventory dialog free.
+  void DropLevelTools();
   // A parametric surface (x, y, z) over t min, t max, u min, u max with
   // the grid counts nu, nv, appended as a family, compiled, labelled and
   // drawn; false when it has no room (reevaluation.cpp).
