@@ -130,6 +130,7 @@ void TPlotRWin::ClearDocument() {
   for (int16_t& r : IvpItems) r = -1;
   RefreshToolDialogs(true);
   DropLevelTools();
+  DropIntersectionTools();
   ViewCentre = {0, 0};
   HalfExtents = {5, 5};
   UpdateView();

@@ -29,7 +29,9 @@ class TPlotQWin : public TPlot111Win {
     return false;
   }
   virtual void CloseLevelWindow() {}
-  virtual TPlotQWin* OpenIntersectionWindow() { return nullptr; }
+  // The intersection window on an intersection item with its search
+  // switches; false when it could not be had.
+  virtual bool OpenIntersectionWindow(int16_t item, bool now, bool untilS, bool slow) { return false; }
   virtual void CloseIntersectionWindow() {}
   virtual void ShowStereogramWindow() {}
   // The level window recomputes its angle.

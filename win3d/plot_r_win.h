@@ -200,6 +200,14 @@ class TPlotRWin : public TPlotQWin {
   void CmSurfaceIntersection();
   // Command 710: the curve-surface dialog shown, and the next point sought.
   void CmCurveSurfaceIntersection();
+  // The intersection dialog on a 317 item; a shown dialog keeps its item.
+  void OpenSurfaceIntersection(int16_t item) override;
+  bool OpenIntersectionWindow(int16_t item, bool now, bool untilS, bool slow) override;
+  // Hidden; its hidden flag stays as it was.
+  void CloseIntersectionWindow() override;
+  // After a clearing: the intersection dialog (its saved list dropped) and
+  // the intersection window hidden.
+  void DropIntersectionTools();
   // Command 832 through the base's handler; command 833.
   void OpenLineIntegral() override;
   void CmSurfaceIntegral();

@@ -5,7 +5,12 @@
 #include "interp/evaluator.h"
 #include "interp/expr_node.h"
 #include "items/marked_points.h"
+#include "items/item_text.h"
 #include "items/orbit_record.h"
+#include "platform/input_test_hooks.h"
+#include "traject/orbit_records.h"
+#include "win3d/intersection_curve_dlg.h"
+#include "win3d/level_win.h"
 #include "win3d/intersection_dlgs.h"
 #include "win3d/surface_intersection.h"
 #include "win3d/tests/plot3_test_fixture.h"
@@ -537,6 +542,144 @@ TEST_F(IntersectionTraceTest, TheParaboloidMeetsTheSphereAtOneLatitude) {
   const OrbitRecord* r = w.Item(i).orbits;
   ASSERT_NE(r, nullptr);
   for (; r; r = r->next) EXPECT_NEAR(r->startY, 0.904556894302381364127L, 1e-3L);
+}
+
+}  // namespace
+
+namespace {
+
+class IntersectionCurveTest : public IntersectionTest {
+ protected:
+  TIntSSDlg* Dialog() { return dynamic_cast<TIntSSDlg*>(Win().SurfaceIntersectionDialog); }
+  TLevelWin* Window() { return dynamic_cast<TLevelWin*>(Win().IntersectionWindow); }
+  // Sphere and plane paired by 787 (sphere first in both lists' orders).
+  int Pair(const char* a, const char* b, const char* c, const char* point) {
+    StandardCamera(Win());
+    Sphere();
+    Plane(a, b, c, point);
+    AnswerPair(0, 1);
+    EXPECT_TRUE(testhooks::SendCommand(&Win(), 787));
+    return Win().Inv->LastUsedIndex;
+  }
+  // "buscar", S after 200 polls.
+  void Search() {
+    int polls = 0;
+    testhooks::SetPollHook([&] {
+      if (++polls == 200 && Window()) {
+        testhooks::PostKey(Window(), 'S');
+        testhooks::PumpAtNextPoll();
+      }
+    });
+    testhooks::DialogDriver(Dialog()).Click(353);
+    testhooks::SetPollHook({});
+  }
+};
+
+TEST_F(IntersectionCurveTest, SearchingFindsTheCircleInTheIntersectionWindow) {
+  TPlot3Win& w = Win();
+  const int i = Pair("0", "0", "1", "0,0,1");
+  ASSERT_NE(Dialog(), nullptr);
+  testhooks::DialogDriver d(Dialog());
+  EXPECT_EQ(d.TemplateName(), "INTERC");
+  EXPECT_FALSE(Dialog()->DialogHidden);
+  EXPECT_EQ(Dialog()->item, i);
+  EXPECT_EQ(d.Text(281), ItemText(w, 0));
+  EXPECT_EQ(d.Text(282), ItemText(w, 1));
+  Search();
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_TRUE(Window()->ShowingIntersections);
+  EXPECT_STREQ(Window()->AxisNames[0], "x");
+  EXPECT_STREQ(Window()->AxisNames[1], "y");
+  ASSERT_NE(w.Item(i).orbits, nullptr);
+  for (const OrbitRecord* r = w.Item(i).orbits; r; r = r->next) {
+    EXPECT_NEAR(r->startX * r->startX + r->startY * r->startY, 3, 1e-3L);
+    EXPECT_NEAR(r->startZ, 1, 1e-3L);
+  }
+  EXPECT_GE(Dialog()->lastEntry, 0);
+  EXPECT_FALSE(Dialog()->changed);
+  // Shown again, the stored circle's pixels lie on radius sqrt 3.
+  testhooks::DialogDriver(Dialog()).Click(779);
+  TLevelWin& lw = *Window();
+  lw.InvalidateLayers(kItemLayer);
+  {
+    TClientDC dc(lw);
+    lw.PaintLayers(dc);
+  }
+  // The axes may be scaled differently: distances are measured in x and
+  // y pixels of the circle's own radius.
+  TPoint centre, right, up;
+  ASSERT_TRUE(lw.WorldToScreen(LdVec2{0, 0}, &centre));
+  ASSERT_TRUE(lw.WorldToScreen(LdVec2{std::sqrt(3.0L), 0}, &right));
+  ASSERT_TRUE(lw.WorldToScreen(LdVec2{0, std::sqrt(3.0L)}, &up));
+  const double rx = std::abs(right.x - centre.x), ry = std::abs(up.y - centre.y);
+  ASSERT_GT(std::min(rx, ry), 20);
+  const TColor c = lw.OutputColor(w.Item(i).pen.color, true);
+  TBitmap* b = lw.Layer(kItemLayer);
+  ASSERT_NE(b, nullptr);
+  int n = 0, off = 0;
+  for (int y = 0; y < lw.ClientHeight; ++y)
+    for (int x = 0; x < lw.ClientWidth; ++x) {
+      if (b->GetPixel(x, y) != c) continue;
+      ++n;
+      const double r = std::hypot((x - centre.x) / rx, (y - centre.y) / ry);
+      off += std::fabs(r - 1) * std::min(rx, ry) > 1.5;
+    }
+  EXPECT_GT(n, 20);
+  EXPECT_EQ(off, 0) << n;
+}
+
+TEST_F(IntersectionCurveTest, AnXPlaneShowsTheYZPlane) {
+  TPlot3Win& w = Win();
+  const int i = Pair("1", "0", "0", "0.5,0,0");
+  EXPECT_EQ(w.Item(i).opt34, -2);
+  Search();
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_STREQ(Window()->AxisNames[0], "y");
+  EXPECT_STREQ(Window()->AxisNames[1], "z");
+  ASSERT_NE(w.Item(i).orbits, nullptr);
+  for (const OrbitRecord* r = w.Item(i).orbits; r; r = r->next) {
+    EXPECT_NEAR(r->startX, 0.5L, 1e-3L);
+    EXPECT_NEAR(r->startY * r->startY + r->startZ * r->startZ, 3.75L, 1e-3L);
+  }
+}
+
+TEST_F(IntersectionCurveTest, DeletingShowingDiscardingAndTheColour) {
+  TPlot3Win& w = Win();
+  const int i = Pair("0", "0", "1", "0,0,1");
+  w.ColourIndexTable[8] = 3;
+  Search();
+  EXPECT_EQ(w.Item(i).pen.color, 3);
+  const int found = CountOrbitRecords(w.Item(i).orbits);
+  ASSERT_GT(found, 0);
+  // Keep what the search found, then delete it all.
+  testhooks::DialogDriver d(Dialog());
+  d.Click(1);
+  EXPECT_TRUE(Dialog()->DialogHidden);
+  w.OpenSurfaceIntersection(static_cast<int16_t>(i));
+  testhooks::AnswerDialog("YNMBOX", [](testhooks::DialogDriver& dd) { dd.Click(88); });
+  Dialog()->CmDeleteAll();
+  EXPECT_EQ(w.Item(i).orbits, nullptr);
+  d.Click(779);
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_EQ(w.Item(i).orbits, nullptr);
+  d.Click(2);
+  EXPECT_EQ(CountOrbitRecords(w.Item(i).orbits), found);
+  EXPECT_FALSE(Window()->IsWindowVisible());
+}
+
+TEST_F(IntersectionCurveTest, ANewDocumentHidesTheDialogAndTheWindow) {
+  TPlot3Win& w = Win();
+  Pair("0", "0", "1", "0,0,1");
+  Search();
+  ASSERT_NE(Window(), nullptr);
+  w.ClearDocument();
+  EXPECT_TRUE(Dialog() == nullptr || Dialog()->DialogHidden || !Dialog()->IsWindowVisible());
+  EXPECT_FALSE(Window()->IsWindowVisible());
+  // A new pair opens the dialog again on its item.
+  const int i = Pair("0", "0", "1", "0,0,1");
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(Dialog()->item, i);
+  EXPECT_FALSE(Dialog()->DialogHidden);
 }
 
 }  // namespace
