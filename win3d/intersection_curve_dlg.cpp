@@ -53,7 +53,10 @@ void TIntSSDlg::CmShow() {
 void TIntSSDlg::CmSearch() {
   if (!ItemUsable()) return;
   window.Item(item).pen.color = window.ColourIndexTable[kCurveColourRole];
-  if (window.OpenIntersectionWindow(item, true, true, true)) FillList();
+  if (!window.OpenIntersectionWindow(item, true, true, true)) return;
+  FillList();
+  // The new branches show in the 3D view too.
+  window.RepaintItems();
 }
 
 void TIntSSDlg::CmOk() {

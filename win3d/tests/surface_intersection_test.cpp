@@ -585,7 +585,14 @@ TEST_F(IntersectionCurveTest, SearchingFindsTheCircleInTheIntersectionWindow) {
   EXPECT_EQ(Dialog()->item, i);
   EXPECT_EQ(d.Text(281), ItemText(w, 0));
   EXPECT_EQ(d.Text(282), ItemText(w, 1));
+  {
+    TClientDC dc(w);
+    w.PaintLayers(dc);
+  }
+  ASSERT_TRUE(w.LayerUpToDate[kItemLayer]);
   Search();
+  // The 3D view draws the new branches at its next paint.
+  EXPECT_FALSE(w.LayerUpToDate[kItemLayer]);
   ASSERT_NE(Window(), nullptr);
   EXPECT_TRUE(Window()->ShowingIntersections);
   EXPECT_STREQ(Window()->AxisNames[0], "x");
