@@ -132,6 +132,8 @@ void TPlotRWin::ClearDocument() {
   AxesShown = 0;
   for (int16_t& r : IvpItems) r = -1;
   RefreshToolDialogs(true);
+  DropLevelTools();
+  DropIntersectionTools();
   ViewCentre = {0, 0};
   HalfExtents = {5, 5};
   UpdateView();

@@ -29,9 +29,16 @@ class TPlotRWin : public TPlotQWin {
   virtual bool AutoBox3D();
   // The 2D view framing the projected box (camera_view.cpp).
   virtual void FitViewToBox();
-  // The level curves of an item; the later commands of the window fill
-  // it in.
-  virtual void OpenLevelCurves(int item) {}
+  // The level dialog on a surface; a shown dialog keeps its item
+  // (level_openers.cpp).
+  void OpenLevelCurves(int16_t item) override;
+  bool OpenLevelWindow(int16_t item, int16_t axis, long double level, bool slow, bool untilS, bool now,
+                       bool currentOnly) override;
+  // The angle dialog, then the level window.
+  void CloseLevelWindow() override;
+  // After a clearing: the level dialog (its saved list dropped), the level
+  // window and the angle dialog hidden, the inventory dialog free.
+  void DropLevelTools();
   // A parametric surface (x, y, z) over t min, t max, u min, u max with
   // the grid counts nu, nv, appended as a family, compiled, labelled and
   // drawn; false when it has no room (reevaluation.cpp).
@@ -234,6 +241,26 @@ class TPlotRWin : public TPlotQWin {
   // angle arcs; the item's own pen stays as it was.
   void DrawGuideLines(TDC& dc, int16_t itemIndex, const TPen& solid, const TPen& dotted, const TPen& wide,
                       PenSpec itemPen) override;
+
+  // ---- intersections and integrals of fields (surface_intersection.cpp,
+  // intersection_openers.cpp, flow_integral_openers.cpp) -------------------------------
+  // Rebuilds the derived items that follow item index (all when negative).
+  void RebuildDerivedItem(int index) override;
+  // Command 787: the pair chosen, its item found or made, its dialog opened.
+  void CmSurfaceIntersection();
+  // Command 710: the curve-surface dialog shown, and the next point sought.
+  void CmCurveSurfaceIntersection();
+  // The intersection dialog on a 317 item; a shown dialog keeps its item.
+  void OpenSurfaceIntersection(int16_t item) override;
+  bool OpenIntersectionWindow(int16_t item, bool now, bool untilS, bool slow) override;
+  // Hidden; its hidden flag stays as it was.
+  void CloseIntersectionWindow() override;
+  // After a clearing: the intersection dialog (its saved list dropped) and
+  // the intersection window hidden.
+  void DropIntersectionTools();
+  // Command 832 through the base's handler; command 833.
+  void OpenLineIntegral() override;
+  void CmSurfaceIntegral();
 
   // ---- command enablers (plot_r_win.cpp) -----------------------------------------------
   // The rule of the command's enabler; the menu greys a command without a
