@@ -6,8 +6,10 @@
 
 #include "items/orbit_record.h"
 #include "platform/controls.h"
+#include "platform/input_queue.h"
 #include "platform/input_test_hooks.h"
 #include "traject/orbit_records.h"
+#include "traject/orbit_tracer.h"
 #include "interp/expr_node.h"
 #include "win3d/cycle_bar.h"
 #include "win3d/level_dlg.h"
@@ -281,7 +283,7 @@ class PointToolTest : public LevelTest {
   void Paint(TLevelWin& lw) {
     lw.InvalidateLayers(kItemLayer);
     TClientDC dc(lw);
-    lw.PaintLayers(dc);
+    lw.PaintView(dc);
   }
   int item = -1;
 };
@@ -476,6 +478,128 @@ TEST_F(OpenerTest, LevelCountsOfAMeshSurfaceStayWithinItsGrid) {
   ASSERT_NE(w.Item(i).meshPoints, nullptr);
   // The mesh of 5 x 37 points at the new count.
   EXPECT_NEAR(static_cast<double>(w.Item(i).meshPoints[5 * 37 - 1].z), 2.0, 1e-12);
+}
+
+}  // namespace
+
+namespace {
+
+class LevelPixelTest : public LevelTest {
+ protected:
+  // As the paint message does, after the window's pending events: the
+  // offscreen desktop leaves the focus changes of the new window held, and
+  // a held loss of activation would stop the tracer.
+  void Paint() {
+    testhooks::ProcessMessages();
+    TLevelWin* lw = Level();
+    constexpr unsigned kFocusKinds = MessageKindBit(TMessage::Activate) | MessageKindBit(TMessage::SetFocus) |
+                                     MessageKindBit(TMessage::KillFocus);
+    for (TMessage m; PeekWindowMessage(lw, kFocusKinds, &m, true);) {
+    }
+    lw->InvalidateLayers(kItemLayer);
+    TClientDC dc(*lw);
+    lw->PaintView(dc);
+  }
+  // The item layer's pixels in the colour the branches are traced in.
+  std::vector<TPoint> CurvePixels(int item) {
+    TLevelWin* lw = Level();
+    const TColor c = TracerColour(*lw, Win().Item(item).orbits->orbitPen.color);
+    TBitmap* b = lw->Layer(kItemLayer);
+    std::vector<TPoint> out;
+    for (int y = 0; y < lw->ClientHeight; ++y)
+      for (int x = 0; x < lw->ClientWidth; ++x)
+        if (b->GetPixel(x, y) == c) out.push_back(TPoint{x, y});
+    return out;
+  }
+  // Pixel distance from p to the circle of radius r about the origin.
+  double Distance(TPoint p, long double r) {
+    TLevelWin* lw = Level();
+    const long double x = lw->ScreenToWorldX(p.x), y = lw->ScreenToWorldY(p.y);
+    const long double d = std::hypot(x, y);
+    const long double qx = d > 0 ? r * x / d : r, qy = d > 0 ? r * y / d : 0;
+    return std::hypot(static_cast<double>(lw->WorldToScreenXExact(qx) - p.x),
+                      static_cast<double>(lw->WorldToScreenYExact(qy) - p.y));
+  }
+  // Every pixel near one of the circles, every 5 degrees of each circle
+  // near a pixel.
+  void ExpectCircles(const std::vector<TPoint>& pixels, std::vector<long double> radii) {
+    ASSERT_FALSE(pixels.empty());
+    for (TPoint p : pixels) {
+      double best = 1e9;
+      for (long double r : radii) best = std::min(best, Distance(p, r));
+      ASSERT_LE(best, 1.5) << p.x << "," << p.y;
+    }
+    TLevelWin* lw = Level();
+    for (long double r : radii) {
+      for (int deg = 0; deg < 360; deg += 5) {
+        const long double a = deg * 3.14159265358979323846L / 180;
+        const long double px = lw->WorldToScreenXExact(r * std::cos(a)), py = lw->WorldToScreenYExact(r * std::sin(a));
+        bool near = false;
+        for (TPoint p : pixels) near = near || std::hypot(p.x - static_cast<double>(px), p.y - static_cast<double>(py)) <= 2;
+        EXPECT_TRUE(near) << "r " << static_cast<double>(r) << " at " << deg;
+      }
+    }
+  }
+};
+
+TEST_F(LevelPixelTest, AllLevelsShowEveryCircleAndTheCurrentOneItsOwn) {
+  const int i = Paraboloid();
+  Win().Decimals = 4;
+  Fields("0.5", "0.5", "2", "4");
+  Dialog()->CmAutoLevels();
+  Dialog()->CmShowAll();
+  Paint();
+  ExpectCircles(CurvePixels(i), {std::sqrt(0.5L), 1, std::sqrt(1.5L), std::sqrt(2.0L)});
+  EXPECT_EQ(Level()->LevelTolerance, std::exp(42.0L));
+  Fields("0.5", "1.5", "2", "4");
+  Dialog()->CmShowCurrent();
+  EXPECT_NEAR(static_cast<double>(Level()->LevelTolerance), 0.001, 1e-15);
+  Paint();
+  ExpectCircles(CurvePixels(i), {std::sqrt(1.5L)});
+}
+
+TEST_F(LevelPixelTest, ADocumentWithLevelsReadsBackAndWritesTheSameBytes) {
+  const int i = Paraboloid();
+  Fields("0.5", "0.5", "2", "4");
+  Dialog()->CmAutoLevels();
+  Dialog()->CmShowAll();
+  Paint();
+  const std::vector<TPoint> before = CurvePixels(i);
+  Dialog()->CmOk();
+  const std::string first = Path("levels.kv3"), second = Path("again.kv3");
+  TPlot3Win& w = Win();
+  CopyBounded(w.FileData->FileName, first.c_str());
+  w.Named = 1;
+  ASSERT_TRUE(w.SaveDocument());
+  TPlot3Win& r = Make();
+  CopyBounded(r.FileData->FileName, first.c_str());
+  ASSERT_EQ(r.LoadDocument(), 0);
+  ASSERT_EQ(r.Inv->LastUsedIndex, 0);
+  // The reader's boxes are ungrown (as for any 3D document).
+  r.Item(0).boxMin = w.Item(i).boxMin;
+  r.Item(0).boxMax = w.Item(i).boxMax;
+  EXPECT_EQ(CountOrbitRecords(r.Item(0).orbits), 4);
+  CopyBounded(r.FileData->FileName, second.c_str());
+  r.Named = 1;
+  ASSERT_TRUE(r.SaveDocument());
+  auto bytes = [](const std::string& p) {
+    std::FILE* f = std::fopen(p.c_str(), "rb");
+    std::string s;
+    for (int c; f && (c = std::fgetc(f)) != EOF;) s.push_back(static_cast<char>(c));
+    if (f) std::fclose(f);
+    return s;
+  };
+  const std::string a = bytes(first), b = bytes(second);
+  size_t k = 0;
+  while (k < a.size() && k < b.size() && a[k] == b[k]) ++k;
+  EXPECT_TRUE(a == b) << "first difference at " << k << " of " << a.size() << " and " << b.size();
+  r.OpenLevelCurves(0);
+  Fields("0.5", "0.5", "2", "4");
+  Dialog()->CmShowAll();
+  Paint();
+  const std::vector<TPoint> after = CurvePixels(0);
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t k = 0; k < after.size(); ++k) EXPECT_TRUE(after[k].x == before[k].x && after[k].y == before[k].y);
 }
 
 }  // namespace
