@@ -603,3 +603,93 @@ TEST_F(LevelPixelTest, ADocumentWithLevelsReadsBackAndWritesTheSameBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+class LevelWindowTest : public LevelTest {};
+
+TEST_F(LevelWindowTest, TheCloseBoxAndFecharHideTheWindowAndItsAngleDialog) {
+  Paraboloid();
+  Fields("0", "1", "2", "3");
+  Dialog()->CmShowCurrent();
+  TLevelWin* lw = Level();
+  ASSERT_NE(lw, nullptr);
+  lw->SetMouseMode(kLevelCursorMode);
+  lw->CmDirectional();
+  ASSERT_TRUE(lw->angleDialog->IsWindowVisible());
+  testhooks::PostClose(lw);
+  testhooks::ProcessMessages();
+  EXPECT_TRUE(lw->GetHandle());
+  EXPECT_FALSE(lw->IsWindowVisible());
+  EXPECT_TRUE(lw->Hidden);
+  EXPECT_FALSE(lw->angleDialog->IsWindowVisible());
+  Dialog()->CmShowCurrent();
+  EXPECT_TRUE(lw->IsWindowVisible());
+  testhooks::SendCommand(lw, 357);
+  EXPECT_FALSE(lw->IsWindowVisible());
+}
+
+TEST_F(LevelWindowTest, BitmapFramesShowTheStoredBranchesWithoutASearch) {
+  const int i = Paraboloid();
+  Fields("1", "1", "2", "2");
+  Dialog()->CmShowCurrent();
+  PlotItem& it = Win().Item(i);
+  it.flag55 = it.flag56 = it.periodicFlag = 1;
+  Level()->DrawBMPFrame();
+  EXPECT_EQ(it.flag55, 0);
+  EXPECT_EQ(it.flag56, 0);
+  EXPECT_EQ(it.periodicFlag, 0);
+  EXPECT_EQ(it.orbits, nullptr);
+}
+
+TEST_F(LevelWindowTest, TheShownAngleDialogTakesTheBarUnits) {
+  Paraboloid();
+  Fields("0", "1", "2", "3");
+  Dialog()->CmShowCurrent();
+  TLevelWin* lw = Level();
+  lw->SetMouseMode(kLevelCursorMode);
+  Win().Tools.BarPositions[0] = 360;
+  Win().Tools.BarPages[0] = 15;
+  Win().PropagateBarUnits();
+  // Hidden: nothing passes.
+  EXPECT_NE(lw->Tools.BarPositions[30], 360);
+  lw->CmDirectional();
+  Win().PropagateBarUnits();
+  EXPECT_EQ(Win().Tools.BarPositions[30], 360);
+  EXPECT_EQ(lw->Tools.BarPositions[30], 360);
+  EXPECT_EQ(lw->Tools.BarPages[30], 15);
+  auto* angle = dynamic_cast<TPctDlg*>(lw->angleDialog);
+  ASSERT_NE(angle, nullptr);
+  EXPECT_EQ(angle->bar->Positions(), 360);
+}
+
+TEST_F(LevelWindowTest, AnIntersectionInAParameterPlaneListsItsSpacePoints) {
+  TPlot3Win& w = Make();
+  // A hand-made 317 whose branches lie in (t, u): trees 0..2 the surface
+  // (t, u, 0.75).
+  const int i = AddItem(ItemKind::Intersection, {});
+  PlotItem& it = w.Item(i);
+  it.derivedOp = 152;
+  FreeTree(it.tree[0]);
+  FreeTree(it.tree[1]);
+  FreeTree(it.tree[2]);
+  it.tree[0] = NewCodeNode(NodeCode::LetterT);
+  it.tree[1] = NewCodeNode(NodeCode::LetterU);
+  it.tree[2] = NewNumberNode(0.75L);
+  NewFlowOrbit(w, i, {0.25L, 0.5L, 0}, 0, 1, 13, 4, -1, 0, 0, 1, 1);
+  auto d = std::make_unique<T3DIvpDlg>(w, "LEVELS", static_cast<int16_t>(i));
+  ASSERT_TRUE(d->Create());
+  d->FillList();
+  ASSERT_EQ(d->lastEntry, 0);
+  const std::string line = d->list->GetString(0);
+  char plain[256];
+  OrbitText(w, *it.orbits, w.Decimals, plain, sizeof plain);
+  EXPECT_NE(line, plain);
+  EXPECT_NE(line.find("0.75"), std::string::npos) << line;
+  // The record keeps (t, u).
+  EXPECT_EQ(it.orbits->startX, 0.25L);
+  EXPECT_EQ(it.orbits->startZ, 0);
+  d->Destroy();
+}
+
+}  // namespace
