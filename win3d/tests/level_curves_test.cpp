@@ -693,3 +693,24 @@ TEST_F(LevelWindowTest, AnIntersectionInAParameterPlaneListsItsSpacePoints) {
 }
 
 }  // namespace
+
+namespace {
+
+class FailingTreeTest : public PointToolTest {};
+
+TEST_F(FailingTreeTest, APointWhereTheTreesFailHasValueAndGradientZero) {
+  TLevelWin& lw = Tool("sqrt(x)+y");
+  TypePoint(lw, "-1", "0.5", 1);
+  EXPECT_EQ(lw.cursorPoint.x, -1);
+  EXPECT_EQ(lw.cursorPoint.z, 0);
+  EXPECT_EQ(lw.gradient.x, 0);
+  EXPECT_EQ(lw.gradient.y, 0);
+  EXPECT_EQ(lw.directionalDerivative, 0);
+  // Out of the point tool nothing is recomputed.
+  lw.SetMouseMode(kLevelCoordinatesMode);
+  lw.cursor = {1, 0.5L};
+  lw.UpdateCursor();
+  EXPECT_EQ(lw.cursorPoint.x, -1);
+}
+
+}  // namespace
