@@ -1,6 +1,8 @@
 // The level dialog, the level window it drives and the 3D window's
 // openers, on the real 3D window.
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "win3d/cycle_bar.h"
 #include "win3d/level_dlg.h"
 #include "win3d/level_win.h"
+#include "win2d/tests/picture_exports.h"
 #include "win3d/tests/plot3_test_fixture.h"
 
 namespace {
@@ -711,6 +714,40 @@ TEST_F(FailingTreeTest, APointWhereTheTreesFailHasValueAndGradientZero) {
   lw.cursor = {1, 0.5L};
   lw.UpdateCursor();
   EXPECT_EQ(lw.cursorPoint.x, -1);
+}
+
+}  // namespace
+
+namespace {
+
+std::string FileText(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::string s;
+  for (int c; f && (c = std::fgetc(f)) != EOF;) s.push_back(static_cast<char>(c));
+  if (f) std::fclose(f);
+  return s;
+}
+
+class LevelExportTest : public PointToolTest {};
+
+TEST_F(LevelExportTest, ThePointToolsTextsGoIntoSvgAndEps) {
+  TLevelWin& lw = Tool("xxy-sin(y)");
+  TypePoint(lw, "1.5", "-0.5", 1);
+  lw.CmGradient();
+  lw.CmDirectional();
+  const std::string svg = Path("niveis.svg"), eps = Path("niveis.eps");
+  ASSERT_TRUE(ExportSvgAtWindowSize(lw, svg));
+  const std::string text = FileText(svg);
+  for (const char* part : {"z = ", "grad = [", "teta = ", "derivada = "})
+    EXPECT_NE(text.find(part), std::string::npos) << part;
+  EXPECT_EQ(std::system(("xmllint --noout " + svg).c_str()), 0);
+  EXPECT_EQ(std::system(("rsvg-convert -o " + svg + ".png " + svg).c_str()), 0);
+  ASSERT_TRUE(ExportEpsAtScaleOne(lw, eps));
+  EXPECT_NE(FileText(eps).find("derivada"), std::string::npos);
+  EXPECT_EQ(std::system(("gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=ppmraw -r72 -sOutputFile=" + eps + ".ppm " + eps +
+                         " > /dev/null 2>&1")
+                            .c_str()),
+            0);
 }
 
 }  // namespace
