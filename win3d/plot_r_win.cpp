@@ -130,6 +130,11 @@ void TPlotRWin::Destroy(int retVal) {
   TPlotQWin::Destroy(retVal);
 }
 
+void TPlotRWin::HideWindow() {
+  if (ObserverDialog && ObserverDialog->GetHandle() && ObserverDialog->IsWindowVisible()) ObserverDialog->HideDialog();
+  TPlotQWin::HideWindow();
+}
+
 void TPlotRWin::PickColor(int role) {
   if (role == kItemColourRole && !EditorColourRequest) role = kFrenetRole;
   EditorColourRequest = 0;

@@ -141,6 +141,8 @@ class TPlotRWin : public TPlotQWin {
   // ---- overrides ---------------------------------------------------------------------
   void SetupWindow() override;
   void Destroy(int retVal = 0) override;
+  // The observer dialog goes with the window.
+  void HideWindow() override;
   // Role 6 only for the item editor; any other request for it edits 9.
   void PickColor(int role) override;
   void CameraChanged(bool refit) override;

@@ -131,4 +131,20 @@ TEST_F(ObserverDlgTest, ClosingAfterAplicarAsksToSave) {
   EXPECT_TRUE(Win().IsModified());
 }
 
+// "&Fechar" hides the window; its shown observer dialog must not stay on
+// screen moving the observer of a window the user no longer sees.
+TEST_F(ObserverDlgTest, HidesWithItsWindow) {
+  TObsDlg& dlg = Shown();
+  TPlot3Win& w = Win();
+  ASSERT_TRUE(testhooks::SendCommand(&w, 357));
+  EXPECT_FALSE(w.IsWindowVisible());
+  EXPECT_FALSE(dlg.IsWindowVisible());
+  EXPECT_TRUE(dlg.DialogHidden);
+  // The observer command shows it again with the window's values.
+  w.Show(SW_SHOW);
+  ASSERT_TRUE(testhooks::SendCommand(&w, 981));
+  EXPECT_TRUE(dlg.IsWindowVisible());
+  EXPECT_FALSE(dlg.DialogHidden);
+}
+
 }  // namespace
