@@ -4,6 +4,7 @@
 #include "items/plot_item.h"
 #include "platform/dc.h"
 #include "win3d/observer_dlg.h"
+#include "win3d/slice_dlg.h"
 
 namespace {
 
@@ -73,6 +74,8 @@ DEFINE_RESPONSE_TABLE(TPlotRWin, TPlotQWin)
   EV_COMMAND(788, CmHideParametric),
   EV_COMMAND(981, CmObserverDialog),
   EV_COMMAND(830, CmAxisLength),
+  EV_COMMAND(725, CmTurnSlides),
+  EV_COMMAND(766, CmSlicer),
 END_RESPONSE_TABLE;
 
 TPlotRWin::TPlotRWin(TWindow* parent, const char* title) : TPlotQWin(parent, title) {
@@ -144,6 +147,7 @@ void TPlotRWin::PropagateBarUnits() {
   if (Shown(SliceDialog)) {
     units[kSliceBarEntry] = units[0];
     pages[kSliceBarEntry] = pages[0];
+    if (auto* slicer = dynamic_cast<TSliceDlg*>(SliceDialog)) slicer->BarUnitsChanged();
   }
   if (LevelWindow && Shown(LevelDialog)) {
     units[kAngleBarEntry] = units[0];

@@ -53,8 +53,8 @@ TEST_F(Plot3WinTest, EightMenusAndThePolarIntegralBelowTheDoubleIntegral) {
   EXPECT_TRUE(w.CommandEnabled(777));
   EXPECT_FALSE(testhooks::GetMenuItemState(&w, 777).enabled);
   EXPECT_FALSE(testhooks::GetMenuItemState(&w, 1001).enabled);
-  EXPECT_FALSE(testhooks::GetMenuItemState(&w, 766).enabled);
-  // The trace has its handler: its rule shows.
+  // The slicer and the trace have their handlers: their rules show.
+  EXPECT_TRUE(testhooks::GetMenuItemState(&w, 766).enabled);
   EXPECT_FALSE(testhooks::GetMenuItemState(&w, 708).enabled);
   ASSERT_TRUE(w.AddItem(ItemKind::SpaceCurve, 0, 1));
   EXPECT_TRUE(testhooks::GetMenuItemState(&w, 708).enabled);
