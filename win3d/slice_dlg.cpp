@@ -65,6 +65,8 @@ TSliceDlg::TSliceDlg(TPlotRWin& window, const int16_t* kinds)
   edits[1] = new TEdit(this, 212, kTangentTextSize);
   labels[0] = new TStatic(this, 231);
   labels[1] = new TStatic(this, 232);
+  buttons[0] = new TButton(this, 767);
+  buttons[1] = new TButton(this, 768);
 }
 
 int TSliceDlg::Positions() const { return BarPositionsOf(window, kSliceBarUnits); }
@@ -108,7 +110,21 @@ void TSliceDlg::ItemSelected() {
     current[k] = low[k] + bars[k]->GetPosition() * (high[k] - low[k]) / n;
   }
   ShowValues();
+  UpdateButtons();
   Repaint();
+}
+
+void TSliceDlg::RefreshFromWindow() {
+  TComboDlg::RefreshFromWindow();
+  UpdateButtons();
+}
+
+void TSliceDlg::UpdateButtons() {
+  for (int id : {767, 768}) {
+    TCommandEnabler ce(id);
+    RouteCommandEnable(ce);
+    if (TControl* b = buttons[id - 767]) b->EnableWindow(ce.IsEnabled());
+  }
 }
 
 void TSliceDlg::ShowValue(int axis) {

@@ -31,6 +31,9 @@ class TSliceDlg : public TComboDlg {
 
   void InitControls() override;
   void ItemSelected() override;
+  // The list again, and the tangent buttons by the room left.
+  void RefreshFromWindow() override;
+  void UpdateButtons();
   void ShowValues();
   // Axis 0 is the first parameter (bar 293), 1 the second (bar 294).
   void BarScrolled(int axis);
@@ -67,6 +70,7 @@ class TSliceDlg : public TComboDlg {
   TSliceBar* bars[2];
   TEdit* edits[2];
   TStatic* labels[2];
+  TButton* buttons[2];
   bool busy = false;
 
  private:
