@@ -94,6 +94,7 @@ void TPlotRWin::PlayTurnSlides(TDC& dc) {
     for (int i = 0; i < n; ++i) {
       frame.SelectObject(*frames[i]);
       TurnObserver(-1);
+      ComputeViewDirection();
       PaintBackground(frame);
       const int r = DrawAllItems(frame);
       frame.RestoreBitmap();
