@@ -79,6 +79,7 @@ TEST_F(Segment3DTest, AQueuedSStopsASampledSegment) {
   TPlot3Win& w = Win();
   w.Camera.hideSegments = 1;
   testhooks::PostKey(&w, 'S');
+  testhooks::PumpAtNextPoll();
   EXPECT_EQ(DrawSegment3D(w, dc, {-0.5L, 0, 0.5L}, {0.5L, 0, 0.5L}, pen, false, false, 1000, 0), kStopKeyS);
 }
 

@@ -145,6 +145,7 @@ TEST_F(SliceTest, TheAnimationShowsEachPositionUntilS) {
   // L slows it by 5 twice, R speeds it up only above 5; S ends after the
   // frame.
   for (int key : {'L', 'L', 'R', 'R', 'S'}) testhooks::PostKey(&w, key);
+  testhooks::PumpAtNextPoll();
   AnimateSliceValue(w, &low, &current, &high, true);
   EXPECT_EQ(w.AnimationDelay, 5);
   // Frames 3, 4, 3, 2, 1: the last shown is 1.
