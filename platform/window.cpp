@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
@@ -100,12 +101,59 @@ unsigned SizeTypeOf(const QWidget* top) {
 
 QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
+// The desktop activates a window some time after it is asked to; until then
+// the window last asked for counts as the active one.
+QPointer<QWidget> g_pendingActivation;
+qint64 g_pendingSinceMs = 0;
+constexpr qint64 kPendingActivationMs = 1000;
+
+// A window asked to be active before `winner` was, but activated by the
+// desktop only after it (a dialog shown for the first time gets the focus
+// when it is mapped): the later request still wins.
+class LateActivationGuard : public QObject {
+ public:
+  LateActivationGuard(QWidget* late, QWidget* winner) : QObject(late), winner_(winner) {
+    late->installEventFilter(this);
+    QTimer::singleShot(kPendingActivationMs, this, [this] { deleteLater(); });
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::WindowActivate) return false;
+    if (winner_ && winner_->isVisible() && !QApplication::activeModalWidget()) winner_->activateWindow();
+    deleteLater();
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> winner_;
+};
+
+void RequestActivation(QWidget* top) {
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  QWidget* earlier = g_pendingActivation.data();
+  if (earlier && earlier != top && earlier->isVisible() && !earlier->isActiveWindow() &&
+      now - g_pendingSinceMs < kPendingActivationMs)
+    new LateActivationGuard(earlier, top);
+  top->activateWindow();
+  g_pendingActivation = top;
+  g_pendingSinceMs = now;
+}
+
+QWidget* ActiveOrPendingWindow() {
+  QWidget* p = g_pendingActivation.data();
+  if (p && p->isVisible() && !p->isActiveWindow() &&
+      QDateTime::currentMSecsSinceEpoch() - g_pendingSinceMs < kPendingActivationMs)
+    return p;
+  return QApplication::activeWindow();
+}
+
 // Only a top-level window is raised: a control shown again stays in its place.
 void RaiseAndActivate(QWidget* top) {
   if (!top || !top->isWindow() || top->isHidden()) return;
   // The headless desktop has no stacking order (and says so at each raise).
   if (QGuiApplication::platformName() != QLatin1String("offscreen")) top->raise();
-  top->activateWindow();
+  RequestActivation(top);
 }
 
 }  // namespace
@@ -906,10 +954,10 @@ void TWindow::SetFocus() {
   // own (the inventory, raised after a new item); a modal dialog keeps them,
   // and another window that is active stays active.
   QWidget* top = impl_->area->window();
-  QWidget* active = QApplication::activeWindow();
+  QWidget* active = ActiveOrPendingWindow();
   if (top && active && active != top && active->parentWidget() && active->parentWidget()->window() == top &&
       top->isVisible() && !QApplication::activeModalWidget())
-    top->activateWindow();
+    RequestActivation(top);
   impl_->area->setFocus();
 }
 
