@@ -12,6 +12,7 @@
 
 #include "platform/dc.h"
 #include "platform/input_queue.h"
+#include "platform/keys.h"
 #include "platform/resources.h"
 #include "platform/system.h"
 #include "services/plot0_win.h"
@@ -277,6 +278,51 @@ void TPlot0Win::AutoAnimateIntegerParam(int p, bool bounce, int n) {
   UpdateMenuChecks(false);
 }
 
+std::vector<std::unique_ptr<TBitmap>> TPlot0Win::MakeAnimationFrames(int count) {
+  std::vector<std::unique_ptr<TBitmap>> frames;
+  const unsigned long long bytes =
+      static_cast<unsigned long long>(ClientWidth > 0 ? ClientWidth : 1) * (ClientHeight > 0 ? ClientHeight : 1) * 4;
+  const unsigned long long budget = DrawingMemoryBudget();
+  unsigned long long used = 0;
+  for (int f = 0; f < count; ++f) {
+    // A frame past the budget counts as one that cannot be made.
+    if (used + bytes > budget) break;
+    std::unique_ptr<TBitmap> b = MakeBitmap(ClientWidth, ClientHeight);
+    if (!b) break;
+    frames.push_back(std::move(b));
+    used += bytes;
+  }
+  return frames;
+}
+
+void TPlot0Win::PlayAnimationFrames(TDC& window, TMemoryDC& frame, const std::vector<std::unique_ptr<TBitmap>>& frames,
+                                    int n, bool bounce, int32_t& delay, bool ctrlEnds) {
+  int index = 0, direction = 1;
+  for (;;) {
+    frame.SelectObject(*frames[index]);
+    window.BitBlt(0, 0, ClientWidth, ClientHeight, frame, 0, 0, SRCCOPY);
+    frame.RestoreBitmap();
+    if (auto* screen = dynamic_cast<TClientDC*>(&window)) screen->Flush();
+    // One frame: it stays until S.
+    if (n > 0) {
+      index += direction;
+      if (index < 0) {
+        index = bounce ? 1 : n;
+        if (bounce) direction = 1;
+      } else if (index > n) {
+        index = bounce ? n - 1 : 0;
+        if (bounce) direction = -1;
+      }
+    }
+    if (delay > 0) BusyDelay(delay);
+    const int key = AnimationKey();
+    if (key == kStopKey || (ctrlEnds && key == VK_CONTROL)) break;
+    if (key == ' ') direction = -direction;
+    if (key == 'L') delay += kFrameDelayChange;
+    if (key == 'R' && delay > kFrameDelayChange) delay -= kFrameDelayChange;
+  }
+}
+
 void TPlot0Win::AutoAnimateFrames(int p, bool bounce, int lastFrame) {
   if (p < 0 || p >= kLinkedParameterCount || lastFrame < 0) return;
   Complex* current = Interp.VariableTable;
@@ -286,18 +332,7 @@ void TPlot0Win::AutoAnimateFrames(int p, bool bounce, int lastFrame) {
   bool moved[kLinkedParameterCount] = {};
   try {
     AnimationRun run(*this, false);
-    const unsigned long long bytes =
-        static_cast<unsigned long long>(ClientWidth > 0 ? ClientWidth : 1) * (ClientHeight > 0 ? ClientHeight : 1) * 4;
-    const unsigned long long budget = DrawingMemoryBudget();
-    unsigned long long used = 0;
-    for (int f = 0; f <= lastFrame; ++f) {
-      // A frame past the budget counts as one that cannot be made.
-      if (used + bytes > budget) break;
-      std::unique_ptr<TBitmap> b = MakeBitmap(ClientWidth, ClientHeight);
-      if (!b) break;
-      run.frames.push_back(std::move(b));
-      used += bytes;
-    }
+    run.frames = MakeAnimationFrames(lastFrame + 1);
     const int n = static_cast<int>(run.frames.size()) - 1;
     if (n < 0) return;
     bool selected[kLinkedParameterCount];
@@ -333,30 +368,7 @@ void TPlot0Win::AutoAnimateFrames(int p, bool bounce, int lastFrame) {
     }
     if (play) {
       ShowAnimationStatus(kStatusStopOnly, 0, 0);
-      int index = 0, direction = 1;
-      for (;;) {
-        frame.SelectObject(*run.frames[index]);
-        window.BitBlt(0, 0, ClientWidth, ClientHeight, frame, 0, 0, SRCCOPY);
-        frame.RestoreBitmap();
-        window.Flush();
-        // One frame: it stays until S.
-        if (n > 0) {
-          index += direction;
-          if (index < 0) {
-            index = bounce ? 1 : n;
-            if (bounce) direction = 1;
-          } else if (index > n) {
-            index = bounce ? n - 1 : 0;
-            if (bounce) direction = -1;
-          }
-        }
-        if (FrameDelay > 0) BusyDelay(FrameDelay);
-        const int key = AnimationKey();
-        if (key == kStopKey) break;
-        if (key == ' ') direction = -direction;
-        if (key == 'L') FrameDelay += kFrameDelayChange;
-        if (key == 'R' && FrameDelay > kFrameDelayChange) FrameDelay -= kFrameDelayChange;
-      }
+      PlayAnimationFrames(window, frame, run.frames, n, bounce, FrameDelay, false);
     }
   } catch (const std::bad_alloc&) {
     ErrorBox(kOutOfMemory);

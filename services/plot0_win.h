@@ -12,8 +12,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "items/plot_win.h"
+
+class TBitmap;
+class TMemoryDC;
 
 inline constexpr int kLinkedParameterCount = 24;  // by parameter number; 1..23 used
 inline constexpr int kFrameParameterCount = 27;   // by parameter number; 1..23 used
@@ -93,6 +98,15 @@ class TPlot0Win : public TPlotWin {
   // Renders up to lastFrame + 1 frames into memory, then plays them until S;
   // the parameters are back afterwards.
   void AutoAnimateFrames(int p, bool bounce, int lastFrame);
+  // The frame pool of the animations that draw their frames first: up to
+  // count bitmaps of the drawing area, ending at the first that cannot be
+  // made or would pass the drawing-memory budget.
+  std::vector<std::unique_ptr<TBitmap>> MakeAnimationFrames(int count);
+  // Plays frames 0 .. n on window (through frame) from frame 0 until S, or
+  // Ctrl with ctrlEnds: space reverses, L adds 5 to delay and R takes 5 off
+  // while it is above 5; bounce turns at the ends, else it wraps.
+  void PlayAnimationFrames(TDC& window, TMemoryDC& frame, const std::vector<std::unique_ptr<TBitmap>>& frames, int n,
+                           bool bounce, int32_t& delay, bool ctrlEnds);
   // The animations change the parameters without ParameterChanged: after
   // each frame of a live animation (live set), and when a frame sequence
   // has put the values back, with the letters it moved marked. Windows that

@@ -110,7 +110,7 @@ void TPlotRWin::RefreshToolDialogs(bool closing) {
   };
   keep(has({301, 302, 303, 306, 315, 316}), SliceDialog);
   keep(has({301, 302}), StereogramDialog);
-  keep(has({304}), TraceDialog);
+  keep(has({304, 325}), TraceDialog);
   keep(has({301}), DoubleIntegralDialog);
   keep(has({302}), PolarIntegralDialog);
   keep(has({303}), SurfaceAreaDialog);

@@ -6,6 +6,7 @@
 #include "win3d/cycle_bar.h"
 #include "win3d/level_win.h"
 #include "win3d/observer_dlg.h"
+#include "win3d/slice_dlg.h"
 
 namespace {
 
@@ -98,6 +99,8 @@ DEFINE_RESPONSE_TABLE(TPlotRWin, TPlotQWin)
   EV_COMMAND(787, CmSurfaceIntersection),
   EV_COMMAND(710, CmCurveSurfaceIntersection),
   EV_COMMAND(833, CmSurfaceIntegral),
+  EV_COMMAND(725, CmTurnSlides),
+  EV_COMMAND(766, CmSlicer),
 END_RESPONSE_TABLE;
 
 TPlotRWin::TPlotRWin(TWindow* parent, const char* title) : TPlotQWin(parent, title) {
@@ -169,6 +172,7 @@ void TPlotRWin::PropagateBarUnits() {
   if (Shown(SliceDialog)) {
     units[kSliceBarEntry] = units[0];
     pages[kSliceBarEntry] = pages[0];
+    if (auto* slicer = dynamic_cast<TSliceDlg*>(SliceDialog)) slicer->BarUnitsChanged();
   }
   auto* level = dynamic_cast<TLevelWin*>(LevelWindow);
   if (level && Shown(level->angleDialog)) {

@@ -261,6 +261,32 @@ class TPlotRWin : public TPlotQWin {
   // Command 832 through the base's handler; command 833.
   void OpenLineIntegral() override;
   void CmSurfaceIntegral();
+  // ---- the mouse and picking (picking.cpp) ---------------------------------------------
+  void EvLButtonDown(unsigned keys, const TPoint& point) override;
+  void EvRButtonDown(unsigned keys, const TPoint& point) override;
+  // The nearest point of a shown surface under the pixel, in front of the
+  // observer: 0, or 9 (point untouched) when the line of sight hits none.
+  int PickPoint3D(const TPoint& pixel, LdVec3& point);
+  // A trajectory of the dx/dt dialog's equation from the picked point,
+  // step by step when animated: 0, or 9 when nothing was picked or chosen.
+  int TrajectoryFromClick(const TPoint& pixel, bool animated);
+
+  // ---- full turns (turn_slides.cpp) ------------------------------------------------------
+  // 725: the turn drawn frame by frame, then played until S.
+  void CmTurnSlides();
+  void PlayTurnSlides(TDC& dc);
+  bool ExportTurnFrames(TDC& dc) override;
+  bool ExportTurnBitmaps() override;
+  bool ExportTurnMetafiles() override;
+  // The observer turned by the step about the vertical through C (+1
+  // right), nothing else (view_commands.cpp).
+  void TurnObserver(int direction);
+
+  // ---- the slicer, the trace dialog and the overlays (slicer_commands.cpp) ---------------
+  // 766
+  void CmSlicer();
+  void OpenTraceDialog() override;
+  int PaintOverlays(TDC& dc) override;
 
   // ---- command enablers (plot_r_win.cpp) -----------------------------------------------
   // The rule of the command's enabler; the menu greys a command without a
@@ -290,6 +316,10 @@ class TPlotRWin : public TPlotQWin {
   long double rayStepFactor = 0.001L;
 
  private:
+  // n frames of a turn to the right through write(k) (turn_slides.cpp).
+  template <class Write>
+  bool RunTurnExport(int32_t n, Write write);
+
   DECLARE_RESPONSE_TABLE(TPlotRWin);
 };
 

@@ -114,12 +114,16 @@ void StoreTurnVector(TPlotRWin& w, const LdVec3& v) {
 
 }  // namespace
 
-void TPlotRWin::RotateObserverAboutZ(int direction) {
+void TPlotRWin::TurnObserver(int direction) {
   const long double a = Camera.turnStep;
   const long double c = std::cos(a);
   const long double s = direction < 0 ? -std::sin(a) : std::sin(a);
   const LdVec3 v = TurnVector(Camera);
   StoreTurnVector(*this, {c * v.x - s * v.y, s * v.x + c * v.y, v.z});
+}
+
+void TPlotRWin::RotateObserverAboutZ(int direction) {
+  TurnObserver(direction);
   RefreshObserverDialog();
   ObserverMoved();
 }

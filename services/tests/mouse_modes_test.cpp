@@ -398,12 +398,15 @@ namespace {
 
 TEST(MouseModeHelp, TheHelpTextsOfTheAnimationAndTheMouseModesExist) {
   const std::pair<const char*, const char*> rows[] = {
-      {"KVANIMH", "auto rev"}, {"KV2BTNSH", "Arrastar box"}, {"KV3BTNSH", "Arrastar box"}};
+      {"KVANIMH", "auto rev"}, {"KVANIMH", "ROTAÇÃO DO EIXO Z"}, {"KV2BTNSH", "Arrastar box"},
+      {"KV3BTNSH", "Trajetórias"}, {"KV3BTNSH", "Recentralizar BD"}};
   for (const auto& [name, phrase] : rows) {
     const std::string* text = FindDataResource(name);
     ASSERT_NE(text, nullptr) << name;
     EXPECT_NE(text->find(phrase), std::string::npos) << name;
   }
+  // The 3D window has no box to drag.
+  EXPECT_EQ(FindDataResource("KV3BTNSH")->find("Arrastar box"), std::string::npos);
 }
 
 }  // namespace
