@@ -56,13 +56,13 @@ TPoint CornerOrigin(const TLevelWin& w, TSize extent, bool right, bool bottom) {
   return TPoint{right ? w.ClientWidth - m - extent.cx : m, bottom ? w.ClientHeight - m - extent.cy : m};
 }
 
+// On every output: the picture files get the text as their own.
 void CornerText(TLevelWin& w, TDC& dc, const char* text, int role, bool right, bool bottom) {
   dc.SelectObject(w.MakeFont(kOverlayFont));
-  dc.SetTextColor(w.OutputColor(w.ColourIndexTable[role], true));
-  dc.SetBkMode(TRANSPARENT);
+  const ColorRef colour = w.OutputColor(w.ColourIndexTable[role], true);
+  dc.SetTextColor(colour);
   const TSize extent = dc.GetTextExtent(text);
-  const TPoint at = CornerOrigin(w, extent, right, bottom);
-  dc.TextOut(at.x, at.y, text);
+  w.DrawTextAtPixel(dc, text, CornerOrigin(w, extent, right, bottom), colour, kOverlayFont, nullptr);
   dc.RestoreFont();
 }
 

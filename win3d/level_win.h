@@ -40,6 +40,8 @@ class TLevelWin : public TPlotQWin {
   bool CanClose() override { return true; }
   // The angle dialog too; the 3D view drops the tool's point.
   void HideWindow() override;
+  // The desktop's close box hides the window too: the 3D window owns it.
+  void EvClose() override { HideWindow(); }
   // The item, the axis and level, and the item's search switches; the
   // parent's state the window follows; the view from the item.
   void SetupFromParent(int16_t itemIndex, int16_t axis, long double level, bool slow, bool untilS, bool now,

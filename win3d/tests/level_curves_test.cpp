@@ -1,17 +1,22 @@
 // The level dialog, the level window it drives and the 3D window's
 // openers, on the real 3D window.
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "items/orbit_record.h"
 #include "platform/controls.h"
+#include "platform/input_queue.h"
 #include "platform/input_test_hooks.h"
 #include "traject/orbit_records.h"
+#include "traject/orbit_tracer.h"
 #include "interp/expr_node.h"
 #include "win3d/cycle_bar.h"
 #include "win3d/level_dlg.h"
 #include "win3d/level_win.h"
+#include "win2d/tests/picture_exports.h"
 #include "win3d/tests/plot3_test_fixture.h"
 
 namespace {
@@ -281,7 +286,7 @@ class PointToolTest : public LevelTest {
   void Paint(TLevelWin& lw) {
     lw.InvalidateLayers(kItemLayer);
     TClientDC dc(lw);
-    lw.PaintLayers(dc);
+    lw.PaintView(dc);
   }
   int item = -1;
 };
@@ -476,6 +481,273 @@ TEST_F(OpenerTest, LevelCountsOfAMeshSurfaceStayWithinItsGrid) {
   ASSERT_NE(w.Item(i).meshPoints, nullptr);
   // The mesh of 5 x 37 points at the new count.
   EXPECT_NEAR(static_cast<double>(w.Item(i).meshPoints[5 * 37 - 1].z), 2.0, 1e-12);
+}
+
+}  // namespace
+
+namespace {
+
+class LevelPixelTest : public LevelTest {
+ protected:
+  // As the paint message does, after the window's pending events: the
+  // offscreen desktop leaves the focus changes of the new window held, and
+  // a held loss of activation would stop the tracer.
+  void Paint() {
+    testhooks::ProcessMessages();
+    TLevelWin* lw = Level();
+    constexpr unsigned kFocusKinds = MessageKindBit(TMessage::Activate) | MessageKindBit(TMessage::SetFocus) |
+                                     MessageKindBit(TMessage::KillFocus);
+    for (TMessage m; PeekWindowMessage(lw, kFocusKinds, &m, true);) {
+    }
+    lw->InvalidateLayers(kItemLayer);
+    TClientDC dc(*lw);
+    lw->PaintView(dc);
+  }
+  // The item layer's pixels in the colour the branches are traced in.
+  std::vector<TPoint> CurvePixels(int item) {
+    TLevelWin* lw = Level();
+    const TColor c = TracerColour(*lw, Win().Item(item).orbits->orbitPen.color);
+    TBitmap* b = lw->Layer(kItemLayer);
+    std::vector<TPoint> out;
+    for (int y = 0; y < lw->ClientHeight; ++y)
+      for (int x = 0; x < lw->ClientWidth; ++x)
+        if (b->GetPixel(x, y) == c) out.push_back(TPoint{x, y});
+    return out;
+  }
+  // Pixel distance from p to the circle of radius r about the origin.
+  double Distance(TPoint p, long double r) {
+    TLevelWin* lw = Level();
+    const long double x = lw->ScreenToWorldX(p.x), y = lw->ScreenToWorldY(p.y);
+    const long double d = std::hypot(x, y);
+    const long double qx = d > 0 ? r * x / d : r, qy = d > 0 ? r * y / d : 0;
+    return std::hypot(static_cast<double>(lw->WorldToScreenXExact(qx) - p.x),
+                      static_cast<double>(lw->WorldToScreenYExact(qy) - p.y));
+  }
+  // Every pixel near one of the circles, every 5 degrees of each circle
+  // near a pixel.
+  void ExpectCircles(const std::vector<TPoint>& pixels, std::vector<long double> radii) {
+    ASSERT_FALSE(pixels.empty());
+    for (TPoint p : pixels) {
+      double best = 1e9;
+      for (long double r : radii) best = std::min(best, Distance(p, r));
+      ASSERT_LE(best, 1.5) << p.x << "," << p.y;
+    }
+    TLevelWin* lw = Level();
+    for (long double r : radii) {
+      for (int deg = 0; deg < 360; deg += 5) {
+        const long double a = deg * 3.14159265358979323846L / 180;
+        const long double px = lw->WorldToScreenXExact(r * std::cos(a)), py = lw->WorldToScreenYExact(r * std::sin(a));
+        bool near = false;
+        for (TPoint p : pixels) near = near || std::hypot(p.x - static_cast<double>(px), p.y - static_cast<double>(py)) <= 2;
+        EXPECT_TRUE(near) << "r " << static_cast<double>(r) << " at " << deg;
+      }
+    }
+  }
+};
+
+TEST_F(LevelPixelTest, AllLevelsShowEveryCircleAndTheCurrentOneItsOwn) {
+  const int i = Paraboloid();
+  Win().Decimals = 4;
+  Fields("0.5", "0.5", "2", "4");
+  Dialog()->CmAutoLevels();
+  Dialog()->CmShowAll();
+  Paint();
+  ExpectCircles(CurvePixels(i), {std::sqrt(0.5L), 1, std::sqrt(1.5L), std::sqrt(2.0L)});
+  EXPECT_EQ(Level()->LevelTolerance, std::exp(42.0L));
+  Fields("0.5", "1.5", "2", "4");
+  Dialog()->CmShowCurrent();
+  EXPECT_NEAR(static_cast<double>(Level()->LevelTolerance), 0.001, 1e-15);
+  Paint();
+  ExpectCircles(CurvePixels(i), {std::sqrt(1.5L)});
+}
+
+TEST_F(LevelPixelTest, ADocumentWithLevelsReadsBackAndWritesTheSameBytes) {
+  const int i = Paraboloid();
+  Fields("0.5", "0.5", "2", "4");
+  Dialog()->CmAutoLevels();
+  Dialog()->CmShowAll();
+  Paint();
+  const std::vector<TPoint> before = CurvePixels(i);
+  Dialog()->CmOk();
+  const std::string first = Path("levels.kv3"), second = Path("again.kv3");
+  TPlot3Win& w = Win();
+  CopyBounded(w.FileData->FileName, first.c_str());
+  w.Named = 1;
+  ASSERT_TRUE(w.SaveDocument());
+  TPlot3Win& r = Make();
+  CopyBounded(r.FileData->FileName, first.c_str());
+  ASSERT_EQ(r.LoadDocument(), 0);
+  ASSERT_EQ(r.Inv->LastUsedIndex, 0);
+  // The reader's boxes are ungrown (as for any 3D document).
+  r.Item(0).boxMin = w.Item(i).boxMin;
+  r.Item(0).boxMax = w.Item(i).boxMax;
+  EXPECT_EQ(CountOrbitRecords(r.Item(0).orbits), 4);
+  CopyBounded(r.FileData->FileName, second.c_str());
+  r.Named = 1;
+  ASSERT_TRUE(r.SaveDocument());
+  auto bytes = [](const std::string& p) {
+    std::FILE* f = std::fopen(p.c_str(), "rb");
+    std::string s;
+    for (int c; f && (c = std::fgetc(f)) != EOF;) s.push_back(static_cast<char>(c));
+    if (f) std::fclose(f);
+    return s;
+  };
+  const std::string a = bytes(first), b = bytes(second);
+  size_t k = 0;
+  while (k < a.size() && k < b.size() && a[k] == b[k]) ++k;
+  EXPECT_TRUE(a == b) << "first difference at " << k << " of " << a.size() << " and " << b.size();
+  r.OpenLevelCurves(0);
+  Fields("0.5", "0.5", "2", "4");
+  Dialog()->CmShowAll();
+  Paint();
+  const std::vector<TPoint> after = CurvePixels(0);
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t k = 0; k < after.size(); ++k) EXPECT_TRUE(after[k].x == before[k].x && after[k].y == before[k].y);
+}
+
+}  // namespace
+
+namespace {
+
+class LevelWindowTest : public LevelTest {};
+
+TEST_F(LevelWindowTest, TheCloseBoxAndFecharHideTheWindowAndItsAngleDialog) {
+  Paraboloid();
+  Fields("0", "1", "2", "3");
+  Dialog()->CmShowCurrent();
+  TLevelWin* lw = Level();
+  ASSERT_NE(lw, nullptr);
+  lw->SetMouseMode(kLevelCursorMode);
+  lw->CmDirectional();
+  ASSERT_TRUE(lw->angleDialog->IsWindowVisible());
+  testhooks::PostClose(lw);
+  testhooks::ProcessMessages();
+  EXPECT_TRUE(lw->GetHandle());
+  EXPECT_FALSE(lw->IsWindowVisible());
+  EXPECT_TRUE(lw->Hidden);
+  EXPECT_FALSE(lw->angleDialog->IsWindowVisible());
+  Dialog()->CmShowCurrent();
+  EXPECT_TRUE(lw->IsWindowVisible());
+  testhooks::SendCommand(lw, 357);
+  EXPECT_FALSE(lw->IsWindowVisible());
+}
+
+TEST_F(LevelWindowTest, BitmapFramesShowTheStoredBranchesWithoutASearch) {
+  const int i = Paraboloid();
+  Fields("1", "1", "2", "2");
+  Dialog()->CmShowCurrent();
+  PlotItem& it = Win().Item(i);
+  it.flag55 = it.flag56 = it.periodicFlag = 1;
+  Level()->DrawBMPFrame();
+  EXPECT_EQ(it.flag55, 0);
+  EXPECT_EQ(it.flag56, 0);
+  EXPECT_EQ(it.periodicFlag, 0);
+  EXPECT_EQ(it.orbits, nullptr);
+}
+
+TEST_F(LevelWindowTest, TheShownAngleDialogTakesTheBarUnits) {
+  Paraboloid();
+  Fields("0", "1", "2", "3");
+  Dialog()->CmShowCurrent();
+  TLevelWin* lw = Level();
+  lw->SetMouseMode(kLevelCursorMode);
+  Win().Tools.BarPositions[0] = 360;
+  Win().Tools.BarPages[0] = 15;
+  Win().PropagateBarUnits();
+  // Hidden: nothing passes.
+  EXPECT_NE(lw->Tools.BarPositions[30], 360);
+  lw->CmDirectional();
+  Win().PropagateBarUnits();
+  EXPECT_EQ(Win().Tools.BarPositions[30], 360);
+  EXPECT_EQ(lw->Tools.BarPositions[30], 360);
+  EXPECT_EQ(lw->Tools.BarPages[30], 15);
+  auto* angle = dynamic_cast<TPctDlg*>(lw->angleDialog);
+  ASSERT_NE(angle, nullptr);
+  EXPECT_EQ(angle->bar->Positions(), 360);
+}
+
+TEST_F(LevelWindowTest, AnIntersectionInAParameterPlaneListsItsSpacePoints) {
+  TPlot3Win& w = Make();
+  // A hand-made 317 whose branches lie in (t, u): trees 0..2 the surface
+  // (t, u, 0.75).
+  const int i = AddItem(ItemKind::Intersection, {});
+  PlotItem& it = w.Item(i);
+  it.derivedOp = 152;
+  FreeTree(it.tree[0]);
+  FreeTree(it.tree[1]);
+  FreeTree(it.tree[2]);
+  it.tree[0] = NewCodeNode(NodeCode::LetterT);
+  it.tree[1] = NewCodeNode(NodeCode::LetterU);
+  it.tree[2] = NewNumberNode(0.75L);
+  NewFlowOrbit(w, i, {0.25L, 0.5L, 0}, 0, 1, 13, 4, -1, 0, 0, 1, 1);
+  auto d = std::make_unique<T3DIvpDlg>(w, "LEVELS", static_cast<int16_t>(i));
+  ASSERT_TRUE(d->Create());
+  d->FillList();
+  ASSERT_EQ(d->lastEntry, 0);
+  const std::string line = d->list->GetString(0);
+  char plain[256];
+  OrbitText(w, *it.orbits, w.Decimals, plain, sizeof plain);
+  EXPECT_NE(line, plain);
+  EXPECT_NE(line.find("0.75"), std::string::npos) << line;
+  // The record keeps (t, u).
+  EXPECT_EQ(it.orbits->startX, 0.25L);
+  EXPECT_EQ(it.orbits->startZ, 0);
+  d->Destroy();
+}
+
+}  // namespace
+
+namespace {
+
+class FailingTreeTest : public PointToolTest {};
+
+TEST_F(FailingTreeTest, APointWhereTheTreesFailHasValueAndGradientZero) {
+  TLevelWin& lw = Tool("sqrt(x)+y");
+  TypePoint(lw, "-1", "0.5", 1);
+  EXPECT_EQ(lw.cursorPoint.x, -1);
+  EXPECT_EQ(lw.cursorPoint.z, 0);
+  EXPECT_EQ(lw.gradient.x, 0);
+  EXPECT_EQ(lw.gradient.y, 0);
+  EXPECT_EQ(lw.directionalDerivative, 0);
+  // Out of the point tool nothing is recomputed.
+  lw.SetMouseMode(kLevelCoordinatesMode);
+  lw.cursor = {1, 0.5L};
+  lw.UpdateCursor();
+  EXPECT_EQ(lw.cursorPoint.x, -1);
+}
+
+}  // namespace
+
+namespace {
+
+std::string FileText(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::string s;
+  for (int c; f && (c = std::fgetc(f)) != EOF;) s.push_back(static_cast<char>(c));
+  if (f) std::fclose(f);
+  return s;
+}
+
+class LevelExportTest : public PointToolTest {};
+
+TEST_F(LevelExportTest, ThePointToolsTextsGoIntoSvgAndEps) {
+  TLevelWin& lw = Tool("xxy-sin(y)");
+  TypePoint(lw, "1.5", "-0.5", 1);
+  lw.CmGradient();
+  lw.CmDirectional();
+  const std::string svg = Path("niveis.svg"), eps = Path("niveis.eps");
+  ASSERT_TRUE(ExportSvgAtWindowSize(lw, svg));
+  const std::string text = FileText(svg);
+  for (const char* part : {"z = ", "grad = [", "teta = ", "derivada = "})
+    EXPECT_NE(text.find(part), std::string::npos) << part;
+  EXPECT_EQ(std::system(("xmllint --noout " + svg).c_str()), 0);
+  EXPECT_EQ(std::system(("rsvg-convert -o " + svg + ".png " + svg).c_str()), 0);
+  ASSERT_TRUE(ExportEpsAtScaleOne(lw, eps));
+  EXPECT_NE(FileText(eps).find("derivada"), std::string::npos);
+  EXPECT_EQ(std::system(("gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=ppmraw -r72 -sOutputFile=" + eps + ".ppm " + eps +
+                         " > /dev/null 2>&1")
+                            .c_str()),
+            0);
 }
 
 }  // namespace
