@@ -191,3 +191,71 @@ TEST_F(Rebuild3DTest, EmptyInventoryChangesNothing) {
 
 }  // namespace
 
+namespace {
+
+class DamagedCameraTest : public Plot3Test {
+ protected:
+  // A document of one curve written with the camera as set by damage.
+  std::string Written(int32_t version, void (*damage)(CameraState&)) {
+    TPlot3Win& w = Make();
+    w.FormatVersion = version;
+    StandardCamera(w);
+    AddItem(ItemKind::SpaceCurve, {{0, "t"}, {1, "2t"}, {2, "0"}, {4, "0;1"}});
+    w.RecomputeItem(w.Inv->LastUsedIndex);
+    damage(w.Camera);
+    const std::string file = Path("camera" + std::to_string(windows.size()) + ".kv3");
+    CopyBounded(w.FileData->FileName, file.c_str());
+    w.Named = 1;
+    EXPECT_TRUE(w.SaveDocument());
+    return file;
+  }
+  // A window holding a surface, asked to load file: the code, the window
+  // checked to be as it was when the load fails.
+  int Load(const std::string& file) {
+    TPlot3Win& back = Make();
+    StandardCamera(back);
+    AddItem(ItemKind::ExplicitSurface, {{2, "xy"}});
+    const CameraState camera = back.Camera;
+    CopyBounded(back.FileData->FileName, file.c_str());
+    const int code = back.LoadDocument();
+    if (code != 0) {
+      EXPECT_EQ(back.Inv->LastUsedIndex, 0);
+      EXPECT_EQ(back.Item(0).kind, ItemKind::ExplicitSurface);
+      EXPECT_EQ(back.Camera.boxMin, camera.boxMin);
+      EXPECT_EQ(back.Camera.boxMax, camera.boxMax);
+      EXPECT_EQ(back.Camera.observer, camera.observer);
+    }
+    return code;
+  }
+};
+
+TEST_F(DamagedCameraTest, AnUnusableObserverOrStoredBoxIsRefused) {
+  struct Row {
+    const char* name;
+    int32_t version;
+    void (*damage)(CameraState&);
+    int code;
+  } const table[] = {
+      {"sound", 55, [](CameraState&) {}, 0},
+      {"nan observer", 55, [](CameraState& c) { c.observer.y = std::nanl(""); }, 6},
+      {"infinite observer", 55, [](CameraState& c) { c.observer.z = INFINITY; }, 6},
+      {"flat box", 55, [](CameraState& c) { c.boxMin.x = c.boxMax.x = 1; }, 6},
+      {"reversed box", 55, [](CameraState& c) { c.boxMin.z = 3; }, 6},
+      {"nan box", 55, [](CameraState& c) { c.boxMax.y = std::nanl(""); }, 6},
+  };
+  for (const Row& row : table) {
+    SCOPED_TRACE(row.name);
+    const std::string file = Written(row.version, row.damage);
+    EXPECT_EQ(Load(file), row.code);
+  }
+  // Before the box was kept, a zero box is not read for the view; the
+  // observer still is.
+  TPlot3Win& w = Make();
+  w.Camera.boxMin = w.Camera.boxMax = {0, 0, 0};
+  EXPECT_TRUE(w.ReadBodyUsable(11));
+  EXPECT_FALSE(w.ReadBodyUsable(12));
+  w.Camera.observer.x = std::nanl("");
+  EXPECT_FALSE(w.ReadBodyUsable(11));
+}
+
+}  // namespace
