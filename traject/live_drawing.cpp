@@ -9,6 +9,9 @@
 #include "traject/recursive_sequences.h"
 #include "traject/xdot_equations.h"
 
+LiveWhileClicked::LiveWhileClicked(TPlotWin& w, bool slow) : w_(w) { w_.Trajectory.LiveDrawing = slow ? 1 : 0; }
+LiveWhileClicked::~LiveWhileClicked() { w_.Trajectory.LiveDrawing = 0; }
+
 namespace {
 
 // The colour-table entry of new trajectories.

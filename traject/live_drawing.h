@@ -7,6 +7,19 @@
 class TPlotWin;
 struct OrbitRecord;
 
+// The window's live-drawing flag holds slow while a click adds its
+// trajectory and is clear however the click ends.
+class LiveWhileClicked {
+ public:
+  LiveWhileClicked(TPlotWin& w, bool slow);
+  ~LiveWhileClicked();
+  LiveWhileClicked(const LiveWhileClicked&) = delete;
+  LiveWhileClicked& operator=(const LiveWhileClicked&) = delete;
+
+ private:
+  TPlotWin& w_;
+};
+
 // An existing record traced again into the item layer.
 int DrawOrbitLive(TPlotWin& win, int itemIndex, OrbitRecord& rec);
 // A new flow record of the item's first three formulas from start.

@@ -86,18 +86,6 @@ void Run(TPlotCWin& w, MouseAction MouseRow::*button, unsigned keys, const TPoin
   if (row && row->*button) (row->*button)(w, keys, point);
 }
 
-// The live flag holds slow while a click adds its trajectory and is clear
-// however the click ends.
-class LiveWhileClicked {
- public:
-  LiveWhileClicked(TPlotWin& w, bool slow) : w_(w) { w_.Trajectory.LiveDrawing = slow ? 1 : 0; }
-  ~LiveWhileClicked() { w_.Trajectory.LiveDrawing = 0; }
-  LiveWhileClicked(const LiveWhileClicked&) = delete;
-  LiveWhileClicked& operator=(const LiveWhileClicked&) = delete;
-
- private:
-  TPlotWin& w_;
-};
 
 }  // namespace
 

@@ -21,19 +21,6 @@ constexpr int kRayEntry = 3;
 // Farther than any root: exp(42).
 const long double kHuge = std::exp(42.0L);
 
-// The trajectory-animation flag holds animated while a click adds its
-// trajectory and is clear however the click ends.
-class AnimatedWhileClicked {
- public:
-  AnimatedWhileClicked(TPlotWin& w, bool animated) : w_(w) { w_.Trajectory.LiveDrawing = animated ? 1 : 0; }
-  ~AnimatedWhileClicked() { w_.Trajectory.LiveDrawing = 0; }
-  AnimatedWhileClicked(const AnimatedWhileClicked&) = delete;
-  AnimatedWhileClicked& operator=(const AnimatedWhileClicked&) = delete;
-
- private:
-  TPlotWin& w_;
-};
-
 long double Component(const LdVec3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 
 // The component of R the ray parameters are read from: the largest, so a
@@ -115,7 +102,7 @@ int TPlotRWin::TrajectoryFromClick(const TPoint& pixel, bool animated) {
   if (picked != 0) return picked;
   auto* d = dynamic_cast<TIvp10Dlg*>(Tool(ToolDialog::Ivp10));
   if (!d) return kNothingPicked;
-  AnimatedWhileClicked flag(*this, animated);
+  LiveWhileClicked flag(*this, animated);
   // A refused delay keeps the one before.
   if (animated) d->ReadDelay();
   AddFlowOrbitLive(*this, k, start, 0, d->ReadDirection(), kUnlimitedDuration, d->ReadLineWidth());

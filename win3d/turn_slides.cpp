@@ -86,8 +86,9 @@ void TPlotRWin::PlayTurnSlides(TDC& dc) {
     TurnCamera camera(*this);
     BusyWhileTurning busy(*this);
     Camera.turnStep = kTwoPi / n;
+    // No mouse grab: the input queue holds the clicks until the show ends,
+    // and a grab would hide the close box from the window manager.
     SetFocus();
-    SetCapture();
     TMemoryDC frame(dc);
     frame.SetBkColor(BackgroundColor());
     int last = -1;
@@ -105,7 +106,6 @@ void TPlotRWin::PlayTurnSlides(TDC& dc) {
     ShowAnimationStatus(kSteeringStatus, 0, 0);
     PlayAnimationFrames(dc, frame, frames, last, false, Tools.IvpDelay, true);
     UpdateCaption(false, nullptr);
-    ReleaseCapture();
     frames.clear();
   }
   InvalidateLayers(kTopLayer);

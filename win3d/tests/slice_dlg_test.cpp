@@ -291,3 +291,24 @@ TEST_F(SlicerTest, ARangeWithoutWidthPutsTheBarsAtZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// The top layer carries the labels of the window, with or without the
+// slicer.
+TEST_F(SlicerTest, EquationLabelsOnTheTopLayer) {
+  Make();
+  surface = Explicit("xy", -1, 1);
+  TPlot3Win& w = Win();
+  AddItemLabel(&w);
+  TextLabel* label = LastTextLabel(w.EquationLabelList, true);
+  ASSERT_NE(label, nullptr);
+  label->shown = 0;
+  PaintTop();
+  EXPECT_TRUE(*w.Layer(kTopLayer) == *w.Layer(kItemLayer));
+  label->shown = 1;
+  PaintTop();
+  EXPECT_FALSE(*w.Layer(kTopLayer) == *w.Layer(kItemLayer));
+}
+
+}  // namespace
