@@ -293,6 +293,9 @@ class TPlotRWin : public TPlotQWin {
   void CmSlicer();
   void OpenTraceDialog() override;
   int PaintOverlays(TDC& dc) override;
+  // The level window's point with its level curve over the top layer, in
+  // cursor mode (tool_overlays.cpp).
+  void DrawWindowOverlay(TDC& dc) override;
 
   // ---- command enablers (plot_r_win.cpp) -----------------------------------------------
   // The rule of the command's enabler; the menu greys a command without a
