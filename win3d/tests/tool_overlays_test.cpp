@@ -1,6 +1,7 @@
 // The marks of the 3D window's tool dialogs on its top layer, and the level
 // window's point with its level curve over the 3D view.
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "services/trace_dlg.h"
 #include "win3d/level_dlg.h"
 #include "win3d/level_win.h"
+#include "win2d/tests/picture_exports.h"
 #include "win3d/tests/plot3_test_fixture.h"
 
 namespace {
@@ -125,6 +127,54 @@ TEST_F(ToolOverlayTest, BothVelocitiesStartWhereTheyShould) {
   const TPoint bp = Pixel(b);
   EXPECT_EQ(Win().Layer(kTopLayer)->GetPixel(bp.x, bp.y), Colour(5));
   EXPECT_EQ(Win().Layer(kTopLayer)->GetPixel(bp.x + 2, bp.y), Colour(5));
+}
+
+TEST_F(ToolOverlayTest, InSvgTheBaseDotIsAFilledCircleOfRadiusThree) {
+  testhooks::DialogDriver d = Helix();
+  Enter(d, "2");
+  d.Click(271);
+  Enter(d, "1");
+  TPlot3Win& w = Win();
+  const std::string svg = Path("traco.svg");
+  ASSERT_TRUE(ExportSvgAtWindowSize(w, svg));
+  const std::string text = ReadWholeFile(svg);
+  const TPoint b = Pixel(trace->State().BasePoint);
+  char dot[160];
+  std::snprintf(dot, sizeof dot, "<ellipse cx=\"%d\" cy=\"%d\" rx=\"3\" ry=\"3\"", b.x, b.y);
+  EXPECT_NE(text.find(dot), std::string::npos) << dot;
+  const std::string log = dir + "/run.log";
+  EXPECT_EQ(RunInFolder(dir, "xmllint --noout --nonet traco.svg"), 0) << ReadWholeFile(log);
+}
+
+TEST_F(ToolOverlayTest, WhilePrintingThePlusTakesThePrintersExtraWidth) {
+  testhooks::DialogDriver d = Helix();
+  Enter(d, "1");
+  TPlot3Win& w = Win();
+  const TPoint px = Pixel(trace->State().Point);
+  const TColor mark = Colour(1);
+  // The run of mark pixels across the left arm, 5 pixels out.
+  auto across = [&](const TBitmap& b) {
+    int n = 0;
+    for (int y = px.y - 4; y <= px.y + 4; ++y) n += b.GetPixel(px.x - 5, y) == mark;
+    return n;
+  };
+  struct Row {
+    uint8_t printing;
+    int16_t extra;
+    int width;
+  } const table[] = {{0, 2, 1}, {1, 0, 1}, {1, 2, 2}};
+  for (const Row& row : table) {
+    SCOPED_TRACE(row.extra);
+    TBitmap b(kWidth, kHeight);
+    TMemoryDC dc(b);
+    dc.FillRect(TRect{0, 0, kWidth, kHeight}, TBrush(RGB(255, 255, 255)));
+    w.Printing = row.printing;
+    w.PrinterPenExtra = row.extra;
+    w.PaintOverlays(dc);
+    w.Printing = 0;
+    w.PrinterPenExtra = 0;
+    EXPECT_EQ(across(b), row.width);
+  }
 }
 
 class LevelOverlayTest : public Plot3Test {
