@@ -267,6 +267,7 @@ class TPlotRWin : public TPlotQWin {
   // Command 832 through the base's handler; command 833.
   void OpenLineIntegral() override;
   void CmSurfaceIntegral();
+
   // ---- the mouse and picking (picking.cpp) ---------------------------------------------
   void EvLButtonDown(unsigned keys, const TPoint& point) override;
   void EvRButtonDown(unsigned keys, const TPoint& point) override;

@@ -52,7 +52,8 @@ TEST_F(Plot3WinTest, EightMenusAndThePolarIntegralBelowTheDoubleIntegral) {
   ASSERT_TRUE(w.AddItem(ItemKind::CylindricalSurface, 0, 1));
   EXPECT_TRUE(w.CommandEnabled(777));
   EXPECT_TRUE(testhooks::GetMenuItemState(&w, 777).enabled);
-  // The slicer, the trace and the new-item commands have their handlers: their rules show.
+  // The slicer, the trace and the new-item commands have their handlers:
+  // their rules show.
   EXPECT_TRUE(testhooks::GetMenuItemState(&w, 766).enabled);
   EXPECT_TRUE(testhooks::GetMenuItemState(&w, 1001).enabled);
   EXPECT_FALSE(testhooks::GetMenuItemState(&w, 708).enabled);

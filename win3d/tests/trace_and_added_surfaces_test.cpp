@@ -41,6 +41,23 @@ TEST_F(TraceAndSurfacesTest, TraceDialogListsSpaceAndIntrinsicCurvesOnly) {
   EXPECT_TRUE(testhooks::OpenDialogs("TRACE").empty());
 }
 
+// The dialog lists intrinsic curves, so one of them alone keeps it.
+TEST_F(TraceAndSurfacesTest, AnIntrinsicCurveAloneKeepsTheTraceDialog) {
+  TPlot3Win& w = Make();
+  StandardCamera(w);
+  AddItem(ItemKind::SpaceIntrinsic, {{0, "1"}, {1, "0.5"}}, 0, 5);
+  ASSERT_TRUE(testhooks::SendCommand(&w, 708));
+  TDlg* d = w.TraceDialog;
+  ASSERT_NE(d, nullptr);
+  AddItem(ItemKind::SpacePoint, {{0, "1"}, {1, "1"}, {2, "1"}});
+  w.RefreshToolDialogs(false);
+  EXPECT_EQ(w.TraceDialog, d);
+  // Without curves it goes.
+  w.Item(0).kind = ItemKind::SpacePoint;
+  w.RefreshToolDialogs(false);
+  EXPECT_EQ(w.TraceDialog, nullptr);
+}
+
 TEST_F(TraceAndSurfacesTest, ATallFaceKeepsItsHeightAndAFullInventoryTakesNone) {
   TPlot3Win& w = Make();
   // A face 1 x 1 x 20: as a family its box is not cut to the aspect limit.
