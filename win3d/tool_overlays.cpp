@@ -3,6 +3,8 @@
 // Frenet frame, the trajectory-trace dialog's point and velocity.
 #include "win3d/tool_overlays.h"
 
+#include <cmath>
+
 #include "items/orbit_record.h"
 #include "platform/dc.h"
 #include "services/point_items.h"
@@ -65,6 +67,8 @@ PenSpec VectorPen(TPlotRWin& w, int16_t colourIndex, int16_t style = 0) {
 }
 
 void Arrow(TPlotRWin& w, TDC& dc, LdVec3 s, LdVec3 v, PenSpec pen) {
+  // A vector that failed to evaluate would be drawn to the window's corner.
+  if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return;
   w.DrawWorldSegment(dc, Projected(w, s), Projected(w, s + v), 2 * w.ArrowLen, pen, true, kLineAndHead);
 }
 

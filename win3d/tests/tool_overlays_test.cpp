@@ -10,6 +10,7 @@
 #include "platform/keys.h"
 #include "services/overlay_pens.h"
 #include "services/trace_dlg.h"
+#include "win3d/intersection_dlgs.h"
 #include "win3d/level_dlg.h"
 #include "win3d/level_win.h"
 #include "win2d/tests/picture_exports.h"
@@ -175,6 +176,48 @@ TEST_F(ToolOverlayTest, WhilePrintingThePlusTakesThePrintersExtraWidth) {
     w.PrinterPenExtra = 0;
     EXPECT_EQ(across(b), row.width);
   }
+}
+
+TEST_F(ToolOverlayTest, AFrenetFrameWhereTheCurveStopsDrawsNoHeads) {
+  TPlot3Win& w = Make();
+  StandardCamera(w);
+  w.FitViewToBox();
+  // (1 + tt, 1 + tt, 1 + tt) stands still at t = 0.
+  AddItem(ItemKind::SpaceCurve, {{0, "1+tt"}, {1, "1+tt"}, {2, "1+tt"}, {4, "-0.5;0.5"}}, -0.5, 0.5);
+  ASSERT_TRUE(testhooks::SendCommand(&w, 708));
+  trace = w.TraceDialog;
+  testhooks::DialogDriver d(trace);
+  Enter(d, "0");
+  d.Click(274);
+  ASSERT_TRUE(trace->FrenetShown());
+  ASSERT_EQ(trace->State().Velocity, (LdVec3{0, 0, 0}));
+  PaintTop();
+  // The plus alone: T and B are zero, N has no length or no value there.
+  const TPoint px = Pixel(trace->State().Point);
+  for (const TPoint& q : Changed()) {
+    EXPECT_LE(std::abs(q.x - px.x), 7) << q.x << "," << q.y;
+    EXPECT_LE(std::abs(q.y - px.y), 7) << q.x << "," << q.y;
+  }
+}
+
+TEST_F(ToolOverlayTest, TheCurveSurfaceDialogsPointGetsAPlusWhileShown) {
+  TPlot3Win& w = Make();
+  StandardCamera(w);
+  w.FitViewToBox();
+  AddItem(ItemKind::ExplicitSurface, {{2, "1"}}, 0, 2);
+  AddItem(ItemKind::SpaceCurve, {{0, "t"}, {1, "t"}, {2, "t"}, {4, "0;2"}}, 0, 2);
+  ASSERT_TRUE(testhooks::SendCommand(&w, 710));
+  auto* cs = dynamic_cast<TIntCSDlg*>(w.CurveSurfaceDialog);
+  ASSERT_NE(cs, nullptr);
+  cs->found = true;
+  cs->point[0] = cs->point[1] = cs->point[2] = 1.5L;
+  PaintTop();
+  const TPoint px = Pixel({1.5L, 1.5L, 1.5L});
+  EXPECT_EQ(Win().Layer(kTopLayer)->GetPixel(px.x - 7, px.y), Colour(1));
+  EXPECT_EQ(Win().Layer(kTopLayer)->GetPixel(px.x, px.y + 6), Colour(1));
+  cs->HideDialog();
+  PaintTop();
+  EXPECT_TRUE(Changed().empty());
 }
 
 class LevelOverlayTest : public Plot3Test {
