@@ -1,5 +1,6 @@
 // The marks of the 3D window's tool dialogs on its top layer, and the level
 // window's point with its level curve over the 3D view.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,8 @@
 
 #include "platform/input_test_hooks.h"
 #include "platform/keys.h"
+#include "platform/test_hooks.h"
+#include "items/orbit_record.h"
 #include "services/overlay_pens.h"
 #include "services/trace_dlg.h"
 #include "win3d/intersection_dlgs.h"
@@ -285,6 +288,41 @@ TEST_F(LevelOverlayTest, TheBoxReachesZeroOnlyWhileTheCurveIsDrawn) {
     w.DrawWindowOverlay(dc);
   }
   EXPECT_TRUE(untouched == blank);
+}
+
+
+// The most temporary records the surface held at once while the overlay
+// traced through the point.
+int TemporaryRecords(TPlot3Win& w, int surface, int width, int height) {
+  {
+    TClientDC paint(w);
+    w.PaintView(paint);
+  }
+  OrbitRecord* const head = w.Item(surface).orbits;
+  int most = 0;
+  testhooks::SetPollHook([&] {
+    int n = 0;
+    for (OrbitRecord* r = w.Item(surface).orbits; r && r != head; r = r->next) ++n;
+    most = std::max(most, n);
+  });
+  TBitmap shown(width, height);
+  {
+    TMemoryDC dc(shown);
+    w.DrawWindowOverlay(dc);
+  }
+  testhooks::SetPollHook(nullptr);
+  EXPECT_EQ(w.Item(surface).orbits, head);
+  return most;
+}
+
+TEST_F(LevelOverlayTest, AClosedLevelCurveIsTracedOnce) {
+  ASSERT_NE(CursorMode("xx+yy+3"), nullptr);
+  EXPECT_EQ(TemporaryRecords(Win(), surface, kWidth, kHeight), 1);
+}
+
+TEST_F(LevelOverlayTest, AnOpenLevelCurveIsTracedBothWays) {
+  ASSERT_NE(CursorMode("x+y+3"), nullptr);
+  EXPECT_EQ(TemporaryRecords(Win(), surface, kWidth, kHeight), 2);
 }
 
 }  // namespace
