@@ -179,6 +179,28 @@ TEST_F(Rebuild3DTest, ACurveBoxFollowsTheIntervalOfTheNewParameter) {
   EXPECT_NEAR(it.boxMax.y, 0.6L, 1e-15L);
 }
 
+TEST_F(Rebuild3DTest, ALoadedDocumentKeepsItsBoxWithItemsOutsideIt) {
+  TPlot3Win& w = Make();
+  const int s = Surface("10+xx", -5, 5, 6);
+  const int imp = AddItem(ItemKind::ImplicitSurface, {{3, "xx+yy+zz-4"}});
+  w.Camera.boxMin = {-1, -3, 0};
+  w.Camera.boxMax = {1, 1, 1};
+  w.Camera.observer = {9, 7, 5};
+  w.FileFormatVersion = 55;
+  w.Item(s).meshPoints[0].z = 0;
+  w.AfterLoad();
+  EXPECT_EQ(w.Camera.boxMin, (LdVec3{-1, -3, 0}));
+  EXPECT_EQ(w.Camera.boxMax, (LdVec3{1, 1, 1}));
+  EXPECT_EQ(w.Camera.boxCentre, (LdVec3{0, -1, 0.5L}));
+  EXPECT_EQ(w.Camera.boxScale, (LdVec3{0.5L, 0.25L, 1}));
+  EXPECT_NEAR(w.Camera.rayStep, 0.006L, 1e-18L);
+  const LdVec3 f{4.5L, 2, 4.5L};
+  EXPECT_EQ(w.Camera.boxObserver, f);
+  // The surface's mesh was made; the implicit one has none to make.
+  EXPECT_NEAR(w.Item(s).meshPoints[0].z, 35, 1e-15L);
+  EXPECT_EQ(w.Item(imp).meshPoints, nullptr);
+}
+
 TEST_F(Rebuild3DTest, EmptyInventoryChangesNothing) {
   TPlot3Win& w = Make();
   StandardCamera(w);
