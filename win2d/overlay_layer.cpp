@@ -9,6 +9,7 @@
 #include "items/sketch.h"
 #include "services/centroid_dlg.h"
 #include "services/darts.h"
+#include "services/overlay_pens.h"
 #include "services/trace_dlg.h"
 #include "services/trace_traj_dlg.h"
 #include "shell/constants.h"
@@ -32,11 +33,6 @@ constexpr int kTangentRole = 4;
 constexpr int kSecantRole = 5;
 constexpr int kEquationLabelFont = 2;
 
-// A colour-table entry as the overlay draws it: black on a printer without
-// colour, and never in the background's colour.
-int16_t MarkColourIndex(const TPlotCWin& w, int16_t index) {
-  return static_cast<int16_t>(w.Monochrome ? 0 : w.VisibleColorIndex(w.EffectiveColorIndex(index)));
-}
 
 bool Shown(const TDlg* d) { return d && d->GetHandle() && !d->DialogHidden; }
 
@@ -95,7 +91,7 @@ int TPlotCWin::PaintOverlays(TDC& dc) {
   // The markers of the tool dialogs' results.
   const int16_t markIndex = ColourIndexTable[kMarkRole];
   // As on the screen: a mark in the background's colour would not show.
-  const ColorRef markColour = PaletteColor(MarkColourIndex(*this, markIndex));
+  const ColorRef markColour = PaletteColor(OverlayColourIndex(*this, markIndex));
   const TPen savedPen = dc.GetPen();
   dc.SelectObject(MakePen(PenSpec{markIndex, 1, 0}));
   // epsAlways: into EPS also when out of view.
@@ -179,12 +175,9 @@ void TPlotCWin::DrawTraceDemo(TDC& dc, int mode) {
   const bool secant = TraceDialog->SecantShown();
   if (mode == 1 && (secant ? !s.BaseVelocityValid : !s.VelocityValid)) return;
   const int w = TraceDotSize(*this, dc);
-  const int16_t colour = MarkColourIndex(*this, ColourIndexTable[mode == 1 ? kTangentRole : kSecantRole]);
+  const int16_t colour = OverlayColourIndex(*this, ColourIndexTable[mode == 1 ? kTangentRole : kSecantRole]);
   const PenSpec pen{colour, static_cast<int16_t>(TracePenWidth(*this)), 0};
-  const TPen savedPen = dc.GetPen();
-  const TBrush savedBrush = dc.GetBrush();
-  dc.SelectObject(MakePen(pen));
-  dc.SelectObject(TBrush(EffectiveColor(colour)));
+  OverlayPens pens(*this, dc, pen, EffectiveColor(colour));
 
   const LdVec2 P{s.Point.x, s.Point.y}, B{s.BasePoint.x, s.BasePoint.y};
   const bool graph = s.Graph != 0;
@@ -227,8 +220,6 @@ void TPlotCWin::DrawTraceDemo(TDC& dc, int mode) {
     AngleRangeOfRect(ViewBox, C, &a0, &a1);
     DrawArcChords(dc, C, r, a0, a1, 50);
   }
-  dc.SelectObject(savedBrush);
-  dc.SelectObject(savedPen);
 }
 
 void TPlotCWin::DrawArcChords(TDC& dc, LdVec2 centre, long double r, long double a0, long double a1, int n) {
@@ -250,16 +241,11 @@ void TPlotCWin::DrawTrajectoryTrace(TDC& dc) {
   const int w = TraceDotSize(*this, dc);
   const PenSpec pen{static_cast<int16_t>(Monochrome ? 0 : rec->orbitPen.color),
                     static_cast<int16_t>(TracePenWidth(*this)), rec->orbitPen.style};
-  const int16_t dot = MarkColourIndex(*this, rec->orbitPen.color);
-  const TPen savedPen = dc.GetPen();
-  const TBrush savedBrush = dc.GetBrush();
-  dc.SelectObject(MakePen(pen));
-  dc.SelectObject(TBrush(PaletteColor(dot)));
+  const int16_t dot = OverlayColourIndex(*this, rec->orbitPen.color);
+  OverlayPens pens(*this, dc, pen, PaletteColor(dot));
   const LdVec2 P{s.Point.x, s.Point.y};
   const LdVec2 tip = P + LdVec2{s.DrawnVector.x, s.DrawnVector.y};
   TraceDot(*this, dc, P, w, dot, pen, true);
   TraceLine(*this, dc, P, tip, pen);
   if (IsInView(tip)) DrawWorldSegment(dc, P, tip, 2 * ArrowLen, pen, false, 3);
-  dc.SelectObject(savedBrush);
-  dc.SelectObject(savedPen);
 }

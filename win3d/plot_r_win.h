@@ -160,6 +160,9 @@ class TPlotRWin : public TPlotQWin {
   void ItemEdited(int16_t item, bool recompute) override;
   void ReevaluateAllRanges() override;
   void AfterLoad() override;
+  // A document whose observer, or from the version that keeps the box,
+  // whose box is not usable would make every projection fail.
+  bool ReadBodyUsable(int32_t version) const override;
 
   // ---- inventory upkeep (inventory_hooks.cpp) -----------------------------------------
   // The open tool dialogs re-read the inventory; quiet asks only the
@@ -248,6 +251,9 @@ class TPlotRWin : public TPlotQWin {
   // intersection_openers.cpp, flow_integral_openers.cpp) -------------------------------
   // Rebuilds the derived items that follow item index (all when negative).
   void RebuildDerivedItem(int index) override;
+  // One item rebuilt by its derived-op code; a code without a builder
+  // leaves it as it is (derived_rebuild_3d.cpp).
+  virtual void RebuildByDerivedOp(int16_t index);
   // Command 787: the pair chosen, its item found or made, its dialog opened.
   void CmSurfaceIntersection();
   // Command 710: the curve-surface dialog shown, and the next point sought.
@@ -290,6 +296,9 @@ class TPlotRWin : public TPlotQWin {
   void CmSlicer();
   void OpenTraceDialog() override;
   int PaintOverlays(TDC& dc) override;
+  // The level window's point with its level curve over the top layer, in
+  // cursor mode (tool_overlays.cpp).
+  void DrawWindowOverlay(TDC& dc) override;
 
   // ---- command enablers (plot_r_win.cpp) -----------------------------------------------
   // The rule of the command's enabler; the menu greys a command without a

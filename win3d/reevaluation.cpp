@@ -16,8 +16,10 @@ constexpr int32_t kStoredBoxVersion = 12;
 }  // namespace
 
 void TPlotRWin::ReevaluateAllRanges() {
-  for (int i = 0; i <= Inv->LastUsedIndex; ++i) ComputeItemGeometry(i);
+  // Ranges first: a box made before them would follow the interval of the
+  // previous parameter value.
   TPlotQWin::ReevaluateAllRanges();
+  for (int i = 0; i <= Inv->LastUsedIndex; ++i) ComputeItemGeometry(i);
 }
 
 void TPlotRWin::AfterLoad() {
@@ -35,6 +37,15 @@ void TPlotRWin::AfterLoad() {
   Camera.boxObserver = Camera.observer;
   NormalizeBoxPoint(Camera.boxObserver);
   ComputeViewDirection();
+}
+
+bool TPlotRWin::ReadBodyUsable(int32_t version) const {
+  auto finite = [](const LdVec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); };
+  if (!finite(Camera.observer)) return false;
+  if (version < kStoredBoxVersion) return true;
+  const LdVec3& lo = Camera.boxMin;
+  const LdVec3& hi = Camera.boxMax;
+  return finite(lo) && finite(hi) && hi.x > lo.x && hi.y > lo.y && hi.z > lo.z;
 }
 
 bool TPlotRWin::AddParametricSurface(const char* x, const char* y, const char* z, const long double ranges[4],

@@ -5,6 +5,7 @@
 #include "services/trace_dlg.h"
 #include "win3d/plot_r_win.h"
 #include "win3d/slice_dlg.h"
+#include "win3d/tool_overlays.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ void TPlotRWin::OpenTraceDialog() {
 
 int TPlotRWin::PaintOverlays(TDC& dc) {
   if (Shown(SliceDialog)) DrawSliceOverlay(*this, dc);
+  DrawToolMarks(*this, dc);
   DrawTextLabels(dc, MouseTextList, false, false, kLabelBackgroundSlot, -1);
   DrawTextLabels(dc, EvalTextList, false, true, kLabelBackgroundSlot, -1);
   DrawTextLabels(dc, EquationLabelList, false, false, kLabelBackgroundSlot, OverlayFlag ? kEquationLabelFont : -1);

@@ -224,12 +224,6 @@ void BuildSurfaceIntersection(TPlotRWin& w, int index) {
   MinVec3(a.boxMax, b.boxMax, it.boxMax);
 }
 
-void TPlotRWin::RebuildDerivedItem(int index) {
-  ForEachDerivedItemToRebuild(*this, index, [this](int j) {
-    if (IsSurfaceIntersectionOp(Item(j).derivedOp)) BuildSurfaceIntersection(*this, j);
-  });
-}
-
 void TPlotRWin::CmSurfaceIntersection() {
   int16_t pair[3] = {-1, -1, 0};
   TSurfSelDlg dlg(*this, "EQUA317", pair);
