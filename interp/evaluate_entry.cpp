@@ -76,9 +76,10 @@ bool EvaluateTreeAtComplex(Interpreter& in, ExprNode* tree, int i, Complex v, Co
 
 int EvaluateTriple(Interpreter& in, long double xyz[3], ExprNode* node) {
   if (!node || node->code != NodeCode::ItemMarker223) return 1;
+  long double v[3];
   for (int k = 0; k < 3; ++k)
-    if (!node->child[k] || !EvaluateTree(in, node->child[k])) return 1;
-  for (int k = 0; k < 3; ++k) xyz[k] = node->child[k]->value.re;
+    if (!node->child[k] || !EvaluateValue(in, node->child[k], &v[k])) return 1;
+  for (int k = 0; k < 3; ++k) xyz[k] = v[k];
   return 0;
 }
 

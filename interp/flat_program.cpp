@@ -23,8 +23,6 @@ namespace {
 // ordinary size, and the building recurses.
 constexpr long long kMaxNodes = 4096;
 
-bool g_programsUsed = true;
-
 }  // namespace
 
 struct FlatContext {
@@ -387,21 +385,19 @@ void FlatProgram::Build(Interpreter& in, ExprNode* tree) {
   }
 }
 
-bool FlatProgram::IsCurrentFor(const Interpreter& in, const ExprNode* tree) const {
-  return IsMadeFrom(in, tree) && madeAt_ == TreeChangeCount();
-}
-
 int FlatProgram::WalkedSubtrees() const {
   return static_cast<int>(std::count_if(steps_.begin(), steps_.end(), [](const Step& s) { return s.run == RunWalk; }));
 }
 
 bool FlatProgram::Run(Interpreter& in, long double* re) {
   if (steps_.empty() || IsComplexMode(in)) return EvaluateTreeReal(in, tree_, re);
-  for (const int i : letters_)
-    if (!IsPositiveZero(in.VariableTable[i].im)) return EvaluateTreeReal(in, tree_, re);
+  for (const int l : letters_)
+    if (!IsPositiveZero(in.VariableTable[l].im)) return EvaluateTreeReal(in, tree_, re);
   FlatContext c{&in, 0};
   const Step* root = &steps_.back();
+  ++running_;
   const long double v = root->run(root, c);
+  --running_;
   // What the walk leaves in the root: the value, and the imaginary part a
   // sum carried (+0 on failure, where the path clears the node).
   const bool ok = c.failures == 0;
@@ -411,31 +407,36 @@ bool FlatProgram::Run(Interpreter& in, long double* re) {
   return ok;
 }
 
-FlatProgram& FlatProgramCache::For(Interpreter& in, ExprNode* tree) {
-  if (programs_[last_].IsCurrentFor(in, tree)) return programs_[last_];
-  for (int i = 0; i < kEntries; ++i) {
-    if (programs_[i].IsCurrentFor(in, tree)) {
-      last_ = i;
-      return programs_[i];
-    }
-  }
-  // The tree's own entry when it went stale, else the next in turn.
+FlatProgram* FlatProgramCache::For(Interpreter& in, ExprNode* tree) {
+  if (programs_[last_].IsCurrentFor(in, tree)) return &programs_[last_];
   int e = -1;
   for (int i = 0; i < kEntries && e < 0; ++i)
     if (programs_[i].IsMadeFrom(in, tree)) e = i;
-  if (e < 0) {
-    e = next_;
-    next_ = (next_ + 1) % kEntries;
+  if (e >= 0 && programs_[e].IsCurrentFor(in, tree)) {
+    last_ = e;
+    return &programs_[e];
+  }
+  // The tree's own entry when it went stale, else the next in turn that is
+  // not running.
+  if (e < 0 || programs_[e].IsRunning()) {
+    e = -1;
+    for (int n = 0; n < kEntries && e < 0; ++n) {
+      const int i = (next_ + n) % kEntries;
+      if (!programs_[i].IsRunning()) e = i;
+    }
+    if (e < 0) return nullptr;
+    next_ = (e + 1) % kEntries;
   }
   programs_[e].Build(in, tree);
   last_ = e;
-  return programs_[e];
+  return &programs_[e];
 }
 
-bool EvaluateValue(Interpreter& in, ExprNode* tree, long double* re) {
-  if (!tree || IsComplexMode(in) || !g_programsUsed) return EvaluateTreeReal(in, tree, re);
+bool EvaluateValueThroughCache(Interpreter& in, ExprNode* tree, long double* re) {
+  if (!tree || IsComplexMode(in) || !flatprograms::used) return EvaluateTreeReal(in, tree, re);
   if (!in.Programs) in.Programs = std::make_unique<FlatProgramCache>();
-  return in.Programs->For(in, tree).Run(in, re);
+  FlatProgram* program = in.Programs->For(in, tree);
+  return program ? program->Run(in, re) : EvaluateTreeReal(in, tree, re);
 }
 
-void SetFlatProgramsUsed(bool used) { g_programsUsed = used; }
+void SetFlatProgramsUsed(bool used) { flatprograms::used = used; }

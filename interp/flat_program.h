@@ -24,8 +24,8 @@
 #include <cstdint>
 #include <vector>
 
-class Interpreter;
-struct ExprNode;
+#include "interp/expr_node.h"
+#include "interp/interpreter.h"
 
 struct FlatContext;
 
@@ -58,13 +58,18 @@ class FlatProgram {
   void Build(Interpreter& in, ExprNode* tree);
   bool IsMadeFrom(const Interpreter& in, const ExprNode* tree) const { return tree == tree_ && &in == owner_; }
   // Made from tree, and no tree changed since.
-  bool IsCurrentFor(const Interpreter& in, const ExprNode* tree) const;
+  bool IsCurrentFor(const Interpreter& in, const ExprNode* tree) const {
+    return IsMadeFrom(in, tree) && madeAt_ == TreeChangeCount();
+  }
   // EvaluateTreeReal(in, tree, re) for the tree it was made from.
   bool Run(Interpreter& in, long double* re);
   // False: Run walks the whole tree.
   bool Covers() const { return !steps_.empty(); }
   // The nodes walked for the program (0 when it covers the whole tree).
   int WalkedSubtrees() const;
+  // Running: a walked subtree may evaluate other trees by value (integrals,
+  // root searches), and a running program must not be remade under them.
+  bool IsRunning() const { return running_ > 0; }
 
  private:
   struct Operand {
@@ -84,13 +89,19 @@ class FlatProgram {
   const Interpreter* owner_ = nullptr;
   ExprNode* tree_ = nullptr;
   uint64_t madeAt_ = 0;
+  int running_ = 0;
 };
 
 // The interpreter's programs, one per tree recently evaluated by value.
 class FlatProgramCache {
  public:
-  // The current program of tree, made or remade as needed.
-  FlatProgram& For(Interpreter& in, ExprNode* tree);
+  // The current program of tree, made or remade as needed; null when every
+  // entry is running.
+  FlatProgram* For(Interpreter& in, ExprNode* tree);
+  // The program used last, when it is tree's and current.
+  FlatProgram* Last(const Interpreter& in, const ExprNode* tree) {
+    return programs_[last_].IsCurrentFor(in, tree) ? &programs_[last_] : nullptr;
+  }
 
  private:
   static constexpr int kEntries = 8;  // a parametric curve's four trees, twice
@@ -99,10 +110,21 @@ class FlatProgramCache {
   int next_ = 0;
 };
 
+namespace flatprograms {
+inline bool used = true;  // see SetFlatProgramsUsed
+}  // namespace flatprograms
+
+bool EvaluateValueThroughCache(Interpreter& in, ExprNode* tree, long double* re);
+
 // EvaluateTreeReal through the interpreter's program for the tree: the
 // root's value, success and branch state bit for bit as the walk gives
-// them, the inner nodes left as they were.
-bool EvaluateValue(Interpreter& in, ExprNode* tree, long double* re);
+// them, the inner nodes left as they were. The program used last is taken
+// without a call.
+inline bool EvaluateValue(Interpreter& in, ExprNode* tree, long double* re) {
+  if (in.Programs && flatprograms::used)
+    if (FlatProgram* p = in.Programs->Last(in, tree)) return p->Run(in, re);
+  return EvaluateValueThroughCache(in, tree, re);
+}
 
 // Benchmarks compare whole loops with and without programs: off, EvaluateValue
 // is EvaluateTreeReal.

@@ -142,14 +142,17 @@ class FlatProgramTest : public ::testing::Test {
     programIn.VariableTable[i] = v;
   }
 
-  // One evaluation of both at the current variables; the first difference
-  // as text, empty when they agree.
-  std::string Compare() {
+  // One evaluation of both at the current variables (through the entries
+  // that set X to x first, when x is given); the first difference as text,
+  // empty when they agree.
+  std::string Compare(const long double* x = nullptr) {
     walkIn.BranchChanged = 0;
     programIn.BranchChanged = 0;
     long double w = 0.0L, p = 0.0L;
-    const bool walkOk = EvaluateTreeReal(walkIn, walkTree.get(), &w);
-    const bool programOk = EvaluateValue(programIn, programTree.get(), &p);
+    const bool walkOk = x ? EvaluateTreeAt(walkIn, walkTree.get(), kX, *x, &w)
+                          : EvaluateTreeReal(walkIn, walkTree.get(), &w);
+    const bool programOk = x ? EvaluateValueAt(programIn, programTree.get(), kX, *x, &p)
+                             : EvaluateValue(programIn, programTree.get(), &p);
     char buf[200];
     if (walkOk != programOk) return programOk ? "the program succeeds, the walk fails" : "the program fails, the walk succeeds";
     const Complex& wv = walkTree->value;
@@ -175,7 +178,8 @@ class FlatProgramTest : public ::testing::Test {
       SetBoth(kY, Complex(y, 0.0L));
       SetBoth(kA, Complex(n % 3 == 0 ? 2.0L : -0.5L * n));
       SetBoth(kB, Complex(kPoints[(n * 11) % kPointCount]));
-      const std::string d = Compare();
+      // Every other point through the entries that set X.
+      const std::string d = Compare(n % 2 == 1 && SameBits(imX, 0.0L) ? &x : nullptr);
       if (!d.empty()) {
         ADD_FAILURE() << text << " at x = " << static_cast<double>(x) << ", y = " << static_cast<double>(y)
                       << " (point " << n << "): " << d;
