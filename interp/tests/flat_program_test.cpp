@@ -64,6 +64,13 @@ const char* const kMoreFormulas[] = {
     "(x+y)^(x-y)", "derx(2,x^3)+x", "frac(x)^2", "mod(x,3)*x", "x+pi+phi", "x*deg",
 };
 
+// The real path's table and the one above.
+std::vector<std::string> TableFormulas() {
+  std::vector<std::string> texts(std::begin(kFormulas), std::end(kFormulas));
+  texts.insert(texts.end(), std::begin(kMoreFormulas), std::end(kMoreFormulas));
+  return texts;
+}
+
 // Random formulas from the path's operators and functions with a share of
 // nodes the programs leave to the walk, leaves among X, Y, K, two parameters
 // and the constants the rules' edges are made of.
@@ -196,9 +203,7 @@ class FlatProgramTest : public ::testing::Test {
 
 TEST_F(FlatProgramTest, TablesOfFormulasGiveTheWalksBits) {
   std::mt19937 rng(85);
-  std::vector<std::string> texts(std::begin(kFormulas), std::end(kFormulas));
-  texts.insert(texts.end(), std::begin(kMoreFormulas), std::end(kMoreFormulas));
-  for (const std::string& text : texts) {
+  for (const std::string& text : TableFormulas()) {
     ASSERT_TRUE(CompileBoth(text)) << text;
     CompareAtPoints(text, rng);
   }
@@ -210,9 +215,7 @@ TEST_F(FlatProgramTest, UnsimplifiedTreesGiveTheWalksBits) {
   walkIn.SimplifyAfterCompile = 0;
   programIn.SimplifyAfterCompile = 0;
   std::mt19937 rng(86);
-  std::vector<std::string> texts(std::begin(kFormulas), std::end(kFormulas));
-  texts.insert(texts.end(), std::begin(kMoreFormulas), std::end(kMoreFormulas));
-  for (const std::string& text : texts) {
+  for (const std::string& text : TableFormulas()) {
     ASSERT_TRUE(CompileBoth(text)) << text;
     CompareAtPoints(text, rng);
   }
@@ -241,10 +244,8 @@ TEST_F(FlatProgramTest, RandomFormulasGiveTheWalksBits) {
 // one (sums and LN of them are walked), complex arithmetic (walked).
 TEST_F(FlatProgramTest, ImaginaryPartsGiveTheWalksBits) {
   std::mt19937 rng(88);
-  std::vector<std::string> texts(std::begin(kFormulas), std::end(kFormulas));
-  texts.insert(texts.end(), std::begin(kMoreFormulas), std::end(kMoreFormulas));
   for (const long double im : {-0.0L, 0.25L}) {
-    for (const std::string& text : texts) {
+    for (const std::string& text : TableFormulas()) {
       ASSERT_TRUE(CompileBoth(text)) << text;
       CompareAtPoints(text, rng, im);
     }
