@@ -13,6 +13,7 @@
 #include "interp/guarded_arith.h"
 #include "interp/interpreter.h"
 #include "interp/ld_kernels.h"
+#include "interp/ld_kernels_inline.h"
 #include "interp/real_path_rules.h"
 
 using namespace realrules;
@@ -144,19 +145,20 @@ struct CarryingPowerRule {
 struct SquareRule {
   static long double Apply(FlatContext& c, const Step*, const long double& x) { return Product(c, x, x); }
 };
+// The sine, cosine and exponential kernels inline, on the register.
 struct SinRule {
-  static long double Apply(FlatContext& c, const Step*, const long double& x) {
-    return !(std::fabs(x) > kTrigArgumentLimit) ? KernelSin(x) : Failed(c, 0.0L);
+  static long double Apply(FlatContext& c, const Step*, long double x) {
+    return !(std::fabs(x) > kTrigArgumentLimit) ? ldkernels::KernelSinBody(x) : Failed(c, 0.0L);
   }
 };
 struct CosRule {
-  static long double Apply(FlatContext& c, const Step*, const long double& x) {
-    return !(std::fabs(x) > kTrigArgumentLimit) ? KernelCos(x) : Failed(c, 0.0L);
+  static long double Apply(FlatContext& c, const Step*, long double x) {
+    return !(std::fabs(x) > kTrigArgumentLimit) ? ldkernels::KernelCosBody(x) : Failed(c, 0.0L);
   }
 };
 struct ExpRule {
-  static long double Apply(FlatContext& c, const Step*, const long double& x) {
-    if (std::fabs(x) < kExponentLimit) return KernelExp(x);
+  static long double Apply(FlatContext& c, const Step*, long double x) {
+    if (std::fabs(x) < kExponentLimit) return ldkernels::KernelExpBody(x);
     return x <= -kExponentLimit ? 0.0L : Failed(c, 0.0L);
   }
 };
