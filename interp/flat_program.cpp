@@ -403,8 +403,11 @@ bool FlatProgram::Run(Interpreter& in, long double* re) {
   // What the walk leaves in the root: the value, and the imaginary part a
   // sum carried (+0 on failure, where the path clears the node).
   const bool ok = c.failures == 0;
-  const long double im = ok && rootIm_ ? *rootIm_ : 0.0L;
-  tree_->value = Complex(v, im);
+  tree_->value.re = v;
+  if (!ok || !rootIm_)
+    std::memset(static_cast<void*>(&tree_->value.im), 0, sizeof tree_->value.im);  // no x87 store for +0
+  else if (rootIm_ != &tree_->value.im)
+    tree_->value.im = *rootIm_;
   *re = v;
   return ok;
 }
