@@ -370,7 +370,10 @@ ExprNode* PlaneThroughItemPoints(TPlotWin& w, int index, int* mode) {
     *mode = -6;
     return nullptr;
   }
-  const LdVec3 p0 = it.meshPoints[0], p1 = it.meshPoints[1], p2 = it.meshPoints[it.gridV + 1];
+  return PlaneThroughPoints(it.meshPoints[0], it.meshPoints[1], it.meshPoints[it.gridV + 1], mode);
+}
+
+ExprNode* PlaneThroughPoints(const LdVec3& p0, const LdVec3& p1, const LdVec3& p2, int* mode) {
   LdVec3 n;
   CrossVec3(n, p1 - p0, p2 - p0);
   DivideBySmallestVec3(n);

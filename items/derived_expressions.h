@@ -11,6 +11,7 @@
 
 class TPlotWin;
 struct ExprNode;
+struct LdVec3;
 struct PlotItem;
 
 void BuildSegmentFunction(TPlotWin& w, int index);
@@ -28,6 +29,8 @@ void MakeLineFromPointDirection(TPlotWin& w, int index);
 // unsolved tree then returned). An item without such mesh points gives null
 // and mode -6.
 ExprNode* PlaneThroughItemPoints(TPlotWin& w, int index, int* mode);
+// The same for the points the mesh holds at 0, 1 and gridV + 1.
+ExprNode* PlaneThroughPoints(const LdVec3& p0, const LdVec3& p1, const LdVec3& p2, int* mode);
 // A "*" node of the wave node 520 with parameter n and the tree (taken over).
 ExprNode* MultiplyByWaveNode(ExprNode* tree, int n);
 

@@ -139,8 +139,8 @@ bool PlotItemRecordUsable(const PlotItem& item, int lastUsedIndex) {
       !LetterUsable(item.opt32)) {
     return false;
   }
-  // The field's rows divide its height.
-  if ((kind == ItemKind::Flow || kind == ItemKind::Slope) &&
+  // The field's rows divide its height; a 3D lattice's count its extent.
+  if ((kind == ItemKind::Flow || kind == ItemKind::Slope || kind == ItemKind::SpaceFlow) &&
       (item.opt14 < kMinFieldRows || item.opt14 > kMaxFieldRows)) {
     return false;
   }

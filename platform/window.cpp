@@ -901,7 +901,16 @@ void TWindow::BringWindowToTop() {
 }
 
 void TWindow::SetFocus() {
-  if (impl_->area) impl_->area->setFocus();
+  if (!impl_->area) return;
+  // Focus given to a window takes the keys back from a modeless dialog of its
+  // own (the inventory, raised after a new item); a modal dialog keeps them,
+  // and another window that is active stays active.
+  QWidget* top = impl_->area->window();
+  QWidget* active = QApplication::activeWindow();
+  if (top && active && active != top && active->parentWidget() && active->parentWidget()->window() == top &&
+      top->isVisible() && !QApplication::activeModalWidget())
+    top->activateWindow();
+  impl_->area->setFocus();
 }
 
 void TWindow::Invalidate(bool erase) {

@@ -81,6 +81,8 @@ int DrawImplicitCurve(TPlotWin& win, TDC& dc, int itemIndex) {
   const bool mapped = win.RangeWindow || win.LogAxesMode > 0;
   if (mapped && item.opt34 >= kUnmappedFrom) return 0;
 
+  // An intersection whose sources lacked a tree has none of its own.
+  if (item.kind == ItemKind::Intersection && !item.tree[3]) return 0;
   int result = DrawOrbitList(win, dc, itemIndex);
   if (win.RangeWindow && win.LogAxesMode <= 0) return result;
   if (result > 0) return result;
@@ -135,7 +137,8 @@ int DrawImplicitCurve(TPlotWin& win, TDC& dc, int itemIndex) {
         ExprNode* f3 = item.tree[3];
         accepted = EvaluateTree(win.Interp, f3) && std::fabs(f3->value.re) <= kSeedTolerance3D;
         if (accepted && traced317) {
-          ExprNode* fixed = item.tree[replaced];
+          // The height of every intersection is tree 3, whichever coordinate it gives.
+          ExprNode* fixed = item.tree[2];
           accepted = fixed && EvaluateTree(win.Interp, fixed);
           if (accepted) (replaced == 0 ? seed.x : replaced == 1 ? seed.y : seed.z) = fixed->value.re;
         }

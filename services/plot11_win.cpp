@@ -8,12 +8,12 @@
 #include "interp/user_functions.h"
 #include "items/item_compiler.h"
 #include "items/fn_list_dlg.h"
-#include "items/item_editor_dlg.h"
 #include "items/plot_item.h"
 #include "platform/dc.h"
 #include "platform/resources.h"
 #include "services/data_win.h"
 #include "services/interval_dlgs.h"
+#include "services/new_item_editor.h"
 #include "shell/generic_dialogs.h"
 #include "shell/helpers.h"
 #include "traject/ivp_dialogs.h"
@@ -226,35 +226,21 @@ void TPlot11Win::CeInventory(TCommandEnabler& ce) { ce.Enable(Inv->LastUsedIndex
 
 bool TPlot11Win::NewPoint(int mode) {
   const uint16_t kind = Dimension >= 3 ? ItemKind::SpacePoint : ItemKind::Point;
-  if (!AddItem(kind, 0, 1, "2.54", "pi/3", "pi/4", "", "")) return false;
-  const int16_t i = static_cast<int16_t>(Inv->LastUsedIndex);
-  PlotItem& it = Item(i);
-  if (mode == 4 && it.text[0]) CopyBounded(it.text[0], kItemTextSize, "2.0+1.6i");
-  it.pen.width = static_cast<int16_t>(LineThickness);
-  it.pen.style = NewItem.PointStyle;
-  it.polarFlag = mode == 1 || mode == 2;
-  it.polynomialFlag = 0;
-  it.flag55 = mode == 4;
-  it.opt32 = static_cast<int16_t>(mode);
-
-  const int slot = KindToIndex(kind);
-  int32_t* position = slot >= 0 && slot < kEditorPositionCount ? EditorPositions[slot] : nullptr;
-  uint32_t code = 0;
-  LockInventoryDialog(false);
-  ++OpenItemDialogs;
-  int result;
-  {
-    TEditExmpDlg editor(this, "EQUA309", i, position, &code);
-    result = editor.Execute();
-  }
-  --OpenItemDialogs;
-  LockInventoryDialog(true);
-  if (result != IDOK) {
-    FreePlotItem(&Item(i));
-    Inv->Names[i][0] = 0;
-    --Inv->LastUsedIndex;
-    return false;
-  }
+  const char* const texts[5] = {"2.54", "pi/3", "pi/4", "", ""};
+  const int n = RunNewItemEditor(
+      *this, kind, 0, 1, texts,
+      [this, mode](PlotItem& it) {
+        if (mode == 4 && it.text[0]) CopyBounded(it.text[0], kItemTextSize, "2.0+1.6i");
+        it.pen.width = static_cast<int16_t>(LineThickness);
+        it.pen.style = NewItem.PointStyle;
+        it.polarFlag = mode == 1 || mode == 2;
+        it.polynomialFlag = 0;
+        it.flag55 = mode == 4;
+        it.opt32 = static_cast<int16_t>(mode);
+      },
+      "EQUA309");
+  if (n < 0) return false;
+  const int16_t i = static_cast<int16_t>(n);
   ++NewItem.Counter;
   if (Dimension >= 3 && i == 0) {
     AxesShown = 1;

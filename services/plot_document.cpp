@@ -25,6 +25,7 @@
 #include "interp/ui/user_function_dialog.h"
 #include "interp/user_functions.h"
 #include "items/fn_list_dlg.h"
+#include "items/intersection_pairs.h"
 #include "items/item_compiler.h"
 #include "items/item_routines.h"
 #include "items/orbit_list_codec.h"
@@ -66,6 +67,13 @@ bool ItemSourcesUsable(const PlotItem& item, int index) {
   if (item.sourceA < -1 || item.sourceA >= index) return false;
   if (item.derivedOp == 125) return item.sourceB == 0 || item.sourceB == 2;
   return item.sourceB >= -1 && item.sourceB < index;
+}
+
+// An intersection names two earlier surfaces of the kinds its code pairs.
+bool IntersectionSourcesUsable(const PlotInventory& inv, const PlotItem& item) {
+  if (item.kind != ItemKind::Intersection) return true;
+  if (!IsSurfaceIntersectionOp(item.derivedOp) || item.sourceA < 0 || item.sourceB < 0) return false;
+  return IntersectionKindsFit(item.derivedOp, inv.Items[item.sourceA].kind, inv.Items[item.sourceB].kind);
 }
 
 // Written so that a value that is no number takes the repair too.
@@ -632,7 +640,9 @@ int TPlot11Win::ReadDocumentItems(int32_t v, int16_t last, int16_t nameLength) {
     if (!ReadPlotItem(f, &item)) return 6;
     // From here the slot is the inventory's, so a refusal frees it.
     Inv->LastUsedIndex = static_cast<int16_t>(i);
-    if (!KindStorable(item.kind) || !PlotItemRecordUsable(item, last) || !ItemSourcesUsable(item, i)) return 6;
+    if (!KindStorable(item.kind) || !PlotItemRecordUsable(item, last) || !ItemSourcesUsable(item, i) ||
+        !IntersectionSourcesUsable(*Inv, item))
+      return 6;
     if (item.pen.color > 999) {
       Inv->Marks[i] = clearsMarks ? 0 : 1;
       item.pen.color = static_cast<int16_t>(item.pen.color % kGroupMarkOffset);

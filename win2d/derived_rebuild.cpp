@@ -1,9 +1,8 @@
 // The 2D window's rebuild of derived items: a walk in index order that
 // rebuilds every derived item whose sources changed, each by the builder
 // of its derived-op code.
-#include <vector>
-
 #include "items/derived_items.h"
+#include "items/derived_pass.h"
 #include "items/item_compiler.h"
 #include "items/plot_item.h"
 #include "items/usage_table.h"
@@ -71,27 +70,12 @@ void TPlotCWin::RebuildByDerivedOp(int16_t index) {
 }
 
 void TPlotCWin::RebuildDerivedItem(int index) {
-  const int last = Inv->LastUsedIndex;
-  if (last < 0 || index > last) {
-    MarkAllUsedSymbols(*this);
-    return;
-  }
-  std::vector<uint8_t> marked(static_cast<size_t>(last) + 1, 0);
-  for (int j = 0; j <= last; ++j) marked[j] = index < 0 || j == index;
-  // A source counts only when it comes before the item; an end point keeps
-  // a text offset, not an item, in its second source.
-  auto changedSource = [&](int s, int j) { return s >= 0 && s < j && marked[s]; };
-  for (int j = index < 0 ? 0 : index; j <= last; ++j) {
-    const PlotItem& it = Item(j);
-    if (it.derivedOp <= 0) continue;
-    const bool secondCounts = it.derivedOp != kEndPointOp && changedSource(it.sourceB, j);
-    if (!marked[j] && !changedSource(it.sourceA, j) && !secondCounts) continue;
-    marked[j] = 1;
+  ForEachDerivedItemToRebuild(*this, index, [this](int j) {
     EnableComplexForItem(*this, j);
     RebuildByDerivedOp(static_cast<int16_t>(j));
     UpdateItemLabel(j);
     Interp.ComplexArithmetic = 0;
-  }
+  });
   MarkAllUsedSymbols(*this);
 }
 

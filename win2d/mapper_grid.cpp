@@ -137,6 +137,7 @@ void TDom2Win::SetGridRangeTexts() {
 }
 
 void TDom2Win::TogglePolarGrid() {
+  TakeGridRolesFromItems();
   MapGrid.GridOn = MapGrid.GridOn ? 0 : 1;
   SetDomainGrid();
   SetGridRangeTexts();
@@ -154,7 +155,14 @@ void TDom2Win::CmTogglePolarGrid() {
   UpdateMenuChecks(true);
 }
 
+void TDom2Win::TakeGridRolesFromItems() {
+  if (Inv->LastUsedIndex < 1) return;
+  const int offset = RoleOffset(*this);
+  for (int i = 0; i < 2; ++i) ColourIndexTable[kFirstGridRole + offset + i] = Item(i).pen.color;
+}
+
 void TDom2Win::CmGridDialog() {
+  TakeGridRolesFromItems();
   int result;
   {
     TMapGridDlg dialog(this, "MAPGRID");

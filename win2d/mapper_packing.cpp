@@ -203,6 +203,7 @@ bool TDom2Win::ReadBodyUsable(int32_t v) const {
 }
 
 bool TDom2Win::SaveDocument() {
+  TakeGridRolesFromItems();
   TRan2Win* range = Range();
   char kept[2][AxisNameSize];
   CopyBounded(kept[0], AxisNames[0]);
@@ -227,6 +228,7 @@ int TDom2Win::LoadDocument() {
   TRan2Win* range = Range();
   // The image a refused read restores holds the range as it is now, so
   // restoring it moves nothing.
+  TakeGridRolesFromItems();
   PackRangeState();
   Placement before{};
   const bool placed = range && range->GetHandle();

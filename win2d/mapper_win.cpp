@@ -27,6 +27,8 @@ DEFINE_RESPONSE_TABLE(TMap2Win, TPlotEWin)
   EV_COMMAND(764, CmFitRange),
   EV_COMMAND(917, CmNewComplexPoint),
   EV_COMMAND_ENABLE(917, CeComplexItem),
+  EV_COMMAND(918, CmNewSeries),
+  EV_COMMAND_ENABLE(918, CeComplexItem),
 END_RESPONSE_TABLE;
 
 TMap2Win::TMap2Win(TWindow* parent, const char* title, uint8_t complexPlane) : TPlotEWin(parent, title) {

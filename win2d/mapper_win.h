@@ -4,6 +4,7 @@
 //
 // Files: mapper_win.cpp (the common base: placement, the range view and
 // its fit, the cursor marker, the mapped sketch, the caption),
+// mapper_series.cpp (the series items),
 // mapper_domain.cpp (the domain window), mapper_range.cpp (the range
 // window), mapper_grid.cpp (the grid items and the grid dialog).
 #pragma once
@@ -66,6 +67,12 @@ class TMap2Win : public TPlotEWin {
 
   void CmFitRange();
   void CmNewComplexPoint() { NewPoint(4); }
+  // ---- series (mapper_series.cpp) ----------------------------------------------
+  // Command 918: a series item through its editor.
+  void CmNewSeries();
+  // The partial sums from the origin; the range draws their images. An
+  // index text that is not one variable draws nothing.
+  int DrawSeriesItem(TDC& dc, int16_t index) override;
   void CeComplexItem(TCommandEnabler& ce);
 
   TMap2Win* domainWindow = nullptr;  // in a range window
@@ -147,6 +154,10 @@ class TDom2Win : public TMap2Win {
   void CreateDomainGrid();
   void SetDomainGrid();
   void SetGridRangeTexts();
+  // The item editor works in colour roles 6 to 9, two of which are the
+  // cartesian grid's: the grid items' pens give the current kind's roles
+  // back before the roles are read or stored.
+  void TakeGridRolesFromItems();
   void TogglePolarGrid();
   // The box and counts of the current grid kind.
   LdBox& CurrentGridBox();

@@ -1,9 +1,7 @@
-#include <cstdio>
-
 #include "items/item_compiler.h"
-#include "items/item_editor_dlg.h"
 #include "items/item_routines.h"
 #include "items/plot_item.h"
+#include "services/new_item_editor.h"
 #include "services/plot0_win.h"
 #include "shell/constants.h"
 #include "win2d/plot_c_win.h"
@@ -11,6 +9,11 @@
 namespace {
 
 constexpr int16_t kIntrinsicDensity = 50;
+// A new series runs around the regular 17-gon.
+constexpr int16_t kSeriesOptionWord = 50;
+constexpr int16_t kSeriesPointSize = 3;
+constexpr int16_t kSeriesFirstIndex = 1;
+constexpr int16_t kSeriesLastIndex = 17;
 constexpr long double kMarkLengthUnit = 0.1L;
 constexpr const char* kTurnRangeText = "0.0;2pi";
 
@@ -70,6 +73,14 @@ void TPlotCWin::ApplyNewItemPresets(PlotItem& it, uint8_t polarSegment) {
       it.flag52 = 1;
       it.order = NewItem.NthOrder;
       break;
+    case ItemKind::Series:
+      it.tableSteps = kSeriesOptionWord;
+      it.opt24 = kSeriesPointSize;
+      it.flag56 = 0;
+      it.flag60 = 1;
+      it.gridU = kSeriesFirstIndex;
+      it.gridV = kSeriesLastIndex;
+      break;
     case ItemKind::Intrinsic:
       SetText(it, 5, "1,0");
       it.density = kIntrinsicDensity;
@@ -81,29 +92,9 @@ void TPlotCWin::ApplyNewItemPresets(PlotItem& it, uint8_t polarSegment) {
 
 int TPlotCWin::NewItemThroughEditor(uint16_t kind, long double lo, long double hi, const char* const texts[5],
                                     uint8_t polarSegment) {
-  if (!AddItem(kind, lo, hi, texts[0], texts[1], texts[2], texts[3], texts[4])) return -1;
-  const int16_t n = Inv->LastUsedIndex;
-  ApplyNewItemPresets(Item(n), polarSegment);
-  LockInventoryDialog(false);
-  const int slot = KindToIndex(kind);
-  int32_t* position = slot >= 0 && slot < kEditorPositionCount ? EditorPositions[slot] : nullptr;
-  char templateName[16];
-  std::snprintf(templateName, sizeof templateName, "EQUA%d", static_cast<int>(kind));
-  ++OpenItemDialogs;
-  int result;
-  {
-    TEditExmpDlg editor(this, templateName, n, position, nullptr);
-    result = editor.Execute();
-  }
-  --OpenItemDialogs;
-  LockInventoryDialog(true);
-  if (result != IDOK) {
-    // Nothing else has changed: colours, remembered items and views stay.
-    FreePlotItem(&Item(n));
-    Inv->Names[n][0] = 0;
-    --Inv->LastUsedIndex;
-    return -1;
-  }
+  const int n = RunNewItemEditor(*this, kind, lo, hi, texts,
+                                 [this, polarSegment](PlotItem& it) { ApplyNewItemPresets(it, polarSegment); });
+  if (n < 0) return -1;
   ++NewItem.Counter;
   ResetItemRange(*this, n);
   PlotItem& it = Item(n);
@@ -111,8 +102,10 @@ int TPlotCWin::NewItemThroughEditor(uint16_t kind, long double lo, long double h
     it.frontColor = static_cast<int16_t>(it.pen.color);
     it.opt24 = -1;
   }
-  // A complex sequence and a map of the z plane compile complex numbers.
-  const bool complexCompile = (kind == ItemKind::Sequence || kind == ItemKind::ComplexMap) && Interp.ComplexSyntax;
+  // A complex sequence or series and a map of the z plane compile complex
+  // numbers.
+  const bool complexCompile =
+      (kind == ItemKind::Sequence || kind == ItemKind::Series || kind == ItemKind::ComplexMap) && Interp.ComplexSyntax;
   if (complexCompile) Interp.ComplexArithmetic = 1;
   CompileItem(*this, n);
   if (complexCompile) Interp.ComplexArithmetic = 0;

@@ -9,8 +9,10 @@
 #include "items/item_pickers.h"
 #include "items/plot_item.h"
 #include "platform/dc.h"
+#include "services/point_list_dlgs.h"
 #include "services/trace_dlg.h"
 #include "win3d/plot_r_win.h"
+#include "win3d/stereogram_win.h"
 
 namespace {
 
@@ -21,6 +23,7 @@ constexpr uint16_t kInventoryMask = 2;
 
 void Refresh(TDlg* d) {
   if (auto* combo = dynamic_cast<TComboDlg*>(d); combo && combo->GetHandle()) combo->RefreshFromWindow();
+  if (auto* rds = dynamic_cast<TRDSDlg*>(d); rds && rds->GetHandle()) rds->FillStereogramList();
 }
 
 }  // namespace
@@ -129,6 +132,8 @@ void TPlotRWin::ClearDocument() {
   AxesShown = 0;
   for (int16_t& r : IvpItems) r = -1;
   RefreshToolDialogs(true);
+  DropLevelTools();
+  DropIntersectionTools();
   ViewCentre = {0, 0};
   HalfExtents = {5, 5};
   UpdateView();
@@ -142,4 +147,14 @@ void TPlotRWin::ClearDocument() {
   Monochrome = false;
   // A new document starts without the old one's sketch.
   ClearSketch();
+}
+
+TDlg* TPlotRWin::MakeToolDialog(ToolDialog which, const char* templateName, const int16_t* kinds) {
+  switch (which) {
+    case ToolDialog::PointList:
+    case ToolDialog::ManyPoints:
+    case ToolDialog::Distance:
+    case ToolDialog::Combinations: return MakePointOrCombineDialog(*this, templateName);
+    default: return TPlotQWin::MakeToolDialog(which, templateName, kinds);
+  }
 }

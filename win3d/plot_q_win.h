@@ -21,10 +21,17 @@ class TPlotQWin : public TPlot111Win {
   TPlotQWin(TWindow* parent, const char* title);
 
   // ---- operations this layer introduces, in slot order ------------------------------
-  // The companions of the 3D window; here there are none.
-  virtual TPlotQWin* OpenLevelWindow() { return nullptr; }
+  // The companions of the 3D window; here there are none. The level
+  // window on an item at a level of an axis (24..26), with the item's
+  // search switches; false when it could not be had.
+  virtual bool OpenLevelWindow(int16_t item, int16_t axis, long double level, bool slow, bool untilS, bool now,
+                               bool currentOnly) {
+    return false;
+  }
   virtual void CloseLevelWindow() {}
-  virtual TPlotQWin* OpenIntersectionWindow() { return nullptr; }
+  // The intersection window on an intersection item with its search
+  // switches; false when it could not be had.
+  virtual bool OpenIntersectionWindow(int16_t item, bool now, bool untilS, bool slow) { return false; }
   virtual void CloseIntersectionWindow() {}
   virtual void ShowStereogramWindow() {}
   // The level window recomputes its angle.

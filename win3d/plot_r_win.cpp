@@ -3,6 +3,8 @@
 #include "items/item_pickers.h"
 #include "items/plot_item.h"
 #include "platform/dc.h"
+#include "win3d/cycle_bar.h"
+#include "win3d/level_win.h"
 #include "win3d/observer_dlg.h"
 
 namespace {
@@ -73,6 +75,29 @@ DEFINE_RESPONSE_TABLE(TPlotRWin, TPlotQWin)
   EV_COMMAND(788, CmHideParametric),
   EV_COMMAND(981, CmObserverDialog),
   EV_COMMAND(830, CmAxisLength),
+  EV_COMMAND(1001, CmNewExplicitSurface),
+  EV_COMMAND(1002, CmNewCylindricalSurface),
+  EV_COMMAND(1003, CmNewParametricSurface),
+  EV_COMMAND(1004, CmNewSpaceCurve),
+  EV_COMMAND(1005, CmNewImplicitSurface),
+  EV_COMMAND(1006, CmNewTube),
+  EV_COMMAND(1008, CmNewSpaceSegment),
+  EV_COMMAND(1009, CmNewCartesianPoint),
+  EV_COMMAND(1010, CmNewSpaceFlow),
+  EV_COMMAND(1012, CmNewSpaceSequence),
+  EV_COMMAND(1013, CmNewCylindricalPoint),
+  EV_COMMAND(1014, CmNewSphericalPoint),
+  EV_COMMAND(1015, CmNewPlane),
+  EV_COMMAND(1016, CmNewSphericalSurface),
+  EV_COMMAND(1025, CmNewIntrinsicCurve),
+  EV_COMMAND(795, CmNewMeridian),
+  EV_COMMAND(774, CmDoubleIntegral),
+  EV_COMMAND(836, CmSurfaceArea),
+  EV_COMMAND(777, CmPolarIntegral),
+  EV_COMMAND(783, CmStereogram),
+  EV_COMMAND(787, CmSurfaceIntersection),
+  EV_COMMAND(710, CmCurveSurfaceIntersection),
+  EV_COMMAND(833, CmSurfaceIntegral),
 END_RESPONSE_TABLE;
 
 TPlotRWin::TPlotRWin(TWindow* parent, const char* title) : TPlotQWin(parent, title) {
@@ -145,11 +170,13 @@ void TPlotRWin::PropagateBarUnits() {
     units[kSliceBarEntry] = units[0];
     pages[kSliceBarEntry] = pages[0];
   }
-  if (LevelWindow && Shown(LevelDialog)) {
+  auto* level = dynamic_cast<TLevelWin*>(LevelWindow);
+  if (level && Shown(level->angleDialog)) {
     units[kAngleBarEntry] = units[0];
     pages[kAngleBarEntry] = pages[0];
-    LevelWindow->Tools.BarPositions[kAngleBarEntry] = units[0];
-    LevelWindow->Tools.BarPages[kAngleBarEntry] = pages[0];
+    level->Tools.BarPositions[kAngleBarEntry] = units[0];
+    level->Tools.BarPages[kAngleBarEntry] = pages[0];
+    if (auto* angle = dynamic_cast<TPctDlg*>(level->angleDialog)) angle->ResetBar();
   }
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "win3d/plot_q_win.h"
@@ -28,9 +29,16 @@ class TPlotRWin : public TPlotQWin {
   virtual bool AutoBox3D();
   // The 2D view framing the projected box (camera_view.cpp).
   virtual void FitViewToBox();
-  // The level curves of an item; the later commands of the window fill
-  // it in.
-  virtual void OpenLevelCurves(int item) {}
+  // The level dialog on a surface; a shown dialog keeps its item
+  // (level_openers.cpp).
+  void OpenLevelCurves(int16_t item) override;
+  bool OpenLevelWindow(int16_t item, int16_t axis, long double level, bool slow, bool untilS, bool now,
+                       bool currentOnly) override;
+  // The angle dialog, then the level window.
+  void CloseLevelWindow() override;
+  // After a clearing: the level dialog (its saved list dropped), the level
+  // window and the angle dialog hidden, the inventory dialog free.
+  void DropLevelTools();
   // A parametric surface (x, y, z) over t min, t max, u min, u max with
   // the grid counts nu, nv, appended as a family, compiled, labelled and
   // drawn; false when it has no room (reevaluation.cpp).
@@ -91,6 +99,45 @@ class TPlotRWin : public TPlotQWin {
   // The item layer redrawn at the next paint.
   void RepaintItems();
 
+  // ---- the new-item commands of "&Equação" (new_items_3d.cpp) ------------------------
+  // The idle check, the example through its editor, then the kind's
+  // closing steps: the item's index, or -1 when none was made.
+  int NewSpaceItem(uint16_t kind, long double lo, long double hi, const char* const texts[5],
+                   const std::function<void(PlotItem&)>& presets);
+  void CmNewExplicitSurface();
+  void CmNewCylindricalSurface();
+  void CmNewParametricSurface();
+  void CmNewSphericalSurface();
+  void CmNewSpaceCurve();
+  void CmNewImplicitSurface();
+  void CmNewTube();
+  void CmNewSpaceSegment();
+  void CmNewPlane();
+  void CmNewSpaceFlow();
+  void CmNewSpaceSequence();
+  void CmNewCartesianPoint() { NewPoint(0); }
+  void CmNewCylindricalPoint() { NewPoint(1); }
+  void CmNewSphericalPoint() { NewPoint(2); }
+  // Command 795, "MERID": a half circle from pole to pole at a longitude.
+  void CmNewMeridian();
+  // Command 1025: kappa 1, tau q sin(s), with Q and the end of s drawn at
+  // random from four presets.
+  void CmNewIntrinsicCurve();
+  // The trajectory (false) or sequence dialog shown, the other hidden.
+  void OpenSpaceIvpDialog(bool sequence);
+  void OpenIvp10() override { OpenSpaceIvpDialog(false); }
+  void OpenIvp12() override { OpenSpaceIvpDialog(true); }
+
+  // ---- tool openers (riem3_dlg.cpp, stereogram_win.cpp) -------------------------------
+  // Commands 774, 836 and 777: the mode's dialog made once, shown, raised.
+  void CmDoubleIntegral();
+  void CmSurfaceArea();
+  void CmPolarIntegral();
+  // Command 783: the stereogram dialog and window, made once.
+  void CmStereogram();
+  void ShowStereogramWindow() override;
+  void CloseStereogramWindow() override;
+
   // ---- overrides ---------------------------------------------------------------------
   void SetupWindow() override;
   void Destroy(int retVal = 0) override;
@@ -106,6 +153,8 @@ class TPlotRWin : public TPlotQWin {
   void InventoryChanged(int selectLast) override;
   bool AcceptsItem(int index) override;
   void RefreshToolDialogs(bool closing) override;
+  // The point-list and combination dialogs, as the 2D window makes them.
+  TDlg* MakeToolDialog(ToolDialog which, const char* templateName, const int16_t* kinds) override;
   void ItemEdited(int16_t item, bool recompute) override;
   void ReevaluateAllRanges() override;
   void AfterLoad() override;
@@ -169,6 +218,14 @@ class TPlotRWin : public TPlotQWin {
   int TraceSpaceCurve(TDC& dc, int item);
   int DrawIntrinsicItem3D(TDC& dc, int item);
 
+  // ---- direction fields of 3D equations (direction_field_3d.cpp) ----------------------
+  // The arrows of a 310 on its lattice: always 0, no key is polled.
+  int DrawDirectionField(TDC& dc, int index) override;
+  // The largest |F| over the lattice of step h.
+  long double MaxFieldMagnitude(int index, long double h);
+  // One arrow at p in the colour; with largest its length follows |F|.
+  void DrawFieldArrow(TDC& dc, int index, LdVec3 p, const long double* largest, int16_t colour);
+
   // ---- axes and view box (view_box_decor.cpp) ------------------------------------------
   // Axes, box and corner labels: 0, or 83 when S stopped a sampled line.
   int DrawFrameDecor(TDC& dc) override;
@@ -184,6 +241,26 @@ class TPlotRWin : public TPlotQWin {
   // angle arcs; the item's own pen stays as it was.
   void DrawGuideLines(TDC& dc, int16_t itemIndex, const TPen& solid, const TPen& dotted, const TPen& wide,
                       PenSpec itemPen) override;
+
+  // ---- intersections and integrals of fields (surface_intersection.cpp,
+  // intersection_openers.cpp, flow_integral_openers.cpp) -------------------------------
+  // Rebuilds the derived items that follow item index (all when negative).
+  void RebuildDerivedItem(int index) override;
+  // Command 787: the pair chosen, its item found or made, its dialog opened.
+  void CmSurfaceIntersection();
+  // Command 710: the curve-surface dialog shown, and the next point sought.
+  void CmCurveSurfaceIntersection();
+  // The intersection dialog on a 317 item; a shown dialog keeps its item.
+  void OpenSurfaceIntersection(int16_t item) override;
+  bool OpenIntersectionWindow(int16_t item, bool now, bool untilS, bool slow) override;
+  // Hidden; its hidden flag stays as it was.
+  void CloseIntersectionWindow() override;
+  // After a clearing: the intersection dialog (its saved list dropped) and
+  // the intersection window hidden.
+  void DropIntersectionTools();
+  // Command 832 through the base's handler; command 833.
+  void OpenLineIntegral() override;
+  void CmSurfaceIntegral();
 
   // ---- command enablers (plot_r_win.cpp) -----------------------------------------------
   // The rule of the command's enabler; the menu greys a command without a

@@ -43,7 +43,13 @@ void FinishSetup3D(TPlotRWin& w, bool checksLast) {
 
 // A pop-up with caption and sizing border: no system menu, so no close
 // button; a close request still comes to EvClose.
-TPlotSWin::TPlotSWin(TWindow* parent, const char* title) : TPlotRWin(parent, title) { SetNoSystemMenu(); }
+// It reads "kv3.ini" as every 3D window does but never writes it: the
+// main window's settings and placement are the ones the next window gets,
+// and a linked window goes with its owner, after it.
+TPlotSWin::TPlotSWin(TWindow* parent, const char* title) : TPlotRWin(parent, title) {
+  SetNoSystemMenu();
+  WriteDefaultsFlag = false;
+}
 
 void TPlotSWin::SetupWindow() {
   TPlotRWin::SetupWindow();

@@ -40,8 +40,9 @@ void DrawSegmentItem3D(TPlotQWin& w, TDC& dc, int item) {
   if (!w.Printing) it.aux[10] = (it.opt30 + 10) * w.UnitsPerPixel.x;
   long double c[6] = {};
   const int texts[6] = {0, 1, 2, 3, 5, 6};
+  // An end text that does not evaluate counts as 0: the segment still shows.
   for (int k = 0; k < 6; ++k)
-    if (w.EvaluateText(it.text[texts[k]], &c[k]) != 0) return;
+    if (w.EvaluateText(it.text[texts[k]], &c[k]) != 0) c[k] = 0;
   const LdVec3 a{c[0], c[1], c[2]}, b{c[3], c[4], c[5]};
   DrawSegment3D(w, dc, a, b, it.pen, false, true, it.opt117 < 1 ? 1 : it.opt117, 0);
   if (it.opt32 % 2) DrawArrow3D(w, dc, a, a - b, it.aux[10], it.pen.color, it.pen.width);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialog.h"
 #include "platform/keys.h"
 #include "platform/resources.h"
 #include "platform/test_hooks.h"
@@ -109,6 +110,35 @@ TEST_F(WindowTest, CommandsGoToTheFocusWindowFirst) {
   EXPECT_TRUE(testhooks::SendCommand(&frame, 403));  // the client's own
   EXPECT_TRUE(testhooks::SendCommand(&frame, 402));  // up to the frame
   EXPECT_EQ(g_log, (std::vector<std::string>{"client 403", "derived 402"}));
+  frame.Destroy();
+}
+
+// Keys typed after a new item go to the plot window even though its inventory
+// dialog was raised in between; focus given to a window that another top-level
+// window has active leaves that one active.
+TEST_F(WindowTest, FocusTakesTheKeysBackFromTheWindowsOwnDialogOnly) {
+  auto* client = new LoggingClient(nullptr);
+  DerivedFrame frame(nullptr, "f", client);
+  BaseFrame other(nullptr, "other");
+  ASSERT_TRUE(frame.Create());
+  ASSERT_TRUE(other.Create());
+  frame.Show(SW_SHOW);
+  other.Show(SW_SHOW);
+  other.BringWindowToTop();
+  ASSERT_TRUE(testhooks::WaitUntilActive(&other));
+  client->SetFocus();
+  testhooks::ProcessMessages(20);
+  EXPECT_TRUE(testhooks::WaitUntilActive(&other, 100));
+
+  TDialog dlg(&frame, "SETOBS");
+  ASSERT_TRUE(dlg.Create());
+  dlg.Show(SW_SHOW);
+  dlg.BringWindowToTop();
+  ASSERT_TRUE(testhooks::WaitUntilActive(&dlg));
+  client->SetFocus();
+  EXPECT_TRUE(testhooks::WaitUntilActive(&frame));
+  dlg.Destroy();
+  other.Destroy();
   frame.Destroy();
 }
 

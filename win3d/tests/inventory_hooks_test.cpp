@@ -4,6 +4,8 @@
 
 #include "interp/plot_records.h"
 #include "items/sketch.h"
+#include "services/combine_dlg.h"
+#include "services/point_list_dlgs.h"
 #include "shell/generic_dialogs.h"
 #include "win3d/tests/plot3_test_fixture.h"
 
@@ -169,6 +171,41 @@ TEST_F(HooksTest, CommandEnablersFollowTheInventory) {
   Items({309, 309});
   EXPECT_FALSE(w.CommandEnabled(1003));
   EXPECT_TRUE(w.CommandEnabled(764));
+}
+
+// The 3D window's own commands open the point-list and combination
+// dialogs, which follow its inventory.
+TEST_F(HooksTest, ThePointListAndCombinationCommandsOpenTheirDialogs) {
+  TPlot3Win& w = Make();
+  AddItem(ItemKind::SpaceCurve, {{0, "t"}, {1, "t"}, {2, "t"}});
+  w.ItemEdited(0, true);
+  struct {
+    int command;
+    ToolDialog slot;
+    std::function<bool(TDlg*)> is;
+  } const rows[] = {
+      {507, ToolDialog::PointList, [](TDlg* d) { return dynamic_cast<TPtListDlg*>(d) != nullptr; }},
+      {508, ToolDialog::ManyPoints, [](TDlg* d) { return dynamic_cast<TManyPtDlg*>(d) != nullptr; }},
+      {750, ToolDialog::Combinations, [](TDlg* d) { return dynamic_cast<TCombineDlg*>(d) != nullptr; }},
+      {875, ToolDialog::Distance, [](TDlg* d) { return dynamic_cast<TDistDlg*>(d) != nullptr; }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.command);
+    ASSERT_TRUE(testhooks::SendCommand(&w, row.command));
+    TDlg* d = w.Tool(row.slot);
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(row.is(d));
+    EXPECT_TRUE(d->GetHandle());
+  }
+  auto* combine = static_cast<TCombineDlg*>(w.Tool(ToolDialog::Combinations));
+  EXPECT_EQ(combine->LastPosition, 0);
+  AddItem(ItemKind::SpaceCurve, {{0, "t"}, {1, "-t"}, {2, "t"}});
+  w.ItemEdited(1, true);
+  w.InventoryChanged(1);
+  EXPECT_EQ(combine->LastPosition, 1);
+  // Clearing the document closes the combinations dialog.
+  w.ClearDocument();
+  EXPECT_EQ(w.Tool(ToolDialog::Combinations), nullptr);
 }
 
 }  // namespace

@@ -153,6 +153,45 @@ TEST_F(ItemDrawingTest, AFamilyDrawsEveryMemberAndKeepsItsLetter) {
   }
 }
 
+// A watched family (negative steps) drawn into the window's own item
+// layer shows each member on the client area at once, with no paint; an
+// unwatched one shows nothing there until the next paint.
+TEST_F(ItemDrawingTest, AWatchedFamilyShowsOnTheClientAreaWithoutAPaint) {
+  for (int16_t steps : {-4, 4}) {
+    SCOPED_TRACE(steps);
+    TPlot3Win& w = Make();
+    w.Show(SW_SHOWNORMAL);
+    View({-1, -1, -1}, {1, 1, 1});
+    const int c = Curve("A", "0", "t", -0.5L, 0.5L, 20);
+    PlotItem& it = w.Item(c);
+    it.familyOn = 1;
+    it.familyLetter = 1;
+    it.familyFrom = -0.8L;
+    it.familyTo = 0.8L;
+    it.familySteps = steps;
+    it.familyDelay = 0;
+    {
+      // The layers at the drawing area's size.
+      TClientDC screen(w);
+      w.RecreateLayers(1, screen);
+    }
+    TMemoryDC layer(*w.Layer(kItemLayer));
+    layer.FillRect(TRect{0, 0, kWidth, kHeight}, TBrush(RGB(255, 255, 255)));
+    EXPECT_EQ(w.DrawItem(layer, c), 0);
+    const TBitmap shown = testhooks::SurfaceToBitmap(&w);
+    ASSERT_GT(shown.Width(), 0);
+    for (int k = 0; k <= 4; ++k) {
+      TPoint px;
+      w.ProjectToPixel({-0.8L + 0.4L * k, 0, 0.1L}, px);
+      bool red = false;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          red = red || shown.GetPixel(px.x + w.DrawOffsetX + dx, px.y + w.DrawOffsetY + dy) == kRed;
+      EXPECT_EQ(red, steps < 0) << k;
+    }
+  }
+}
+
 TEST_F(ItemDrawingTest, AKeyEndsTheFamilyAfterItsMember) {
   for (int key : {static_cast<int>('A'), kStopKeyS}) {
     SCOPED_TRACE(key);
@@ -203,6 +242,37 @@ TEST_F(ItemDrawingTest, TheCurveArrowLengthIsStoredUnlessPrinting) {
   EXPECT_EQ(it.aux[10], 0.125L);
   w.DrawItem(dc, c);
   EXPECT_EQ(it.aux[10], 15 * w.UnitsPerPixel.x);
+}
+
+// An end text that does not evaluate counts as 0; the rest of the
+// segment is drawn as typed.
+TEST_F(ItemDrawingTest, ASegmentEndThatFailsCountsAsZero) {
+  View({-1, -1, -1}, {1, 1, 1});
+  TPlot3Win& w = Win();
+  struct {
+    int text;
+    LdVec3 drawn, blank;
+  } const table[] = {
+      {3, {-0.25L, 0, 0}, {0.25L, 0, 0}},    // d: the second end at x = 0
+      {0, {0.25L, 0, 0}, {-0.25L, 0, 0}},    // a: the first end at x = 0
+      {6, {0.5L, 0, 0.25L}, {0.5L, 0, -0.5L}},  // f: the second end at z = 0
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.text);
+    dc.FillRect(TRect{0, 0, kWidth, kHeight}, TBrush(RGB(255, 255, 255)));
+    const int s = AddItem(ItemKind::SpaceSegment, {{0, "-0.5"}, {1, "0"}, {2, "0"}, {3, "0.5"}, {5, "0"}, {6, "0"}});
+    PlotItem& it = w.Item(s);
+    if (row.text == 6) {
+      CopyBounded(it.text[0], kItemTextSize, "0.5");
+      CopyBounded(it.text[2], kItemTextSize, "0.5");
+    }
+    CopyBounded(it.text[row.text], kItemTextSize, "2*+");
+    it.pen = PenSpec{4, 1, 0};
+    it.opt117 = 20;
+    EXPECT_EQ(w.DrawItem(dc, s), 0);
+    EXPECT_TRUE(RedAt(row.drawn));
+    EXPECT_FALSE(RedAt(row.blank));
+  }
 }
 
 }  // namespace

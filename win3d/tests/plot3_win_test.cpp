@@ -51,10 +51,10 @@ TEST_F(Plot3WinTest, EightMenusAndThePolarIntegralBelowTheDoubleIntegral) {
   // The commands that have no handler yet stay greyed, whatever their rule.
   ASSERT_TRUE(w.AddItem(ItemKind::CylindricalSurface, 0, 1));
   EXPECT_TRUE(w.CommandEnabled(777));
-  EXPECT_FALSE(testhooks::GetMenuItemState(&w, 777).enabled);
-  EXPECT_FALSE(testhooks::GetMenuItemState(&w, 1001).enabled);
+  EXPECT_TRUE(testhooks::GetMenuItemState(&w, 777).enabled);
   EXPECT_FALSE(testhooks::GetMenuItemState(&w, 766).enabled);
-  // The trace has its handler: its rule shows.
+  // The trace and the new-item commands have their handlers: their rules show.
+  EXPECT_TRUE(testhooks::GetMenuItemState(&w, 1001).enabled);
   EXPECT_FALSE(testhooks::GetMenuItemState(&w, 708).enabled);
   ASSERT_TRUE(w.AddItem(ItemKind::SpaceCurve, 0, 1));
   EXPECT_TRUE(testhooks::GetMenuItemState(&w, 708).enabled);
@@ -155,6 +155,48 @@ TEST_F(Plot3WinTest, ADocumentKeepsItsBoxAndRebuildsItsMeshes) {
   EXPECT_EQ(Bytes(again), first);
 }
 
+// A painted and a wire-mesh surface: the reopened document shows the
+// picture its window showed, pixel for pixel.
+TEST_F(Plot3WinTest, AReopenedDocumentShowsTheSamePicture) {
+  TPlot3Win& w = Make();
+  const int fast = Surface(w, "x*y", 6);
+  w.Item(fast).flag51 = 1;
+  w.Item(fast).pen = PenSpec{4, 1, 0};
+  const int slow = Surface(w, "1-x*y", 8);
+  w.Item(slow).pen = PenSpec{2, 1, 0};
+  w.AutoBox3D();
+  w.FitViewToBox();
+  w.Camera.boxShown = 1;
+  const std::string file = Path("duas.kv3");
+  ASSERT_TRUE(Save(w, file));
+
+  TPlot3Win& back = Make();
+  CopyBounded(back.FileData->FileName, file.c_str());
+  ASSERT_EQ(back.LoadDocument(), 0);
+  ASSERT_EQ(back.Inv->LastUsedIndex, 1);
+  TBitmap pictures[2];
+  TPlot3Win* windows[2] = {&w, &back};
+  for (int k = 0; k < 2; ++k) {
+    windows[k]->InvalidateLayers(kItemLayer);
+    windows[k]->Invalidate(false);
+    pictures[k] = testhooks::PaintToBitmap(windows[k]);
+  }
+  ASSERT_EQ(pictures[0].Width(), kWidth);
+  ASSERT_EQ(pictures[1].Width(), kWidth);
+  ASSERT_EQ(pictures[1].Height(), pictures[0].Height());
+  int differing = 0, painted = 0, wire = 0;
+  for (int y = 0; y < pictures[0].Height(); ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const TColor c = pictures[0].GetPixel(x, y);
+      differing += c != pictures[1].GetPixel(x, y);
+      painted += c == TColor(w.PaletteColor(4));
+      wire += c == TColor(w.PaletteColor(2));
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(painted, 0);
+  EXPECT_GT(wire, 0);
+}
+
 TEST_F(Plot3WinTest, AnOldDocumentGetsABoxFittedToItsItems) {
   TPlot3Win& w = Make();
   const int i = AddItem(ItemKind::SpacePoint, {{0, "1"}, {1, "2"}, {2, "3"}});
@@ -200,6 +242,31 @@ TEST_F(Plot3WinTest, ClosingWritesTheDefaultsFile) {
   w.Destroy();
   EXPECT_EQ(w.Settings.A[0][19], 961);
   EXPECT_FALSE(Bytes(ini).empty());
+}
+
+// The secondary windows read the defaults but leave them to the main
+// window: the linked one, destroyed with its owner, keeps the owner's.
+TEST_F(Plot3WinTest, OnlyTheMainWindowWritesTheDefaultsFile) {
+  const std::string ini = std::string(WindowsDirectory) + "/kv3.ini";
+  TPlot3Win& w = Make();
+  ASSERT_TRUE(testhooks::SendCommand(&w, 874));
+  TPlotSWin* s = w.LinkedWindow;
+  ASSERT_NE(s, nullptr);
+  w.FrameDelay = 7;
+  s->FrameDelay = 42;
+  std::remove(ini.c_str());
+  {
+    // A secondary window of its own, as a 2D window opens it.
+    TPlotSWin alone(nullptr, "surfrev.kv3");
+    ASSERT_TRUE(alone.Create());
+    alone.Destroy();
+  }
+  EXPECT_TRUE(Bytes(ini).empty());
+  w.Destroy();
+  testhooks::ProcessMessages();
+  EXPECT_FALSE(Bytes(ini).empty());
+  TPlot3Win& next = Make();
+  EXPECT_EQ(next.FrameDelay, 7);
 }
 
 }  // namespace

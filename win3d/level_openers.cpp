@@ -1,0 +1,107 @@
+// The 3D window opens, re-targets and hides the level dialog and the level
+// window it keeps, and lets go of them when its items are cleared.
+#include <memory>
+#include <new>
+#include <string>
+
+#include "items/plot_item.h"
+#include "platform/dc.h"
+#include "platform/resources.h"
+#include "shell/helpers.h"
+#include "win3d/level_dlg.h"
+#include "win3d/level_win.h"
+#include "win3d/plot_r_win.h"
+
+namespace {
+
+constexpr int16_t kLowMemory = 3;
+constexpr int kLevelWindowName = 338;
+
+}  // namespace
+
+void TPlotRWin::OpenLevelCurves(int16_t item) {
+  // The intersection curves have a dialog of their own.
+  if (!IsUsedItem(item) || !LevelItemKind(Item(item).kind) || Item(item).kind == ItemKind::Intersection) return;
+  auto* d = dynamic_cast<TLevelDlg*>(LevelDialog);
+  if (!d) {
+    d = new TLevelDlg(*this, "LEVELS", item);
+    if (!d->Create()) {
+      delete d;
+      ErrorBox(kLowMemory);
+      return;
+    }
+    LevelDialog = d;
+  } else if (d->DialogHidden || !d->IsWindowVisible()) {
+    d->item = item;
+    d->TakeItem();
+    d->Refresh();
+  }
+  d->DialogHidden = 0;
+  d->Show(SW_SHOW);
+  d->BringWindowToTop();
+  // The scratch layer the level window's mark is drawn on, at the
+  // drawing area's size.
+  Layers[2] = std::make_unique<TBitmap>(ClientWidth > 0 ? ClientWidth : 1, ClientHeight > 0 ? ClientHeight : 1);
+  LayerUpToDate[2] = false;
+  LockInventoryDialog(false);
+}
+
+bool TPlotRWin::OpenLevelWindow(int16_t item, int16_t axis, long double level, bool slow, bool untilS, bool now,
+                                bool currentOnly) {
+  auto* w = dynamic_cast<TLevelWin*>(LevelWindow);
+  if (!w) {
+    const std::string name = StringResource(kLevelWindowName) + ".kv3";
+    w = new (std::nothrow) TLevelWin(*this, name.c_str());
+    if (!w) {
+      ErrorBox(kLowMemory);
+      return false;
+    }
+    // Beside a 3D window of the default size.
+    w->WinPlacement.left += DefaultSide;
+    w->ReadDefaultsFlag = ReadDefaultsFlag;
+    w->UseDefault = UseDefault;
+    if (!w->Create()) {
+      delete w;
+      ErrorBox(kLowMemory);
+      return false;
+    }
+    w->FormatVersion = FormatVersion;
+    w->UpdateMetafileDescription();
+    w->ColourIndexTable[0] = LevelBackground;
+    w->ColourIndexTable[1] = LevelSecondColour;
+    w->ColorChanged(0);
+    LevelWindow = w;
+  }
+  w->SetupFromParent(item, axis, level, slow, untilS, now, currentOnly);
+  w->Monochrome = Monochrome;
+  w->Show(SW_SHOW);
+  w->Hidden = 0;
+  w->BringWindowToTop();
+  if (now) {
+    w->DrawLevels();
+  } else {
+    w->InvalidateLayers(kItemLayer);
+    w->Invalidate(false);
+  }
+  return true;
+}
+
+void TPlotRWin::CloseLevelWindow() {
+  auto* w = dynamic_cast<TLevelWin*>(LevelWindow);
+  if (!w || !w->GetHandle()) return;
+  if (w->angleDialog && w->angleDialog->GetHandle()) w->angleDialog->HideDialog();
+  w->HideWindow();
+}
+
+void TPlotRWin::DropLevelTools() {
+  auto* d = dynamic_cast<TLevelDlg*>(LevelDialog);
+  if (d && d->GetHandle()) {
+    d->Forget();
+    d->HideDialog();
+  }
+  if (auto* w = dynamic_cast<TLevelWin*>(LevelWindow)) {
+    w->item = -1;
+    CloseLevelWindow();
+  }
+  LockInventoryDialog(true);
+}
