@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/desktop_bench_main.h"
+#include "bench/programs_in_use.h"
 #include "bench/surface_bench_scene.h"
 #include "services/integration.h"
 
@@ -13,6 +14,7 @@ constexpr long double kPi = 3.14159265358979323846L;
 constexpr long double kLow = -3.14158265358979L;
 
 void BM_ExampleDoubleIntegral(benchmark::State& state) {
+  const ProgramsInUse programs(state);
   SurfaceScene s;
   const int i = s.Add(ItemKind::ExplicitSurface, {{2, "sin(xx+yy)/(xx+yy)"}}, kLow, kPi, kLow, kPi, 36, 36);
   ExprNode* tree = s.win->Item(i).tree[2];
@@ -24,9 +26,10 @@ void BM_ExampleDoubleIntegral(benchmark::State& state) {
   }
   if (!defined) state.SkipWithError("undefined");
 }
-BENCHMARK(BM_ExampleDoubleIntegral)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExampleDoubleIntegral)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ExampleSurfaceArea(benchmark::State& state) {
+  const ProgramsInUse programs(state);
   SurfaceScene s;
   const int i = s.Add(ItemKind::ExplicitSurface, {{2, "sin(xx+yy)/(xx+yy)"}}, kLow, kPi, kLow, kPi, 36, 36);
   long double out = 0;
@@ -37,7 +40,7 @@ void BM_ExampleSurfaceArea(benchmark::State& state) {
   }
   if (!defined) state.SkipWithError("undefined");
 }
-BENCHMARK(BM_ExampleSurfaceArea)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExampleSurfaceArea)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

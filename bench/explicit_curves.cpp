@@ -1,15 +1,18 @@
 // Sampling explicit curves y = f(x) on the item layer of a 1001-pixel-wide
 // view: the whole renderer (evaluation, mapping, view test, lines, polls)
 // against evaluating f alone at the same abscissas, for a few densities.
-// The ratio says what the drawing costs above the evaluation.
+// The ratio says what the drawing costs above the evaluation. The third
+// argument draws with the formulas' flat programs (1) or walks them (0).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "interp/evaluator.h"
 #include "interp/expr_node.h"
+#include "interp/flat_program.h"
 #include "items/item_compiler.h"
 #include "items/plot_item.h"
 #include "bench/desktop_bench_main.h"
@@ -66,7 +69,7 @@ struct Scene {
     long double x = -5, y = 0;
     for (int64_t j = 0; j <= n; ++j, x += h) {
       win->Interp.VariableTable['X' - '@'].re = x;
-      benchmark::DoNotOptimize(EvaluateTreeReal(win->Interp, it.tree[1], &y));
+      benchmark::DoNotOptimize(EvaluateValue(win->Interp, it.tree[1], &y));
     }
   }
   int Draw() {
@@ -77,6 +80,7 @@ struct Scene {
 
 void BM_ExplicitRenderer(benchmark::State& state) {
   Scene s(kCurves[state.range(0)], static_cast<int16_t>(state.range(1)));
+  SetFlatProgramsUsed(state.range(2) != 0);
   double drawing = 0, evaluating = 0;
   for (auto _ : state) {
     auto start = Clock::now();
@@ -91,10 +95,11 @@ void BM_ExplicitRenderer(benchmark::State& state) {
   const double samples = static_cast<double>(kWidth + 1) * static_cast<double>(state.range(1)) + 1;
   state.counters["ratio"] = drawing / evaluating;
   state.counters["ns_per_sample"] = drawing / static_cast<double>(state.iterations()) / samples * 1e9;
-  state.SetLabel(kCurves[state.range(0)].name);
+  state.SetLabel(std::string(kCurves[state.range(0)].name) + (state.range(2) ? " program" : " walk"));
+  SetFlatProgramsUsed(true);
 }
 BENCHMARK(BM_ExplicitRenderer)
-    ->ArgsProduct({{0, 1, 2}, {1, 10, 100}})
+    ->ArgsProduct({{0, 1, 2}, {1, 10, 100}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -2,16 +2,19 @@
 // first drawing (no branches stored, a search asked for, a fresh layer)
 // and the redraw from the stored branches. Each case reports the branches
 // stored and its time as a ratio to evaluating F alone at all 251,001
-// pixel centres, measured here too.
+// pixel centres, measured here too. The second argument traces with the
+// formula's flat program (1) or walks it (0).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "interp/evaluator.h"
 #include "interp/expr_node.h"
+#include "interp/flat_program.h"
 #include "items/item_compiler.h"
 #include "items/orbit_record.h"
 #include "items/plot_item.h"
@@ -98,11 +101,13 @@ void Report(benchmark::State& state, const Scene& s, double seconds) {
   state.counters["branches"] = CountOrbitRecords(s.win->Item(s.item).orbits);
   state.counters["ratio"] = seconds / static_cast<double>(state.iterations()) / s.baseline;
   state.counters["pixels_ms"] = s.baseline * 1e3;
-  state.SetLabel(kCurves[state.range(0)].name);
+  state.SetLabel(std::string(kCurves[state.range(0)].name) + (state.range(1) ? " program" : " walk"));
+  SetFlatProgramsUsed(true);
 }
 
 void BM_ImplicitFirstDrawing(benchmark::State& state) {
   Scene s(kCurves[state.range(0)]);
+  SetFlatProgramsUsed(state.range(1) != 0);
   double total = 0;
   for (auto _ : state) {
     s.StartAfresh();
@@ -114,10 +119,11 @@ void BM_ImplicitFirstDrawing(benchmark::State& state) {
   }
   Report(state, s, total);
 }
-BENCHMARK(BM_ImplicitFirstDrawing)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImplicitFirstDrawing)->ArgsProduct({{0, 1, 2}, {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ImplicitRedraw(benchmark::State& state) {
   Scene s(kCurves[state.range(0)]);
+  SetFlatProgramsUsed(state.range(1) != 0);
   s.StartAfresh();
   s.Draw();
   double total = 0;
@@ -131,7 +137,7 @@ void BM_ImplicitRedraw(benchmark::State& state) {
   }
   Report(state, s, total);
 }
-BENCHMARK(BM_ImplicitRedraw)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImplicitRedraw)->ArgsProduct({{0, 1, 2}, {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "bench/desktop_bench_main.h"
+#include "bench/programs_in_use.h"
 #include "bench/surface_bench_scene.h"
 #include "items/orbit_record.h"
 #include "items/plot_item.h"
@@ -45,6 +46,7 @@ struct LevelScene {
 };
 
 void BM_AutoTwentyLevels(benchmark::State& state) {
+  const ProgramsInUse programs(state);
   LevelScene s;
   for (auto _ : state) {
     s.Auto();
@@ -52,9 +54,10 @@ void BM_AutoTwentyLevels(benchmark::State& state) {
   }
   state.counters["branches"] = CountOrbitRecords(s.scene.win->Item(s.item).orbits);
 }
-BENCHMARK(BM_AutoTwentyLevels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoTwentyLevels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_RedrawTwentyStoredLevels(benchmark::State& state) {
+  const ProgramsInUse programs(state);
   LevelScene s;
   s.Auto();
   s.dialog->CmShowAll();
@@ -65,7 +68,7 @@ void BM_RedrawTwentyStoredLevels(benchmark::State& state) {
     w->PaintView(dc);
   }
 }
-BENCHMARK(BM_RedrawTwentyStoredLevels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawTwentyStoredLevels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

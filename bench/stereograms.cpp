@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/desktop_bench_main.h"
+#include "bench/programs_in_use.h"
 #include "bench/surface_bench_scene.h"
 #include "platform/dc.h"
 #include "platform/test_hooks.h"
@@ -13,6 +14,7 @@ namespace {
 constexpr long double kPi = 3.14159265358979323846L;
 
 void BM_ExampleStereogram(benchmark::State& state) {
+  const ProgramsInUse programs(state);
   SurfaceScene s;
   const int i = s.Add(ItemKind::ExplicitSurface, {{2, "sin(xx+yy)/(xx+yy)"}}, -3.14158265358979L, kPi,
                       -3.14158265358979L, kPi, 36, 36);
@@ -31,7 +33,7 @@ void BM_ExampleStereogram(benchmark::State& state) {
   TMemoryDC dc(page);
   for (auto _ : state) benchmark::DoNotOptimize(w->DrawAllItems(dc));
 }
-BENCHMARK(BM_ExampleStereogram)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExampleStereogram)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -350,11 +350,13 @@ TreePtr Differentiator::ByRule(const ExprNode* s) {
 }  // namespace
 
 bool DerivativeOf(Interpreter& in, const ExprNode* source, ExprNode* dest) {
+  const TreeChange change;
   TakeOverNode(dest, Differentiator(in).Build(source).release());
   return true;
 }
 
 int NthDerivative(Interpreter& in, int n, const ExprNode* tree, ExprNode* node, long long* budget) {
+  const TreeChange change;
   if (!tree) {
     NodeInit(node, Number, 0.0L);
     return 0;

@@ -6,6 +6,7 @@
 #include "interp/compiler.h"
 #include "interp/evaluator.h"
 #include "interp/expr_node.h"
+#include "interp/flat_program.h"
 #include "interp/interpreter.h"
 #include "interp/interpreter_host.h"
 #include "shell/helpers.h"
@@ -29,15 +30,13 @@ int EvaluateInRange(Interpreter& in, char* text, Int min, Int max, Int* value) {
   return 0;
 }
 
-}  // namespace
-
-bool EvaluateTreeAt(Interpreter& in, ExprNode* tree, int i, long double v, long double* result) {
-  // As SetVariable, stored here: handing v on by value costs more than the
-  // store itself. v is copied as its 10 bytes, not through the x87 unit:
-  // an extended load waits far longer for an extended store just before
-  // (the caller's of v, then this one's, then the letters' reading it)
-  // than for integer stores of the same bytes. The zero imaginary part is
-  // stored as bytes too.
+// VariableTable entry i := v + 0i, as SetVariable. Handing v on by value
+// costs more than the store itself. v is copied as its 10 bytes, not through
+// the x87 unit: an extended load waits far longer for an extended store just
+// before (the caller's of v, then this one's, then the letters' reading it)
+// than for integer stores of the same bytes. The zero imaginary part is
+// stored as bytes too.
+void StoreVariable(Interpreter& in, int i, const long double& v) {
   Complex* slot = nullptr;
   if (i >= 0 && i < kVariableCount)
     slot = &in.VariableTable[i];
@@ -47,7 +46,18 @@ bool EvaluateTreeAt(Interpreter& in, ExprNode* tree, int i, long double v, long 
     std::memcpy(static_cast<void*>(&slot->re), &v, kExtendedBytes);
     std::memset(static_cast<void*>(&slot->im), 0, sizeof slot->im);
   }
+}
+
+}  // namespace
+
+bool EvaluateTreeAt(Interpreter& in, ExprNode* tree, int i, long double v, long double* result) {
+  StoreVariable(in, i, v);
   return EvaluateTreeReal(in, tree, result);  // a null tree fails with 0
+}
+
+bool EvaluateValueAt(Interpreter& in, ExprNode* tree, int i, long double v, long double* result) {
+  StoreVariable(in, i, v);
+  return EvaluateValue(in, tree, result);
 }
 
 bool EvaluateTreeAtComplex(Interpreter& in, ExprNode* tree, int i, Complex v, Complex* result) {
@@ -66,9 +76,10 @@ bool EvaluateTreeAtComplex(Interpreter& in, ExprNode* tree, int i, Complex v, Co
 
 int EvaluateTriple(Interpreter& in, long double xyz[3], ExprNode* node) {
   if (!node || node->code != NodeCode::ItemMarker223) return 1;
+  long double v[3];
   for (int k = 0; k < 3; ++k)
-    if (!node->child[k] || !EvaluateTree(in, node->child[k])) return 1;
-  for (int k = 0; k < 3; ++k) xyz[k] = node->child[k]->value.re;
+    if (!node->child[k] || !EvaluateValue(in, node->child[k], &v[k])) return 1;
+  for (int k = 0; k < 3; ++k) xyz[k] = v[k];
   return 0;
 }
 

@@ -18,6 +18,9 @@ struct ExprNode;
 // VariableTable entry i := v + 0i (kept afterwards), evaluate, *result := the
 // root's real part (written also on failure, then meaningless).
 bool EvaluateTreeAt(Interpreter& in, ExprNode* tree, int i, long double v, long double* result);
+// The same through the tree's flat program (EvaluateValue): for loops that
+// read only the root's value; the inner nodes keep their old values.
+bool EvaluateValueAt(Interpreter& in, ExprNode* tree, int i, long double v, long double* result);
 bool EvaluateTreeAtComplex(Interpreter& in, ExprNode* tree, int i, Complex v, Complex* result);
 
 // A triple node (three coordinate formulas as first, second and third

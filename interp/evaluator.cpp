@@ -19,6 +19,7 @@
 #include "interp/guarded_arith.h"
 #include "interp/integral_nodes.h"
 #include "interp/interpreter.h"
+#include "interp/real_path_rules.h"
 #include "interp/riemann_zeta.h"
 #include "interp/value_predicates.h"
 #include "interp/wave_shapes.h"
@@ -28,11 +29,10 @@
 namespace {
 
 using namespace NodeCode;
+using namespace realrules;
 
 constexpr int kIndexX = LetterX - LetterAt;
 constexpr int kIndexT = LetterT - LetterAt;
-// A real denominator this close to 0 makes a sign change a pole crossing.
-constexpr long double kPoleNeighbourhood = 0.001L;
 constexpr long double kFunctionTolerance = 1e-13L;  // EIF, EIS, AGM
 
 constexpr Complex kZero{};
@@ -49,10 +49,6 @@ struct Operands {
 };
 
 inline Complex ValueOf(const ExprNode* n) { return n ? n->value : Complex(); }
-
-inline void NoteBranch(Interpreter& in, int32_t before, int32_t after) {
-  if (before != after && in.BranchTracking != 0) in.BranchChanged = 1;
-}
 
 // A function whose branch index is tracked in both modes.
 template <typename F>
@@ -451,67 +447,6 @@ inline long double LoadVariable(const Interpreter& in, ExprNode* n) {
   return re;
 }
 
-// An extended value's 10 bytes: the 64-bit significand and the sign and
-// exponent word.
-inline uint64_t SignificandOf(const long double& v) {
-  uint64_t m;
-  std::memcpy(&m, &v, sizeof m);
-  return m;
-}
-
-inline uint16_t SignExponentOf(const long double& v) {
-  uint16_t w;
-  std::memcpy(&w, reinterpret_cast<const char*>(&v) + 8, sizeof w);
-  return w;
-}
-
-inline bool IsPositiveZero(const long double& v) { return SignificandOf(v) == 0 && SignExponentOf(v) == 0; }
-
-// v == 0 (either sign), from its bytes.
-inline bool IsZero(const long double& v) { return SignificandOf(v) == 0 && (SignExponentOf(v) & 0x7FFF) == 0; }
-
-// z is exactly the real integer *k, 0 <= k <= 64, with an imaginary part of
-// +-0; IsRealInteger then holds with the same k.
-inline bool IsSmallWholeNumber(const Complex& z, int32_t* k) {
-  if (SignificandOf(z.im) != 0 || (SignExponentOf(z.im) & 0x7FFF) != 0) return false;
-  const uint64_t m = SignificandOf(z.re);
-  const uint16_t w = SignExponentOf(z.re);
-  if ((w & 0x7FFF) == 0) {
-    if (m != 0) return false;
-    *k = 0;
-    return true;
-  }
-  const int e = static_cast<int>(w) - 16383;  // a set sign makes e far out of range
-  if (e < 0 || e > 6 || !(m >> 63)) return false;
-  if (m << (e + 1) != 0) return false;  // a fraction
-  *k = static_cast<int32_t>(m >> (63 - e));
-  return *k <= 64;
-}
-
-// IsRealInteger(z) is certainly false: re lies at least 2^-20 (far more
-// than the 1e-9 it allows) from every integer, or beyond 2^31 (NaN too).
-inline bool IsClearlyNotInteger(const Complex& z) {
-  const uint64_t m = SignificandOf(z.re);
-  const int e = static_cast<int>(SignExponentOf(z.re) & 0x7FFF) - 16383;
-  if (e >= 31) return true;
-  if (e < -20 || !(m >> 63)) return false;  // near 0, or not a normal value
-  if (e <= -2) return true;                 // within [2^-20, 1/2)
-  const uint64_t fraction = e == -1 ? m : m << (e + 1);  // of 2^64
-  constexpr uint64_t kMargin = uint64_t{1} << 44;       // 2^-20 of a unit
-  return fraction >= kMargin && ~fraction >= kMargin;
-}
-
-// How an operand is read: a constant from its node, a letter leaf from the
-// variable table (which its copy equals), anything else by evaluating it.
-// A node tells its operands' kinds once and reads by them from then on.
-enum class OperandKind { Constant, Letter, Inner };
-
-inline OperandKind KindOf(const ExprNode* c) {
-  if (static_cast<unsigned>(c->code - LetterAt) <= static_cast<unsigned>(LetterZ - LetterAt))
-    return !c->child[0] && !c->child[1] && !c->child[2] ? OperandKind::Letter : OperandKind::Inner;
-  return c->code == Number && c->param == 0 ? OperandKind::Constant : OperandKind::Inner;
-}
-
 // Where an operand of that kind holds its value once evaluated.
 inline const Complex* ValueOfKind(const Interpreter& in, const ExprNode* c, OperandKind k) {
   return k == OperandKind::Letter ? &in.VariableTable[c->code - LetterAt] : &c->value;
@@ -671,10 +606,6 @@ long double RealFunction(Interpreter& in, ExprNode* n, ExprNode* argument, int* 
     default: return Guarded(n, RealSqrt(x, &n->value), status);  // Sqrt
   }
 }
-
-// k for an integer exponent e: the small whole numbers from the bytes, the
-// rest as IsRealInteger tells.
-inline bool IntegerExponent(const Complex& e, int32_t* k) { return IsSmallWholeNumber(e, k) || IsRealInteger(e, k); }
 
 // x^k for an integer k, as RealIntegerPower gives it.
 inline long double RealIntegerPowerOf(Interpreter& in, ExprNode* n, int32_t k, long double x, int* status) {

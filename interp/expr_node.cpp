@@ -11,19 +11,31 @@ void* ExprNode::operator new(std::size_t size) {
   return ::operator new(size);
 }
 
-void ExprNode::operator delete(void* p) noexcept { ::operator delete(p); }
+// A freed node's address may come back in another tree.
+void ExprNode::operator delete(void* p) noexcept {
+  NoteTreeChange();
+  ::operator delete(p);
+}
 
 namespace testhooks {
 void FailNodeAllocationAfter(long long n) { g_nodesBeforeFailure = n; }
 }  // namespace testhooks
 
-void NodeInitComplex(ExprNode* node, uint16_t code, Complex z) {
+namespace {
+// The fields of a node; a fresh node is no change to any tree.
+void InitFields(ExprNode* node, uint16_t code, Complex z) {
   node->code = code;
   node->value = z;
   node->param = 0;
   node->aux = 0;
   node->origin = 0;
   for (ExprNode*& c : node->child) c = nullptr;
+}
+}  // namespace
+
+void NodeInitComplex(ExprNode* node, uint16_t code, Complex z) {
+  NoteTreeChange();
+  InitFields(node, code, z);
 }
 
 void NodeInit(ExprNode* node, uint16_t code, long double v) { NodeInitComplex(node, code, Complex(v, 0.0L)); }
@@ -35,13 +47,13 @@ void NodeInitParam(ExprNode* node, uint16_t code, int32_t p) {
 
 ExprNode* NewNumberNode(long double v) {
   ExprNode* n = new ExprNode;
-  NodeInit(n, NodeCode::Number, v);
+  InitFields(n, NodeCode::Number, Complex(v, 0.0L));
   return n;
 }
 
 ExprNode* NewCodeNode(uint16_t code) {
   ExprNode* n = new ExprNode;
-  NodeInit(n, code, 0.0L);
+  InitFields(n, code, Complex(0.0L, 0.0L));
   return n;
 }
 
@@ -60,6 +72,7 @@ ExprNode* NewNode(uint16_t code, ExprNode* first, ExprNode* second) {
 }
 
 void SetConstantNode(ExprNode* node, Complex z) {
+  NoteTreeChange();
   for (ExprNode*& c : node->child) {
     FreeTree(c);
     c = nullptr;
@@ -83,6 +96,7 @@ long long CountNodes(const ExprNode* tree) {
 }
 
 void CopyTreeInto(ExprNode* dst, const ExprNode* src) {
+  NoteTreeChange();
   dst->code = src->code;
   dst->value = src->value;
   dst->param = src->param;
@@ -106,6 +120,7 @@ ExprNode* CopyTree(const ExprNode* tree) {
 }
 
 void TakeOverNode(ExprNode* node, ExprNode* child) {
+  NoteTreeChange();
   *node = *child;
   delete child;
 }

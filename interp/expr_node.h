@@ -182,6 +182,26 @@ inline constexpr uint16_t WaveFirst = 500;  // 500..503, 510..513, 520
 inline constexpr uint16_t WaveLast = 520;
 }  // namespace NodeCode
 
+// Trees are changed in place (simplification, rewriting, substitution of
+// nodes), and a flat program made from a tree must never run once its tree
+// changed. Every function that changes an existing tree, and every freeing
+// of a node (its address may come back in another tree), counts here; a
+// program remembers the count it was made at and is remade when it moved.
+// Code that writes a node's fields directly calls NoteTreeChange itself.
+namespace treechanges {
+inline uint64_t count = 0;  // the interpreter is single-threaded
+}  // namespace treechanges
+inline void NoteTreeChange() { ++treechanges::count; }
+inline uint64_t TreeChangeCount() { return treechanges::count; }
+// For a function that changes a tree: counted when it starts and when it
+// is done, so that no program made in between outlives the change.
+struct TreeChange {
+  TreeChange() { NoteTreeChange(); }
+  ~TreeChange() { NoteTreeChange(); }
+  TreeChange(const TreeChange&) = delete;
+  TreeChange& operator=(const TreeChange&) = delete;
+};
+
 // Field setters; they clear the child links without freeing anything.
 void NodeInit(ExprNode* node, uint16_t code, long double v);
 void NodeInitComplex(ExprNode* node, uint16_t code, Complex z);

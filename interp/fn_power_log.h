@@ -10,6 +10,7 @@
 #include "interp/complex.h"
 #include "interp/fn_support.h"
 #include "interp/ld_kernels.h"
+#include "interp/ld_kernels_inline.h"
 #include "shell/constants.h"
 
 class Interpreter;
@@ -72,7 +73,7 @@ inline bool RealPowerByLogs(const Interpreter&, long double x, long double y, lo
   const long double t = y * l;
   if (t < -kExponentLimit) return true;
   if (t > kExponentLimit) return false;
-  *out = KernelExp(t);
+  *out = ldkernels::KernelExpBody(t);  // inline: t is in the register
   return true;
 }
 // x^n by squaring; the real multiplications clamp at e^5000.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "interp/expr_node.h"
+#include "interp/flat_program.h"
 #include "interp/fn_polygamma.h"
 #include "interp/interpreter_host.h"
 #include "interp/tree_builders.h"

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "interp/complex.h"
@@ -19,6 +20,7 @@
 struct ExprNode;
 struct UserFunctionRecord;
 class InterpreterHost;
+class FlatProgramCache;
 
 inline constexpr int kVariableCount = 27;   // '@' and A..Z
 inline constexpr int kExtensionCount = 6;   // node codes 27..32
@@ -141,6 +143,10 @@ class Interpreter {
   ExprNode* TenPowerY = nullptr;
   ExprNode* LogFactorX = nullptr;
   ExprNode* LogFactorY = nullptr;
+
+  // Flat programs of the trees evaluated by value (EvaluateValue), made on
+  // first use.
+  std::unique_ptr<FlatProgramCache> Programs;
 
  private:
   void BuildPrebuiltTrees();

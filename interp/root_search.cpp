@@ -25,7 +25,7 @@ int BisectRoot(Interpreter& in, ExprNode* tree, int16_t var, long double a, long
   bool failed = false, found = false;
   long double fa = 0.0L, fb = 0.0L;
   bool aPositive = false, bPositive = false;
-  if (!EvaluateTreeAt(in, tree, var, a, &fa)) {
+  if (!EvaluateValueAt(in, tree, var, a, &fa)) {
     failed = true;
   } else {
     if (std::fabs(fa) < kExactZero) {
@@ -34,7 +34,7 @@ int BisectRoot(Interpreter& in, ExprNode* tree, int16_t var, long double a, long
     }
     aPositive = fa > 0.0L;
   }
-  if (!EvaluateTreeAt(in, tree, var, b, &fb)) {
+  if (!EvaluateValueAt(in, tree, var, b, &fb)) {
     failed = true;
   } else {
     if (std::fabs(fb) < kExactZero) {
@@ -51,7 +51,7 @@ int BisectRoot(Interpreter& in, ExprNode* tree, int16_t var, long double a, long
   for (int round = 1;; ++round) {
     const long double m = (a + b) * 0.5L;
     *root = m;
-    if (!EvaluateTreeAt(in, tree, var, m, &fm)) return finish(RootResult::EvaluationFailed);
+    if (!EvaluateValueAt(in, tree, var, m, &fm)) return finish(RootResult::EvaluationFailed);
     if ((fm > 0.0L) == aPositive)
       a = m;
     else

@@ -55,6 +55,7 @@ long double CentredRandom() { return RandomBetween(0.0L, 1.0L) * 10.0L - 5.0L; }
 }  // namespace
 
 void MakeImaginaryUnits(ExprNode* tree) {
+  const TreeChange change;
   if (!tree) return;
   MakeImaginaryUnits(tree->child[0]);
   MakeImaginaryUnits(tree->child[1]);
@@ -62,6 +63,7 @@ void MakeImaginaryUnits(ExprNode* tree) {
 }
 
 void RewritePowers(ExprNode* tree) {
+  const TreeChange change;
   if (!tree) return;
   RewritePowers(tree->child[0]);
   RewritePowers(tree->child[1]);
@@ -83,6 +85,7 @@ void RewritePowers(ExprNode* tree) {
 }
 
 void RewriteReciprocalFunctions(ExprNode* tree) {
+  const TreeChange change;
   if (!tree) return;
   RewriteReciprocalFunctions(tree->child[0]);
   RewriteReciprocalFunctions(tree->child[1]);
@@ -96,6 +99,7 @@ void RewriteReciprocalFunctions(ExprNode* tree) {
 // Descends through first and second children only: breakpoints and
 // conditions (third children) and the integral caches stay as they are.
 void FoldConstants(Interpreter& in, ExprNode* n) {
+  const TreeChange change;
   if (!n || !n->child[1]) return;
   switch (n->code) {
     case Iter:
@@ -201,6 +205,7 @@ class TrialWorkBudget {
 }  // namespace
 
 bool SimplifyTree(Interpreter& in, ExprNode* tree) {
+  const TreeChange change;
   if (!tree) return false;
   in.SaveVariables();
   const uint8_t branchChanged = in.BranchChanged;

@@ -29,7 +29,7 @@ bool SimpsonIntegral(Interpreter& in, ExprNode* tree, int variable, long double 
   const long double halfStep = 0.5L * h;
 
   long double f0 = 0.0L, fm = 0.0L, f1 = 0.0L;
-  bool ok = EvaluateTreeAt(in, tree, variable, a, &f0);
+  bool ok = EvaluateValueAt(in, tree, variable, a, &f0);
   bool goOn = true;
   long double sum = 0.0L;
   long double x = a;
@@ -43,8 +43,8 @@ bool SimpsonIntegral(Interpreter& in, ExprNode* tree, int variable, long double 
     }
     // Abscissae are accumulated; only the last right end is b itself.
     const long double right = i == n ? b : x + h;
-    ok = EvaluateTreeAt(in, tree, variable, x + halfStep, &fm);
-    if (ok) ok = EvaluateTreeAt(in, tree, variable, right, &f1);
+    ok = EvaluateValueAt(in, tree, variable, x + halfStep, &fm);
+    if (ok) ok = EvaluateValueAt(in, tree, variable, right, &f1);
     if (ok) sum += f0 + 4.0L * fm + f1;
     x = right;
     f0 = f1;

@@ -47,6 +47,7 @@ int CheckFreeOfXY(const ExprNode* tree) {
 }
 
 void ReplaceCode(ExprNode* tree, int code, const ExprNode* sub) {
+  const TreeChange change;
   if (!tree) return;
   for (ExprNode* c : tree->child) ReplaceCode(c, code, sub);
   if (tree->code == code) {
@@ -56,18 +57,21 @@ void ReplaceCode(ExprNode* tree, int code, const ExprNode* sub) {
 }
 
 void RecodeNodes(ExprNode* tree, int from, int to) {
+  const TreeChange change;
   if (!tree) return;
   for (ExprNode* c : tree->child) RecodeNodes(c, from, to);
   if (tree->code == from) tree->code = static_cast<uint16_t>(to);
 }
 
 void ReplaceCodeByLeaf(ExprNode* tree, int from, int to) {
+  const TreeChange change;
   ExprNode leaf;
   NodeInit(&leaf, static_cast<uint16_t>(to), 0.0L);
   ReplaceCode(tree, from, &leaf);
 }
 
 void ReplaceCodeByNumber(ExprNode* tree, int code, long double v) {
+  const TreeChange change;
   if (!tree) return;
   for (int i : {0, 2, 1, 3}) ReplaceCodeByNumber(tree->child[i], code, v);
   if (tree->code == code) {
@@ -83,6 +87,7 @@ ExprNode* CopyWithSubstitution(const ExprNode* tree, int code, const ExprNode* s
 }
 
 void RenameXToT(ExprNode* tree) {
+  const TreeChange change;
   if (!tree) return;
   for (ExprNode* c : tree->child) RenameXToT(c);
   if (tree->code == LetterX) tree->code = LetterT;
@@ -90,6 +95,7 @@ void RenameXToT(ExprNode* tree) {
 }
 
 void TranslateInVariable(ExprNode* tree, int letter, long double shift) {
+  const TreeChange change;
   if (!tree) return;
   TranslateInVariable(tree->child[0], letter, shift);
   TranslateInVariable(tree->child[1], letter, shift);
@@ -103,6 +109,7 @@ void TranslateInVariable(ExprNode* tree, int letter, long double shift) {
 }
 
 void ReflectInVariable(ExprNode* tree, int code, long double k) {
+  const TreeChange change;
   if (!tree) return;
   ReflectInVariable(tree->child[0], code, k);
   ReflectInVariable(tree->child[1], code, k);
@@ -110,6 +117,7 @@ void ReflectInVariable(ExprNode* tree, int code, long double k) {
 }
 
 void NegateTreeInPlace(ExprNode* node) {
+  const TreeChange change;
   TreePtr zero(Num(0));
   ExprNode* old = new ExprNode(*node);  // takes over the children
   NodeInit(node, Minus, 0.0L);
@@ -118,11 +126,13 @@ void NegateTreeInPlace(ExprNode* node) {
 }
 
 void MakeSqrtOneMinusSquare(ExprNode* node, const ExprNode* x) {
+  const TreeChange change;
   ExprNode* built = Fn(Sqrt, Op(Minus, Num(1), Sq(Cp(x))));
   Become(node, built);
 }
 
 void ResetIntegralCaches(ExprNode* tree, int letter) {
+  const TreeChange change;
   if (!tree) return;
   ResetIntegralCaches(tree->child[0], letter);
   ResetIntegralCaches(tree->child[1], letter);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "interp/differentiate.h"
+#include "interp/flat_program.h"
 #include "interp/evaluator.h"
 #include "interp/expr_node.h"
 #include "interp/tree_builders.h"
@@ -152,8 +153,9 @@ ExprNode* CompileItemText(Interpreter& in, const char* text) {
 }
 
 bool EvaluateItemTree(Interpreter& in, ExprNode* tree, long double* value) {
-  if (!tree || !EvaluateTree(in, tree)) return false;
-  *value = tree->value.re;
+  long double v;
+  if (!tree || !EvaluateValue(in, tree, &v)) return false;
+  *value = v;
   return true;
 }
 

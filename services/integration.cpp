@@ -25,7 +25,7 @@ constexpr size_t kSumTextRoom = 5200;
 
 // The tree's value at x; false (and 0) when it cannot be evaluated there.
 bool ValueAt(Interpreter& in, ExprNode* tree, int variable, long double x, long double* out) {
-  if (tree && EvaluateTreeAt(in, tree, variable, x, out) && std::isfinite(*out)) return true;
+  if (tree && EvaluateValueAt(in, tree, variable, x, out) && std::isfinite(*out)) return true;
   *out = 0;
   return false;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "interp/flat_program.h"
 #include "interp/evaluator.h"
 #include "interp/expr_node.h"
 #include "interp/number_lists.h"
@@ -56,10 +57,11 @@ int RowOf(TPlot0Win& win, long double y) { return RoundToInt(win.WorldToScreenYE
 // Both boundaries at the X already set.
 Column EvalShadeColumn(TPlot0Win& win, ExprNode* U, ExprNode* L) {
   Column c;
-  if (!EvaluateTree(win.Interp, U)) return c;
-  c.yU = U->value.re;
-  if (!EvaluateTree(win.Interp, L)) return c;
-  c.yL = L->value.re;
+  long double v;
+  if (!EvaluateValue(win.Interp, U, &v)) return c;
+  c.yU = v;
+  if (!EvaluateValue(win.Interp, L, &v)) return c;
+  c.yL = v;
   c.rowU = RowOf(win, c.yU);
   c.rowL = RowOf(win, c.yL);
   c.diff = c.rowU - c.rowL;

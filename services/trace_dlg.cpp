@@ -433,10 +433,10 @@ bool TTraceDlg::MovePoint(long double v) {
     s.PointValid = limitOk && it.tree[1] && SimpsonIntegral(in, it.tree[1], kVarX, limit, v, kSimpsonDensity, &y);
     s.Point.y = y;
     s.Point.z = std::sqrt(v * v + y * y);
-    s.VelocityValid = it.tree[1] && EvaluateTreeAt(in, it.tree[1], kVarX, v, &f);
+    s.VelocityValid = it.tree[1] && EvaluateValueAt(in, it.tree[1], kVarX, v, &f);
     s.Velocity = {1, f, 0};
     s.Speed = Length3(s.Velocity);
-    s.CurvatureValid = it.tree[5] && EvaluateTreeAt(in, it.tree[5], kVarX, v, &df);
+    s.CurvatureValid = it.tree[5] && EvaluateValueAt(in, it.tree[5], kVarX, v, &df);
     const long double root = std::sqrt(1 + f * f);
     s.Curvature = df / (root * root * root);
     UpdateSecant(false);

@@ -340,6 +340,7 @@ bool RebuildTaylorPolynomial(TPlotWin& w, int16_t item) {
     // c0 is the integral's value at the centre: Simpson from the lower limit.
     ExprNode* c0 = FindConstantCoefficient(it.tree[1]);
     if (!c0) return Fail(it);
+    NoteTreeChange();
     c0->param = kTagIntegralTo;
     FreeTree(c0->child[3]);
     c0->child[3] = CopyTree(src->tree[0]);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "interp/flat_program.h"
 #include "interp/evaluator.h"
 #include "interp/expr_node.h"
 #include "items/plot_win.h"
@@ -14,8 +15,9 @@ constexpr int kX = LetterX - LetterAt, kY = LetterY - LetterAt, kZ = LetterZ - L
 
 // A missing tree is a component that cannot be evaluated.
 bool Evaluate(TPlotWin& win, ExprNode* tree, long double* out) {
-  if (!tree || !EvaluateTree(win.Interp, tree)) return false;
-  *out = tree->value.re;
+  long double v;
+  if (!tree || !EvaluateValue(win.Interp, tree, &v)) return false;
+  *out = v;
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "interp/flat_program.h"
 #include "interp/evaluator.h"
 #include "interp/expr_node.h"
 #include "interp/tree_builders.h"
@@ -119,8 +120,9 @@ LdVec3 EvalSurfacePointTU(TPlotWin& win, int itemIndex, LdVec3 p) {
   long double* c[3] = {&out.x, &out.y, &out.z};
   bool ok = true;
   for (int k = 0; k < 3 && ok; ++k) {
-    ok = item.tree[k] && EvaluateTree(win.Interp, item.tree[k]);
-    if (ok) *c[k] = item.tree[k]->value.re;
+    long double v;
+    ok = item.tree[k] && EvaluateValue(win.Interp, item.tree[k], &v);
+    if (ok) *c[k] = v;
   }
   v[kT] = t;
   v[kU] = u;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "interp/flat_program.h"
 #include "interp/evaluator.h"
 #include "interp/expr_node.h"
 #include "items/plot_win.h"
@@ -24,8 +25,9 @@ LdVec3 RandomPointIn(const LdVec3& origin, const LdVec3& size) {
 // F at p; false when it cannot be evaluated.
 bool ValueAt(TPlotWin& win, ExprNode* F, const LdVec3& p, long double& value) {
   SetPointVariables(win, p);
-  if (!EvaluateTree(win.Interp, F)) return false;
-  value = F->value.re;
+  long double v;
+  if (!EvaluateValue(win.Interp, F, &v)) return false;
+  value = v;
   return !std::isnan(value);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "interp/flat_program.h"
 #include "interp/evaluator.h"
 #include "interp/expr_node.h"
 #include "interp/interpreter_host.h"
@@ -26,8 +27,9 @@ bool SlopeAt(TPlotWin& win, ExprNode* f, long double x, long double y, long doub
   Interpreter& in = win.Interp;
   in.VariableTable[kX].re = x;
   in.VariableTable[kY].re = y;
-  if (!f || !EvaluateTree(in, f)) return false;
-  k = f->value.re;
+  long double v;
+  if (!f || !EvaluateValue(in, f, &v)) return false;
+  k = v;
   return true;
 }
 
@@ -57,8 +59,7 @@ int IvpStep1(TPlotWin& win, ExprNode* f, uint16_t method, LdVec2& p, long double
   // X keeps x0 + h/2 from the second slope: only Y is written.
   long double k3 = 0, k4 = 0;
   win.Interp.VariableTable[kY].re = p0.y + h1 * k2;
-  if (!f || !EvaluateTree(win.Interp, f)) return 1;
-  k3 = f->value.re;
+  if (!f || !EvaluateValue(win.Interp, f, &k3)) return 1;
   if (!SlopeAt(win, f, p0.x + 2 * h1, p0.y + 2 * h1 * k3, k4)) return 1;
   const long double sx = h1 + 2 * h1 + 2 * h1 + h1;
   const long double sy = h1 * k1 + 2 * h1 * k2 + 2 * h1 * k3 + h1 * k4;

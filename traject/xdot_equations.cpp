@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "interp/flat_program.h"
 #include "interp/evaluator.h"
 #include "interp/expr_node.h"
 #include "items/orbit_record.h"
@@ -27,7 +28,7 @@ long double& Time(TPlotWin& win) { return win.Interp.VariableTable[kT].re; }
 // D[n] = f at the current state; false when f fails.
 bool EvaluateHighest(TPlotWin& win, ExprNode* tree, int n) {
   long double v = 0;
-  if (!tree || !EvaluateTreeReal(win.Interp, tree, &v)) return false;
+  if (!tree || !EvaluateValue(win.Interp, tree, &v)) return false;
   win.Interp.XdotValues[n] = v;
   return true;
 }

@@ -1,6 +1,7 @@
 // y = f(x) sampled at evenly spaced abscissas of the item's interval.
 #include <cstdint>
 
+#include "interp/flat_program.h"
 #include "interp/evaluator.h"
 #include "interp/expr_node.h"
 #include "interp/tree_builders.h"
@@ -79,7 +80,7 @@ int DrawExplicitItem(TPlot0Win& win, TDC& dc, int index) {
       win.Interp.VariableTable[kX].re = x;
       win.Interp.BranchChanged = 0;
       long double y = 0;
-      const bool ok = EvaluateTreeReal(win.Interp, item.tree[1], &y);
+      const bool ok = EvaluateValue(win.Interp, item.tree[1], &y);
       if (ok) {
         if (j == 0) first = {x, y}, haveFirst = true;
         if (j == steps) last = {x, y}, haveLast = true;
@@ -89,7 +90,7 @@ int DrawExplicitItem(TPlot0Win& win, TDC& dc, int index) {
       } else {
         if ((j == 0 || j == steps) && item.tree[5]) {
           long double slope = 0;
-          if (EvaluateTreeReal(win.Interp, item.tree[5], &slope) && slopes) (j == 0 ? s0 : s1) = slope;
+          if (EvaluateValue(win.Interp, item.tree[5], &slope) && slopes) (j == 0 ? s0 : s1) = slope;
         }
         stroke.Add({x, y});
       }

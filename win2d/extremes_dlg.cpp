@@ -114,13 +114,13 @@ bool TExtrDlg::Evaluate(long double v) {
   long double x = 0, y = 0, third = 0;
   if (Explicit()) {
     x = v;
-    ok = EvaluateTreeAt(in, it.tree[1], kLetterX, v, &y);
+    ok = EvaluateValueAt(in, it.tree[1], kLetterX, v, &y);
     // Always the slope here, so that no earlier result's value is kept.
-    if (!EvaluateTreeAt(in, it.tree[5], kLetterX, v, &third) || !std::isfinite(third)) third = 0;
+    if (!EvaluateValueAt(in, it.tree[5], kLetterX, v, &third) || !std::isfinite(third)) third = 0;
   } else {
     long double r = 0;
-    ok = EvaluateTreeAt(in, it.tree[0], kLetterT, v, &x) && EvaluateTreeAt(in, it.tree[1], kLetterT, v, &y) &&
-         EvaluateTreeAt(in, it.tree[2], kLetterT, v, &r);
+    ok = EvaluateValueAt(in, it.tree[0], kLetterT, v, &x) && EvaluateValueAt(in, it.tree[1], kLetterT, v, &y) &&
+         EvaluateValueAt(in, it.tree[2], kLetterT, v, &r);
     if (it.kind == ItemKind::Parametric) {
       // Its radius tree is x^2 + y^2.
       r = r < 0 ? 0 : std::sqrt(r);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "interp/flat_program.h"
 #include "interp/evaluator.h"
 #include "interp/expr_node.h"
 #include "items/orbit_record.h"
@@ -24,7 +25,7 @@ int StepImplicitCrossing(TPlotWin& win, int a, OrbitRecord& r, int b, LdVec3* en
   auto valueAt = [&](const LdVec3& p, long double* v) {
     in.VariableTable[kLetterX] = Complex(p.x, 0);
     in.VariableTable[kLetterY] = Complex(p.y, 0);
-    return F && EvaluateTreeReal(in, F, v);
+    return F && EvaluateValue(in, F, v);
   };
   auto restore = [&](int result) {
     in.VariableTable[kLetterX] = savedX;

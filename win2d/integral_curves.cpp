@@ -21,7 +21,7 @@ constexpr int kLowArrowAux = 3, kHighArrowAux = 4, kLowCircleAux = 15, kHighCirc
 
 long double ValueOrZero(TPlot0Win& win, ExprNode* f, long double x) {
   long double y = 0;
-  if (!f || !EvaluateTreeAt(win.Interp, f, kX, x, &y) || !std::isfinite(y)) return 0;
+  if (!f || !EvaluateValueAt(win.Interp, f, kX, x, &y) || !std::isfinite(y)) return 0;
   return y;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "interp/flat_program.h"
 #include "interp/differentiate.h"
 #include "interp/evaluate_entry.h"
 #include "interp/evaluator.h"
@@ -65,7 +66,7 @@ int PairCodeOf(CurveClass a, CurveClass b) {
 
 ExprNode* ExplicitF(const PlotItem& it) { return it.tree[it.kind == ItemKind::Explicit ? 1 : 6]; }
 
-bool Eval(Interpreter& in, ExprNode* tree, long double* v) { return tree && EvaluateTreeReal(in, tree, v); }
+bool Eval(Interpreter& in, ExprNode* tree, long double* v) { return tree && EvaluateValue(in, tree, v); }
 
 // The curve's tangent direction at the point the variables hold; a zero
 // vector when it does not evaluate.
@@ -230,7 +231,7 @@ bool TInterCCDlg::Search(int first, int second) {
   if (PairClass == 4) {
     // V, E: no search; the point counts strictly inside the V item's extent.
     long double y = 0;
-    if (!Within(x0, loB, hiB) || !EvaluateTreeAt(in, ExplicitF(B), kLetterX, x0, &y) ||
+    if (!Within(x0, loB, hiB) || !EvaluateValueAt(in, ExplicitF(B), kLetterX, x0, &y) ||
         !StrictlyWithin(y, ylo, yhi))
       return false;
     X = x0, Y = y, Parameter = x0;
@@ -297,14 +298,14 @@ bool TInterCCDlg::Search(int first, int second) {
       case 0:
       case 2:
         x = r;
-        if (!EvaluateTreeAt(in, ExplicitF(A), kLetterX, x, &y)) return false;
+        if (!EvaluateValueAt(in, ExplicitF(A), kLetterX, x, &y)) return false;
         break;
       case 1:
       case 3:
       case 5: {
         const PlotItem& P = PairClass == 1 ? B : A;
         const PlotItem& curve = PairClass == 5 ? B : P;
-        if (!EvaluateTreeAt(in, curve.tree[0], kLetterT, r, &x) || !EvaluateTreeAt(in, curve.tree[1], kLetterT, r, &y))
+        if (!EvaluateValueAt(in, curve.tree[0], kLetterT, r, &x) || !EvaluateValueAt(in, curve.tree[1], kLetterT, r, &y))
           return false;
         if (PairClass == 1 && !Within(x, loA, hiA)) return false;
         if (PairClass == 5 && !StrictlyWithin(y, ylo, yhi)) return false;

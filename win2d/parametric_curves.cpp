@@ -1,4 +1,5 @@
 // (f(t), g(t)) in trees 0 and 1, with its direction arrow at t0.
+#include "interp/flat_program.h"
 #include "interp/evaluator.h"
 #include "services/plot0_win.h"
 #include "shell/vectors.h"
@@ -18,10 +19,10 @@ void DrawDirectionArrow(TPlot0Win& win, TDC& dc, PlotItem& item, int variable, P
   const long double t0 = item.aux[kArrowParameterAux];
   win.Interp.SetVariable(variable, t0);
   LdVec2 p, v;
-  if (!EvaluateTreeReal(win.Interp, item.tree[0], &p.x)) return;
+  if (!EvaluateValue(win.Interp, item.tree[0], &p.x)) return;
   if (!(t0 >= item.rangeLo[0] && t0 <= item.rangeHi[0])) return;
-  if (!EvaluateTreeReal(win.Interp, item.tree[1], &p.y) || !EvaluateTreeReal(win.Interp, item.tree[4], &v.x) ||
-      !EvaluateTreeReal(win.Interp, item.tree[5], &v.y))
+  if (!EvaluateValue(win.Interp, item.tree[1], &p.y) || !EvaluateValue(win.Interp, item.tree[4], &v.x) ||
+      !EvaluateValue(win.Interp, item.tree[5], &v.y))
     return;
   if (!SetLengthVec2(v, 0.01L * win.UnitsPerPixel.x)) return;
   LdVec2 tip{p.x + v.x, p.y + v.y};

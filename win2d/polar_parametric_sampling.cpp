@@ -1,5 +1,6 @@
 #include "win2d/polar_parametric_sampling.h"
 
+#include "interp/flat_program.h"
 #include "interp/evaluator.h"
 #include "interp/tree_builders.h"
 #include "services/plot0_win.h"
@@ -47,10 +48,10 @@ int DrawParameterCurve(TPlot0Win& win, TDC& dc, int index, const ParameterCurve&
       }
       win.Interp.BranchChanged = 0;
       LdVec2 p{};
-      bool ok = EvaluateTreeReal(win.Interp, item.tree[1], &p.y) && EvaluateTreeReal(win.Interp, item.tree[0], &p.x);
+      bool ok = EvaluateValue(win.Interp, item.tree[1], &p.y) && EvaluateValue(win.Interp, item.tree[0], &p.x);
       if (ok && curve.positiveRadius) {
         long double r = 0;
-        ok = EvaluateTreeReal(win.Interp, item.tree[2], &r) && r > 0;
+        ok = EvaluateValue(win.Interp, item.tree[2], &r) && r > 0;
       }
       if (!ok || win.Interp.BranchChanged) {
         stroke.Break();

@@ -58,6 +58,7 @@ void SubstitutePolyCoefficients(TPlotWin& window, ExprNode* tree) {
   if (!tree) return;
   SubstitutePolyCoefficients(window, tree->child[0]);
   if (tree->code >= NodeCode::CoefficientFirst && tree->code <= NodeCode::CoefficientLast) {
+    NoteTreeChange();
     tree->value = Complex(window.Interp.CoefficientTable[tree->code - NodeCode::CoefficientFirst], 0);
     tree->code = NodeCode::Number;
   }

@@ -48,7 +48,7 @@ bool RootOrTouch(Interpreter& in, ExprNode* f, ExprNode* df, int16_t var, long d
   long double r = 0, v = 0;
   if (BisectRoot(in, f, var, a, b, &r) == RootResult::Found) {
     const long double saved = in.GetVariable(var);
-    const bool ok = EvaluateTreeAt(in, f, var, r, &v);
+    const bool ok = EvaluateValueAt(in, f, var, r, &v);
     in.SetVariable(var, saved);
     if (ok && std::fabs(v) < rootBound) {
       *root = r;
@@ -58,7 +58,7 @@ bool RootOrTouch(Interpreter& in, ExprNode* f, ExprNode* df, int16_t var, long d
   }
   if (!df || BisectRoot(in, df, var, a, b, &r) != RootResult::Found) return false;
   const long double saved = in.GetVariable(var);
-  const bool ok = EvaluateTreeAt(in, f, var, r, &v);
+  const bool ok = EvaluateValueAt(in, f, var, r, &v);
   in.SetVariable(var, saved);
   if (!ok || !(std::fabs(v) < touchBound)) return false;
   *root = r;

@@ -24,7 +24,7 @@ ExprNode* FunctionTree(TPlotAWin& win, int i) { return win.IsUsedItem(i) ? win.I
 
 bool ValueAt(TPlotAWin& win, ExprNode* tree, long double x, long double* v) {
   if (!tree) return false;
-  return EvaluateTreeAt(win.Interp, tree, kVariableX, x, v) && std::isfinite(*v);
+  return EvaluateValueAt(win.Interp, tree, kVariableX, x, v) && std::isfinite(*v);
 }
 
 struct Corner {

@@ -2,6 +2,7 @@
 // start value and then backwards, and their carried point.
 #include <cmath>
 
+#include "interp/flat_program.h"
 #include "interp/evaluator.h"
 #include "interp/expr_node.h"
 #include "services/plot0_win.h"
@@ -19,7 +20,10 @@ constexpr int kStartAux = 0, kRadiusAux = 1, kTurnAux = 3, kArmRatioAux = 4;
 constexpr int32_t kRoulettePathPoints = 100000;
 
 bool EvalReal(TPlotWin& win, ExprNode* tree, long double* out) {
-  return tree && EvaluateTree(win.Interp, tree) && ((*out = tree->value.re), true);
+  long double v;
+  if (!tree || !EvaluateValue(win.Interp, tree, &v)) return false;
+  *out = v;
+  return true;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "interp/flat_program.h"
 #include "interp/evaluator.h"
 #include "interp/expr_node.h"
 #include "shell/vectors.h"
@@ -30,8 +31,9 @@ int SignOf(bool ok, long double v) {
 }
 
 bool Evaluate(TPlotRWin& w, ExprNode* tree, long double& out) {
-  if (!tree || !EvaluateTree(w.Interp, tree)) return false;
-  out = tree->value.re;
+  long double v;
+  if (!tree || !EvaluateValue(w.Interp, tree, &v)) return false;
+  out = v;
   return true;
 }
 

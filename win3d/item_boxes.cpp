@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "interp/flat_program.h"
 #include "interp/evaluator.h"
 #include "interp/expr_node.h"
 #include "items/plot_item.h"
@@ -78,7 +79,7 @@ void TPlotRWin::ComputeItemBox3D(int index) {
         LdVec3 p;
         for (int c = 0; c < 3; ++c) {
           long double v = 0;
-          const bool ok = it.tree[c] && EvaluateTreeReal(Interp, it.tree[c], &v) && std::isfinite(v);
+          const bool ok = it.tree[c] && EvaluateValue(Interp, it.tree[c], &v) && std::isfinite(v);
           // A failed coordinate takes the middle of the box so far.
           Axis(p, c) = ok ? v : (Axis(it.boxMin, c) + Axis(it.boxMax, c)) / 2;
         }

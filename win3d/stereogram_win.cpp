@@ -7,6 +7,7 @@
 #include "interp/evaluate_entry.h"
 #include "interp/evaluator.h"
 #include "interp/expr_node.h"
+#include "interp/flat_program.h"
 #include "interp/interpreter.h"
 #include "items/item_text.h"
 #include "items/plot_item.h"
@@ -206,7 +207,8 @@ long double TRDSWin::StereoLinkX(int item, long double x, long double y) {
   }
   ExprNode* tree = it.tree[kFormulaTree];
   long double z = BoxMax.z;
-  if (tree && EvaluateTree(Interp, tree) && std::isfinite(tree->value.re)) z = tree->value.re;
+  long double f;
+  if (tree && EvaluateValue(Interp, tree, &f) && std::isfinite(f)) z = f;
   z = std::fmin(std::fmax(z, it.boxMin.z), it.boxMax.z);
   return x + StripWidth - (z - Centre.z) * DepthScale;
 }

@@ -10,6 +10,7 @@
 
 #include "interp/evaluator.h"
 #include "interp/expr_node.h"
+#include "interp/flat_program.h"
 #include "interp/interpreter.h"
 #include "interp/tests/eval_fixture.h"
 
@@ -117,6 +118,33 @@ TEST_F(EvaluatorAllocationTest, ALoopOfEvaluationsAllocatesNothing) {
   TreePtr probe(NewNumberNode(1));
   g_counting = false;
   EXPECT_GE(g_allocations.load(), 1);
+}
+
+// The loops that read only values run flat programs: made on the first
+// evaluation, they allocate nothing after it.
+TEST_F(EvaluatorAllocationTest, ALoopOfEvaluationsByValueAllocatesNothing) {
+  ASSERT_TRUE(g_hooksInstalled);
+  static const char* const kFormulas[] = {
+      "3X^3-2X^2+X-5", "(X^2+1)/(X-3)", "SIN(EXP(COS(X)))+SQRT(1+SIN(X)^2)", "(X^2+1)^1.5+POWER(3,X)",
+      "A*X^2+B*X/(C+X)+LN(ABS(X)+1)", "SUM(K*X,K,1,20)+X", "LN(X-1)+SQRT(X)",
+  };
+  TreePtr trees[std::size(kFormulas)];
+  for (size_t i = 0; i < std::size(kFormulas); ++i) trees[i] = Compile(kFormulas[i]);
+  in.SetVariable('A' - '@', 1.5);
+  in.SetVariable('B' - '@', -2);
+  in.SetVariable('C' - '@', 3);
+  window.suppressed = true;
+  long double v = 0.0L;
+  for (TreePtr& t : trees) EvaluateValueAt(in, t.get(), kX, 0.5L, &v);
+
+  int successes = 0;
+  g_allocations = 0;
+  g_counting = true;
+  for (int step = 0; step < 400; ++step)
+    for (TreePtr& t : trees) successes += EvaluateValueAt(in, t.get(), kX, -2.0L + step * 0.01L, &v);
+  g_counting = false;
+  EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_GT(successes, 400 * 5);
 }
 
 }  // namespace

@@ -1,0 +1,447 @@
+#include "interp/flat_program.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "interp/evaluator.h"
+#include "interp/expr_node.h"
+#include "interp/fn_power_log.h"
+#include "interp/fn_support.h"
+#include "interp/fn_trig.h"
+#include "interp/guarded_arith.h"
+#include "interp/interpreter.h"
+#include "interp/ld_kernels.h"
+#include "interp/ld_kernels_inline.h"
+#include "interp/real_path_rules.h"
+
+using namespace realrules;
+
+namespace {
+
+// Larger trees are walked: a program is worth its building for formulas of
+// ordinary size, and the building recurses.
+constexpr long long kMaxNodes = 4096;
+
+}  // namespace
+
+struct FlatContext {
+  Interpreter* in;
+  uint32_t failures;  // failed nodes so far: a node whose operands added one fails too
+};
+
+namespace {
+
+using Step = FlatProgram::Step;
+
+// The real path's rules on operand values, each returning what the path
+// leaves in its node (0 where the node's value was cleared and no guard
+// wrote it) and counting a failure.
+inline long double Failed(FlatContext& c, long double left) {
+  ++c.failures;
+  return left;
+}
+
+inline long double Product(FlatContext& c, long double a, long double b) {
+  const long double p = a * b;
+  if (IsPlainProductValue(p)) return p;
+  long double t = 0.0L;
+  return RealMultiply(*c.in, a, b, &t) ? t : Failed(c, t);
+}
+
+inline long double IntegerPower(FlatContext& c, int32_t k, long double x) {
+  long double p;
+  if (PlainIntegerPower(k, x, &p)) return p;
+  long double t = 0.0L;
+  return RealIntegerPower(*c.in, k, x, &t) ? t : Failed(c, t);
+}
+
+inline long double ByLogs(FlatContext& c, long double x, long double y) {
+  long double t;
+  return RealPowerByLogs(*c.in, x, y, &t) ? t : Failed(c, t);
+}
+
+// x^y decides between the integer power and logarithms so.
+inline bool PowerIsInteger(const Complex& e, int32_t* k) {
+  return IsSmallWholeNumber(e, k) || (!IsClearlyNotInteger(e) && IsRealInteger(e, k));
+}
+
+struct AddRule {
+  static long double Apply(FlatContext&, const Step*, long double a, long double b) { return a + b; }
+};
+struct SubRule {
+  static long double Apply(FlatContext&, const Step*, long double a, long double b) { return a - b; }
+};
+struct MulRule {
+  static long double Apply(FlatContext& c, const Step*, long double a, long double b) { return Product(c, a, b); }
+};
+struct DivRule {
+  static long double Apply(FlatContext& c, const Step* s, long double a, long double b) {
+    ExprNode* n = s->node;
+    const int32_t before = n->param;
+    long double q;
+    if (IsPlainQuotient(a, b)) {
+      n->param = ((a < 0.0L) == (b < 0.0L)) ? 1 : -1;
+      q = a / b;
+    } else {
+      long double t = 0.0L;
+      q = RealDivide(*c.in, a, b, &t, &n->param) ? t : Failed(c, t);
+    }
+    if (std::fabs(b) < kPoleNeighbourhood) NoteBranch(*c.in, before, n->param);
+    return q;
+  }
+};
+// POWER(e, x): e's imaginary part is +0.
+struct PowRule {
+  static long double Apply(FlatContext& c, const Step*, long double e, long double x) {
+    int32_t k = 0;
+    if (!IntegerExponent(Complex(e, 0.0L), &k)) return Failed(c, 0.0L);
+    return IntegerPower(c, k, x);
+  }
+};
+struct PowerRule {
+  static long double Apply(FlatContext& c, const Step*, long double x, long double y) {
+    int32_t k = 0;
+    if (PowerIsInteger(Complex(y, 0.0L), &k)) return IntegerPower(c, k, x);
+    return ByLogs(c, x, y);
+  }
+};
+
+// Sums with an operand whose imaginary part may be other than +0 carry
+// the imaginary parts as the path does, into the node.
+inline long double ImaginaryOf(const long double* im) { return im ? *im : 0.0L; }
+
+template <bool kPlus>
+struct CarryingSumRule {
+  static long double Apply(FlatContext&, const Step* s, long double a, long double b) {
+    const long double ia = ImaginaryOf(s->imA), ib = ImaginaryOf(s->imB);
+    long double& im = s->node->value.im;
+    if (!IsPositiveZero(ia) || !IsPositiveZero(ib))
+      im = kPlus ? ia + ib : ia - ib;
+    else
+      std::memset(static_cast<void*>(&im), 0, sizeof im);
+    return kPlus ? a + b : a - b;
+  }
+};
+struct CarryingPowRule {
+  static long double Apply(FlatContext& c, const Step* s, long double e, long double x) {
+    int32_t k = 0;
+    if (!IntegerExponent(Complex(e, *s->imA), &k)) return Failed(c, 0.0L);
+    return IntegerPower(c, k, x);
+  }
+};
+struct CarryingPowerRule {
+  static long double Apply(FlatContext& c, const Step* s, long double x, long double y) {
+    int32_t k = 0;
+    if (PowerIsInteger(Complex(y, *s->imB), &k)) return IntegerPower(c, k, x);
+    return ByLogs(c, x, y);
+  }
+};
+
+// One-operand rules, the argument second. A leaf argument is handed over
+// where it is stored: the kernels take theirs by reference, and a copy
+// stored just before they read it would make them wait for the store.
+struct SquareRule {
+  static long double Apply(FlatContext& c, const Step*, const long double& x) { return Product(c, x, x); }
+};
+// The sine, cosine and exponential kernels inline, on the register.
+struct SinRule {
+  static long double Apply(FlatContext& c, const Step*, long double x) {
+    return !(std::fabs(x) > kTrigArgumentLimit) ? ldkernels::KernelSinBody(x) : Failed(c, 0.0L);
+  }
+};
+struct CosRule {
+  static long double Apply(FlatContext& c, const Step*, long double x) {
+    return !(std::fabs(x) > kTrigArgumentLimit) ? ldkernels::KernelCosBody(x) : Failed(c, 0.0L);
+  }
+};
+struct ExpRule {
+  static long double Apply(FlatContext& c, const Step*, long double x) {
+    if (std::fabs(x) < kExponentLimit) return ldkernels::KernelExpBody(x);
+    return x <= -kExponentLimit ? 0.0L : Failed(c, 0.0L);
+  }
+};
+// The argument's imaginary part is +0.
+struct LnRule {
+  static long double Apply(FlatContext& c, const Step*, const long double& x) {
+    return x >= kZeroTolerance ? KernelLn(x) : Failed(c, 0.0L);
+  }
+};
+struct CarryingLnRule {
+  static long double Apply(FlatContext& c, const Step* s, const long double& x) {
+    return IsZero(*s->imB) && x >= kZeroTolerance ? KernelLn(x) : Failed(c, 0.0L);
+  }
+};
+struct SqrtRule {
+  static long double Apply(FlatContext& c, const Step*, const long double& x) {
+    Complex w;
+    return RealSqrt(x, &w) ? w.re : Failed(c, w.re);
+  }
+};
+// POWER(k, x) and x^k for a constant integer k; POWER of a constant that is
+// no integer; x^y for a constant y that is none.
+struct ConstantPowRule {
+  static long double Apply(FlatContext& c, const Step* s, const long double& x) { return IntegerPower(c, s->k, x); }
+};
+struct FailingPowRule {
+  static long double Apply(FlatContext& c, const Step*, const long double&) { return Failed(c, 0.0L); }
+};
+struct ByLogsRule {
+  static long double Apply(FlatContext& c, const Step* s, const long double& x) { return ByLogs(c, x, *s->srcA); }
+};
+
+// The operands' forms: L a leaf read in place, I an inner step. A node
+// whose operand failed fails with 0 and runs no rule; both operands are
+// evaluated all the same, first then second, and a leaf is read after the
+// inner operand, as the path does.
+template <class R>
+long double RunLL(const Step* s, FlatContext& c) {
+  return R::Apply(c, s, *s->srcA, *s->srcB);
+}
+template <class R>
+long double RunIL(const Step* s, FlatContext& c) {
+  const uint32_t f = c.failures;
+  const long double a = s->a->run(s->a, c);
+  if (c.failures != f) return 0.0L;
+  return R::Apply(c, s, a, *s->srcB);
+}
+template <class R>
+long double RunLI(const Step* s, FlatContext& c) {
+  const uint32_t f = c.failures;
+  const long double b = s->b->run(s->b, c);
+  if (c.failures != f) return 0.0L;
+  return R::Apply(c, s, *s->srcA, b);
+}
+template <class R>
+long double RunII(const Step* s, FlatContext& c) {
+  const uint32_t f = c.failures;
+  const long double a = s->a->run(s->a, c);
+  const long double b = s->b->run(s->b, c);
+  if (c.failures != f) return 0.0L;
+  return R::Apply(c, s, a, b);
+}
+template <class R>
+long double RunL(const Step* s, FlatContext& c) {
+  return R::Apply(c, s, *s->srcB);
+}
+template <class R>
+long double RunI(const Step* s, FlatContext& c) {
+  const uint32_t f = c.failures;
+  const long double x = s->b->run(s->b, c);
+  if (c.failures != f) return 0.0L;
+  return R::Apply(c, s, x);
+}
+
+long double RunWalk(const Step* s, FlatContext& c) {
+  if (!EvaluateTree(*c.in, s->node)) ++c.failures;
+  return s->node->value.re;
+}
+
+template <class R>
+FlatProgram::StepFunction PairFunction(bool leafA, bool leafB) {
+  return leafA ? (leafB ? RunLL<R> : RunLI<R>) : (leafB ? RunIL<R> : RunII<R>);
+}
+
+template <class R>
+FlatProgram::StepFunction OneFunction(bool leaf) {
+  return leaf ? RunL<R> : RunI<R>;
+}
+
+inline bool ImaginaryNotPositiveZero(const ExprNode* constant) { return !IsPositiveZero(constant->value.im); }
+
+}  // namespace
+
+int FlatProgram::Add(StepFunction run, ExprNode* node, const Operand& a, const Operand& b, int32_t k) {
+  Step s;
+  s.run = run;
+  s.node = node;
+  s.k = k;
+  s.ia = a.step;
+  s.ib = b.step;
+  s.imA = a.im;
+  s.imB = b.im;
+  if (a.leaf) {
+    if (KindOf(a.leaf) == OperandKind::Letter)
+      s.letterA = static_cast<int16_t>(a.leaf->code - LetterAt);
+    else
+      s.cA = a.leaf->value.re;
+  }
+  if (b.leaf) {
+    if (KindOf(b.leaf) == OperandKind::Letter)
+      s.letterB = static_cast<int16_t>(b.leaf->code - LetterAt);
+    else
+      s.cB = b.leaf->value.re;
+  }
+  steps_.push_back(s);
+  return static_cast<int>(steps_.size()) - 1;
+}
+
+FlatProgram::Operand FlatProgram::EmitOperand(ExprNode* c) {
+  Operand o;
+  const OperandKind k = KindOf(c);
+  if (k != OperandKind::Inner) {
+    o.leaf = c;
+    // Letters are checked to hold +0 when the program starts.
+    if (k == OperandKind::Constant && ImaginaryNotPositiveZero(c)) o.im = &c->value.im;
+  } else {
+    o.step = EmitInner(c, &o.im);
+  }
+  return o;
+}
+
+int FlatProgram::EmitInner(ExprNode* c, const long double** im) {
+  if (IsOnRealPath(c)) return EmitNode(c, im);
+  *im = &c->value.im;
+  return Add(RunWalk, c, Operand(), Operand());
+}
+
+// *im as Operand::im for the node's own value.
+int FlatProgram::EmitNode(ExprNode* n, const long double** im) {
+  const Operand none;
+  *im = nullptr;  // the path's nodes other than sums leave +0
+  switch (n->code) {
+    case Square:
+    case Sin:
+    case Cos:
+    case Exp:
+    case Ln:
+    case Sqrt: {
+      const Operand x = EmitOperand(n->child[1]);
+      const bool leaf = x.leaf != nullptr;
+      switch (n->code) {
+        case Square: return Add(OneFunction<SquareRule>(leaf), n, none, x);
+        case Sin: return Add(OneFunction<SinRule>(leaf), n, none, x);
+        case Cos: return Add(OneFunction<CosRule>(leaf), n, none, x);
+        case Exp: return Add(OneFunction<ExpRule>(leaf), n, none, x);
+        case Ln: return Add(x.im ? OneFunction<CarryingLnRule>(leaf) : OneFunction<LnRule>(leaf), n, none, x);
+        default: return Add(OneFunction<SqrtRule>(leaf), n, none, x);
+      }
+    }
+    default: return EmitPair(n, im);
+  }
+}
+
+int FlatProgram::EmitPair(ExprNode* n, const long double** im) {
+  ExprNode* const first = n->child[0];
+  ExprNode* const second = n->child[1];
+  const Operand none;
+  // A constant real exponent is decided once.
+  if (n->code == Power && KindOf(second) == OperandKind::Constant && !ImaginaryNotPositiveZero(second)) {
+    const Operand x = EmitOperand(first);
+    int32_t k = 0;
+    if (PowerIsInteger(second->value, &k)) return Add(OneFunction<ConstantPowRule>(x.leaf), n, none, x, k);
+    Operand y;
+    y.leaf = second;
+    return Add(OneFunction<ByLogsRule>(x.leaf), n, y, x);  // y read in place
+  }
+  if (n->code == Pow && KindOf(first) == OperandKind::Constant && !ImaginaryNotPositiveZero(first)) {
+    const Operand x = EmitOperand(second);
+    int32_t k = 0;
+    if (IntegerExponent(first->value, &k)) return Add(OneFunction<ConstantPowRule>(x.leaf), n, none, x, k);
+    return Add(OneFunction<FailingPowRule>(x.leaf), n, none, x);
+  }
+  const Operand a = EmitOperand(first);
+  const Operand b = EmitOperand(second);
+  const bool la = a.leaf != nullptr, lb = b.leaf != nullptr;
+  // The imaginary parts the rules read: both of a sum's, the exponent's.
+  const bool carrying = a.im || b.im;
+  if (carrying && (n->code == Plus || n->code == Minus)) *im = &n->value.im;
+  switch (n->code) {
+    case Plus:
+      return Add(carrying ? PairFunction<CarryingSumRule<true>>(la, lb) : PairFunction<AddRule>(la, lb), n, a, b);
+    case Minus:
+      return Add(carrying ? PairFunction<CarryingSumRule<false>>(la, lb) : PairFunction<SubRule>(la, lb), n, a, b);
+    case Times: return Add(PairFunction<MulRule>(la, lb), n, a, b);
+    case Divide: return Add(PairFunction<DivRule>(la, lb), n, a, b);
+    case Pow: return Add(a.im ? PairFunction<CarryingPowRule>(la, lb) : PairFunction<PowRule>(la, lb), n, a, b);
+    default:  // Power
+      return Add(b.im ? PairFunction<CarryingPowerRule>(la, lb) : PairFunction<PowerRule>(la, lb), n, a, b);
+  }
+}
+
+void FlatProgram::Build(Interpreter& in, ExprNode* tree) {
+  steps_.clear();
+  letters_.clear();
+  rootIm_ = nullptr;
+  owner_ = &in;
+  tree_ = tree;
+  madeAt_ = TreeChangeCount();
+  if (!tree || !IsOnRealPath(tree) || CountNodes(tree) > kMaxNodes) return;
+  EmitNode(tree, &rootIm_);
+  auto letter = [&](int16_t i, const long double** src) {
+    *src = &in.VariableTable[i].re;
+    if (std::find(letters_.begin(), letters_.end(), i) == letters_.end()) letters_.push_back(i);
+  };
+  for (Step& s : steps_) {
+    s.a = s.ia >= 0 ? &steps_[s.ia] : nullptr;
+    s.b = s.ib >= 0 ? &steps_[s.ib] : nullptr;
+    if (s.letterA >= 0)
+      letter(s.letterA, &s.srcA);
+    else
+      s.srcA = &s.cA;
+    if (s.letterB >= 0)
+      letter(s.letterB, &s.srcB);
+    else
+      s.srcB = &s.cB;
+  }
+}
+
+int FlatProgram::WalkedSubtrees() const {
+  return static_cast<int>(std::count_if(steps_.begin(), steps_.end(), [](const Step& s) { return s.run == RunWalk; }));
+}
+
+bool FlatProgram::Run(Interpreter& in, long double* re) {
+  if (steps_.empty() || IsComplexMode(in)) return EvaluateTreeReal(in, tree_, re);
+  for (const int l : letters_)
+    if (!IsPositiveZero(in.VariableTable[l].im)) return EvaluateTreeReal(in, tree_, re);
+  FlatContext c{&in, 0};
+  const Step* root = &steps_.back();
+  ++running_;
+  const long double v = root->run(root, c);
+  --running_;
+  // What the walk leaves in the root: the value, and the imaginary part a
+  // sum carried (+0 on failure, where the path clears the node).
+  const bool ok = c.failures == 0;
+  tree_->value.re = v;
+  if (!ok || !rootIm_)
+    std::memset(static_cast<void*>(&tree_->value.im), 0, sizeof tree_->value.im);  // no x87 store for +0
+  else if (rootIm_ != &tree_->value.im)
+    tree_->value.im = *rootIm_;
+  *re = v;
+  return ok;
+}
+
+FlatProgram* FlatProgramCache::For(Interpreter& in, ExprNode* tree) {
+  if (programs_[last_].IsCurrentFor(in, tree)) return &programs_[last_];
+  int e = -1;
+  for (int i = 0; i < kEntries && e < 0; ++i)
+    if (programs_[i].IsMadeFrom(in, tree)) e = i;
+  if (e >= 0 && programs_[e].IsCurrentFor(in, tree)) {
+    last_ = e;
+    return &programs_[e];
+  }
+  // The tree's own entry when it went stale, else the next in turn that is
+  // not running.
+  if (e < 0 || programs_[e].IsRunning()) {
+    e = -1;
+    for (int n = 0; n < kEntries && e < 0; ++n) {
+      const int i = (next_ + n) % kEntries;
+      if (!programs_[i].IsRunning()) e = i;
+    }
+    if (e < 0) return nullptr;
+    next_ = (e + 1) % kEntries;
+  }
+  programs_[e].Build(in, tree);
+  last_ = e;
+  return &programs_[e];
+}
+
+bool EvaluateValueThroughCache(Interpreter& in, ExprNode* tree, long double* re) {
+  if (!tree || IsComplexMode(in) || !flatprograms::used) return EvaluateTreeReal(in, tree, re);
+  if (!in.Programs) in.Programs = std::make_unique<FlatProgramCache>();
+  FlatProgram* program = in.Programs->For(in, tree);
+  return program ? program->Run(in, re) : EvaluateTreeReal(in, tree, re);
+}
+
+void SetFlatProgramsUsed(bool used) { flatprograms::used = used; }
