@@ -110,23 +110,38 @@ constexpr qint64 kPendingActivationMs = 1000;
 // A window asked to be active before `winner` was, but activated by the
 // desktop only after it (a dialog shown for the first time gets the focus
 // when it is mapped): the later request still wins.
+// It acts once: deferred deletion waits while a modal dialog runs its own
+// event loop, so the filter is taken off at once.
 class LateActivationGuard : public QObject {
  public:
-  LateActivationGuard(QWidget* late, QWidget* winner) : QObject(late), winner_(winner) {
+  LateActivationGuard(QWidget* late, QWidget* winner)
+      : QObject(late), winner_(winner), deadlineMs_(QDateTime::currentMSecsSinceEpoch() + kPendingActivationMs) {
     late->installEventFilter(this);
-    QTimer::singleShot(kPendingActivationMs, this, [this] { deleteLater(); });
+    QTimer::singleShot(kPendingActivationMs, this, [this] { Finish(); });
   }
 
  protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() != QEvent::WindowActivate) return false;
-    if (winner_ && winner_->isVisible() && !QApplication::activeModalWidget()) winner_->activateWindow();
-    deleteLater();
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::WindowActivate || done_) return false;
+    if (QDateTime::currentMSecsSinceEpoch() < deadlineMs_ && winner_ && winner_->isVisible() &&
+        !QApplication::activeModalWidget())
+      winner_->activateWindow();
+    o->removeEventFilter(this);
+    Finish();
     return false;
   }
 
  private:
+  void Finish() {
+    if (done_) return;
+    done_ = true;
+    if (QObject* late = parent()) late->removeEventFilter(this);
+    deleteLater();
+  }
+
   QPointer<QWidget> winner_;
+  qint64 deadlineMs_;
+  bool done_ = false;
 };
 
 void RequestActivation(QWidget* top) {

@@ -23,8 +23,6 @@ inline constexpr int kDefaultBarPage = 10;
 constexpr int16_t kFlowKinds2D[] = {ItemKind::Flow, -1};
 constexpr int16_t kFlowKinds3D[] = {ItemKind::SpaceFlow, -1};
 
-bool ShownDialog(const TDlg* d) { return d && d->GetHandle() && !d->DialogHidden; }
-
 // A finite number, else false; "nan" and "inf" read as numbers by the C
 // library but bound nothing.
 bool ReadFinite(const char* text, long double* out) {
@@ -68,7 +66,7 @@ void TPlot111Win::Destroy(int retVal) {
 }
 
 void TPlot111Win::NotifyTrajectoryChanged() {
-  if (ShownDialog(TrajectoryTraceDialog)) TrajectoryTraceDialog->RefreshFromWindow();
+  if (IsDialogShown(TrajectoryTraceDialog)) TrajectoryTraceDialog->RefreshFromWindow();
 }
 
 TTraceTrajDlg* TPlot111Win::MakeTrajectoryTraceDialog(const int16_t* kinds) {
@@ -80,7 +78,7 @@ void TPlot111Win::PropagateBarUnits() {
   int32_t* pages = Tools.BarPages;
   for (int i = 0; i < kParameterDialogCount; ++i) {
     TSlideDlg* d = ParameterDialogs[i];
-    if (!ShownDialog(d) || d->IntegerMode) continue;
+    if (!IsDialogShown(d) || d->IntegerMode) continue;
     // The all-letters dialog's slider reads the entry of the letter it shows.
     const int entry = d->AllLetters ? d->Letter : i;
     if (entry < 0 || entry >= kAllLettersDialog) continue;
@@ -88,12 +86,12 @@ void TPlot111Win::PropagateBarUnits() {
     pages[entry] = pages[0];
     d->SetupSlider();
   }
-  if (ShownDialog(TraceDialog)) {
+  if (IsDialogShown(TraceDialog)) {
     units[kTraceBarEntry] = units[0];
     pages[kTraceBarEntry] = pages[0];
     TraceDialog->SyncScrollBar();
   }
-  if (ShownDialog(TrajectoryTraceDialog)) {
+  if (IsDialogShown(TrajectoryTraceDialog)) {
     units[kTrajectoryTraceBarEntry] = units[0];
     pages[kTrajectoryTraceBarEntry] = pages[0];
     TrajectoryTraceDialog->SyncScrollBar();

@@ -34,6 +34,9 @@ class TDlg : public TDialog {
   DECLARE_RESPONSE_TABLE(TDlg);
 };
 
+// A tool dialog that is made and not hidden by the user.
+inline bool IsDialogShown(const TDlg* d) { return d && d->GetHandle() && !d->DialogHidden; }
+
 // Message dialog on "OKMBOX", "YNMBOX" or "YNCMBOX": static 231 shows the
 // text; buttons 88 (yes, 6), 89 (no, 7), 1 and 2.
 class TMsgDlg : public TDlg {

@@ -33,12 +33,9 @@ constexpr int kTangentRole = 4;
 constexpr int kSecantRole = 5;
 constexpr int kEquationLabelFont = 2;
 
-
-bool Shown(const TDlg* d) { return d && d->GetHandle() && !d->DialogHidden; }
-
 template <class Dialog>
 Dialog* ShownAs(TDlg* d) {
-  return Shown(d) ? dynamic_cast<Dialog*>(d) : nullptr;
+  return IsDialogShown(d) ? dynamic_cast<Dialog*>(d) : nullptr;
 }
 
 }  // namespace
@@ -108,14 +105,14 @@ int TPlotCWin::PaintOverlays(TDC& dc) {
   };
   if (auto* z = ShownAs<TZeroDlg>(ZerosDialog); z && z->Found) mark({z->Root, 0}, true, 11, 5, true);
   if (auto* e = ShownAs<TExtrDlg>(ExtremesDialog); e && e->Found) mark({e->X, e->Y}, true, 8, 7, true);
-  TTraceDlg* trace = Shown(TraceDialog) ? TraceDialog : nullptr;
+  TTraceDlg* trace = IsDialogShown(TraceDialog) ? TraceDialog : nullptr;
   if (trace && trace->State().PointValid)
     mark({trace->State().Point.x, trace->State().Point.y}, true, 9, 7, false);
   if (auto* x = ShownAs<TInterCCDlg>(IntersectionsDialog); x && x->Status == 1)
     mark({x->X, x->Y}, true, 9, 7, true);
   if (auto* v = ShownAs<TIvp0Dlg>(Tool(ToolDialog::Ivp10)); v && v->SelectedRecord)
     mark({v->MarkedStart.x, v->MarkedStart.y}, false, 8, 7, false);
-  if (TIvp0Dlg* d = Shown(SlopeIvpDialog) ? SlopeIvpDialog : nullptr)
+  if (TIvp0Dlg* d = IsDialogShown(SlopeIvpDialog) ? SlopeIvpDialog : nullptr)
     mark({d->MarkedStart.x, d->MarkedStart.y}, false, 8, 7, false);
   dc.SelectObject(savedPen);
 
@@ -124,7 +121,7 @@ int TPlotCWin::PaintOverlays(TDC& dc) {
     if (trace->TangentShown()) DrawTraceDemo(dc, 1);
     if (!trace->SecantShown() && !trace->TangentShown()) trace->ClearVectorText();
   }
-  if (Shown(TrajectoryTraceDialog) && TrajectoryTraceDialog->Record()) DrawTrajectoryTrace(dc);
+  if (IsDialogShown(TrajectoryTraceDialog) && TrajectoryTraceDialog->Record()) DrawTrajectoryTrace(dc);
   return 0;
 }
 

@@ -171,13 +171,12 @@ void TPlotCWin::OpenIvpDialog(int slot) {
 // ---- upkeep after a parameter change ---------------------------------------------------------
 
 namespace {
-bool ShownDialog(const TDlg* d) { return d && d->GetHandle() && !d->DialogHidden; }
 }  // namespace
 
 void TPlotCWin::RecomputeToolDialogs() {
-  if (ShownDialog(TraceDialog)) TraceDialog->ItemSelected();
-  if (auto* ivp = dynamic_cast<TIvpDlg*>(Tool(ToolDialog::Ivp10)); ShownDialog(ivp)) ivp->ApplyStartPoint();
-  if (auto* dist = dynamic_cast<TDistDlg*>(Tool(ToolDialog::Distance)); ShownDialog(dist)) ShowDistance(*dist);
+  if (IsDialogShown(TraceDialog)) TraceDialog->ItemSelected();
+  if (auto* ivp = dynamic_cast<TIvpDlg*>(Tool(ToolDialog::Ivp10)); IsDialogShown(ivp)) ivp->ApplyStartPoint();
+  if (auto* dist = dynamic_cast<TDistDlg*>(Tool(ToolDialog::Distance)); IsDialogShown(dist)) ShowDistance(*dist);
   RecomputeRiemannDialog();
 }
 

@@ -36,24 +36,10 @@ void TPlotRWin::CmCurveSurfaceIntersection() {
 
 void TPlotRWin::OpenSurfaceIntersection(int16_t item) {
   if (!IsUsedItem(item) || Item(item).kind != ItemKind::Intersection) return;
-  auto* d = dynamic_cast<TIntSSDlg*>(SurfaceIntersectionDialog);
-  if (!d) {
-    d = new TIntSSDlg(*this, "INTERC", item);
-    if (!d->Create()) {
-      delete d;
-      ErrorBox(kLowMemory);
-      return;
-    }
-    SurfaceIntersectionDialog = d;
-  } else if (d->DialogHidden || !d->IsWindowVisible()) {
-    // A shown dialog keeps its item.
-    d->item = item;
-    d->TakeItem();
-    d->Refresh();
+  if (!ShowItemCurvesDialog<TIntSSDlg>(SurfaceIntersectionDialog, *this, "INTERC", item)) {
+    ErrorBox(kLowMemory);
+    return;
   }
-  d->DialogHidden = 0;
-  d->Show(SW_SHOW);
-  d->BringWindowToTop();
   LockInventoryDialog(false);
 }
 

@@ -65,6 +65,31 @@ class T3DIvpDlg : public TDlg {
   DECLARE_RESPONSE_TABLE(T3DIvpDlg);
 };
 
+// The dialog of an item's traced curves kept in `slot`, made on
+// `templateName` the first time; a hidden one takes `item` and reads it
+// again, a shown one keeps its own. Then shown and raised; nullptr when it
+// cannot be made.
+template <class Dlg>
+Dlg* ShowItemCurvesDialog(TDlg*& slot, TPlotRWin& window, const char* templateName, int16_t item) {
+  auto* d = dynamic_cast<Dlg*>(slot);
+  if (!d) {
+    d = new Dlg(window, templateName, item);
+    if (!d->Create()) {
+      delete d;
+      return nullptr;
+    }
+    slot = d;
+  } else if (d->DialogHidden || !d->IsWindowVisible()) {
+    d->item = item;
+    d->TakeItem();
+    d->Refresh();
+  }
+  d->DialogHidden = 0;
+  d->Show(SW_SHOW);
+  d->BringWindowToTop();
+  return d;
+}
+
 class TLevelDlg : public T3DIvpDlg {
  public:
   TLevelDlg(TPlotRWin& window, const char* templateName, int16_t item);

@@ -22,23 +22,10 @@ constexpr int kLevelWindowName = 338;
 void TPlotRWin::OpenLevelCurves(int16_t item) {
   // The intersection curves have a dialog of their own.
   if (!IsUsedItem(item) || !LevelItemKind(Item(item).kind) || Item(item).kind == ItemKind::Intersection) return;
-  auto* d = dynamic_cast<TLevelDlg*>(LevelDialog);
-  if (!d) {
-    d = new TLevelDlg(*this, "LEVELS", item);
-    if (!d->Create()) {
-      delete d;
-      ErrorBox(kLowMemory);
-      return;
-    }
-    LevelDialog = d;
-  } else if (d->DialogHidden || !d->IsWindowVisible()) {
-    d->item = item;
-    d->TakeItem();
-    d->Refresh();
+  if (!ShowItemCurvesDialog<TLevelDlg>(LevelDialog, *this, "LEVELS", item)) {
+    ErrorBox(kLowMemory);
+    return;
   }
-  d->DialogHidden = 0;
-  d->Show(SW_SHOW);
-  d->BringWindowToTop();
   // The scratch layer the level window's mark is drawn on, at the
   // drawing area's size.
   Layers[2] = std::make_unique<TBitmap>(ClientWidth > 0 ? ClientWidth : 1, ClientHeight > 0 ? ClientHeight : 1);

@@ -18,8 +18,6 @@ constexpr int kFrenetRole = 9;
 constexpr int kSliceBarEntry = 29;
 constexpr int kAngleBarEntry = 30;
 
-bool Shown(const TDlg* d) { return d && d->GetHandle() && !d->DialogHidden; }
-
 }  // namespace
 
 DEFINE_RESPONSE_TABLE(TPlotRWin, TPlotQWin)
@@ -174,13 +172,13 @@ void TPlotRWin::PropagateBarUnits() {
   TPlotQWin::PropagateBarUnits();
   int32_t* units = Tools.BarPositions;
   int32_t* pages = Tools.BarPages;
-  if (Shown(SliceDialog)) {
+  if (IsDialogShown(SliceDialog)) {
     units[kSliceBarEntry] = units[0];
     pages[kSliceBarEntry] = pages[0];
     if (auto* slicer = dynamic_cast<TSliceDlg*>(SliceDialog)) slicer->BarUnitsChanged();
   }
   auto* level = dynamic_cast<TLevelWin*>(LevelWindow);
-  if (level && Shown(level->angleDialog)) {
+  if (level && IsDialogShown(level->angleDialog)) {
     units[kAngleBarEntry] = units[0];
     pages[kAngleBarEntry] = pages[0];
     level->Tools.BarPositions[kAngleBarEntry] = units[0];

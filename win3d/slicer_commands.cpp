@@ -14,8 +14,6 @@ constexpr int16_t kTraceKinds[] = {304, 325, -1};
 constexpr int16_t kLabelBackgroundSlot = 0;
 constexpr int16_t kEquationLabelFont = 2;
 
-bool Shown(const TDlg* d) { return d && d->GetHandle() && !d->DialogHidden; }
-
 void ShowRaised(TDlg& d) {
   d.DialogHidden = 0;
   d.Show(SW_SHOW);
@@ -53,7 +51,7 @@ void TPlotRWin::OpenTraceDialog() {
 }
 
 int TPlotRWin::PaintOverlays(TDC& dc) {
-  if (Shown(SliceDialog)) DrawSliceOverlay(*this, dc);
+  if (IsDialogShown(SliceDialog)) DrawSliceOverlay(*this, dc);
   DrawToolMarks(*this, dc);
   DrawTextLabels(dc, MouseTextList, false, false, kLabelBackgroundSlot, -1);
   DrawTextLabels(dc, EvalTextList, false, true, kLabelBackgroundSlot, -1);

@@ -36,8 +36,6 @@ constexpr int kShaftPieces = 40;
 constexpr int kLineAndHead = 3;
 constexpr int kHeadOnly = 2;
 
-bool Shown(const TDlg* d) { return d && d->GetHandle() && !d->DialogHidden; }
-
 LdVec2 Projected(TPlotRWin& w, LdVec3 p) {
   LdVec2 q;
   w.ProjectPoint3D(p, q);
@@ -128,10 +126,10 @@ void DrawTrajectoryOverlay(TPlotRWin& w, TDC& dc) {
 }
 
 void DrawToolMarks(TPlotRWin& w, TDC& dc) {
-  auto* cs = Shown(w.CurveSurfaceDialog) ? dynamic_cast<TIntCSDlg*>(w.CurveSurfaceDialog) : nullptr;
+  auto* cs = IsDialogShown(w.CurveSurfaceDialog) ? dynamic_cast<TIntCSDlg*>(w.CurveSurfaceDialog) : nullptr;
   // Before a search finds a point there is none to mark.
   if (cs && !cs->found) cs = nullptr;
-  TTraceDlg* trace = Shown(w.TraceDialog) ? w.TraceDialog : nullptr;
+  TTraceDlg* trace = IsDialogShown(w.TraceDialog) ? w.TraceDialog : nullptr;
   if (cs || trace) {
     const int16_t markIndex = OverlayColourIndex(w, w.ColourIndexTable[kMarkRole]);
     const ColorRef colour = w.PaletteColor(markIndex);
@@ -145,7 +143,7 @@ void DrawToolMarks(TPlotRWin& w, TDC& dc) {
     if (trace->TangentShown()) DrawVelocityOverlay(w, dc, true);
     if (trace->FrenetShown()) DrawFrenetOverlay(w, dc);
   }
-  if (Shown(w.TrajectoryTraceDialog) && w.TrajectoryTraceDialog->Record()) DrawTrajectoryOverlay(w, dc);
+  if (IsDialogShown(w.TrajectoryTraceDialog) && w.TrajectoryTraceDialog->Record()) DrawTrajectoryOverlay(w, dc);
 }
 
 // ---- the level window's point in the 3D view ------------------------------------------
