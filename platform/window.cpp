@@ -107,15 +107,16 @@ QPointer<QWidget> g_pendingActivation;
 qint64 g_pendingSinceMs = 0;
 constexpr qint64 kPendingActivationMs = 1000;
 
-// A window asked to be active before `winner` was, but activated by the
+// A window asked to be active before another was, but activated by the
 // desktop only after it (a dialog shown for the first time gets the focus
-// when it is mapped): the later request still wins.
-// It acts once: deferred deletion waits while a modal dialog runs its own
-// event loop, so the filter is taken off at once.
+// when it is mapped, which may follow the activation asked for): the
+// latest request still wins. The guard acts a few times within a second;
+// deferred deletion waits while a modal dialog runs its own event loop, so
+// the filter is taken off at once when it is done.
 class LateActivationGuard : public QObject {
  public:
-  LateActivationGuard(QWidget* late, QWidget* winner)
-      : QObject(late), winner_(winner), deadlineMs_(QDateTime::currentMSecsSinceEpoch() + kPendingActivationMs) {
+  explicit LateActivationGuard(QWidget* late)
+      : QObject(late), deadlineMs_(QDateTime::currentMSecsSinceEpoch() + kPendingActivationMs) {
     late->installEventFilter(this);
     QTimer::singleShot(kPendingActivationMs, this, [this] { Finish(); });
   }
@@ -123,11 +124,11 @@ class LateActivationGuard : public QObject {
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
     if (e->type() != QEvent::WindowActivate || done_) return false;
-    if (QDateTime::currentMSecsSinceEpoch() < deadlineMs_ && winner_ && winner_->isVisible() &&
+    QWidget* latest = g_pendingActivation.data();
+    if (QDateTime::currentMSecsSinceEpoch() < deadlineMs_ && latest && latest != o && latest->isVisible() &&
         !QApplication::activeModalWidget())
-      winner_->activateWindow();
-    o->removeEventFilter(this);
-    Finish();
+      latest->activateWindow();
+    if (++fired_ >= kMaxFired) Finish();
     return false;
   }
 
@@ -139,8 +140,9 @@ class LateActivationGuard : public QObject {
     deleteLater();
   }
 
-  QPointer<QWidget> winner_;
+  static constexpr int kMaxFired = 3;
   qint64 deadlineMs_;
+  int fired_ = 0;
   bool done_ = false;
 };
 
@@ -149,7 +151,7 @@ void RequestActivation(QWidget* top) {
   QWidget* earlier = g_pendingActivation.data();
   if (earlier && earlier != top && earlier->isVisible() && !earlier->isActiveWindow() &&
       now - g_pendingSinceMs < kPendingActivationMs)
-    new LateActivationGuard(earlier, top);
+    new LateActivationGuard(earlier);
   top->activateWindow();
   g_pendingActivation = top;
   g_pendingSinceMs = now;
