@@ -1,9 +1,6 @@
 // The 3D window's intersection tools opened from "&Dois > &Interseção".
-#include <new>
-#include <string>
 
 #include "items/plot_item.h"
-#include "platform/resources.h"
 #include "win3d/intersection_curve_dlg.h"
 #include "win3d/intersection_dlgs.h"
 #include "win3d/level_win.h"
@@ -47,35 +44,12 @@ bool TPlotRWin::OpenIntersectionWindow(int16_t item, bool now, bool untilS, bool
   if (!IsUsedItem(item)) return false;
   auto* w = dynamic_cast<TLevelWin*>(IntersectionWindow);
   if (!w) {
-    const std::string name = StringResource(kIntersectionWindowName) + ".kv3";
-    w = new (std::nothrow) TLevelWin(*this, name.c_str());
-    if (!w) {
-      ErrorBox(kLowMemory);
-      return false;
-    }
-    w->ReadDefaultsFlag = ReadDefaultsFlag;
-    w->UseDefault = UseDefault;
-    // Every stored branch is drawn, whatever its level.
-    w->ShowingIntersections = 1;
-    if (!w->Create()) {
-      delete w;
-      ErrorBox(kLowMemory);
-      return false;
-    }
-    w->FormatVersion = FormatVersion;
-    w->UpdateMetafileDescription();
+    w = MakeLevelWindow(kIntersectionWindowName, true);
+    if (!w) return false;
     IntersectionWindow = w;
   }
   w->SetupFromParent(item, static_cast<int16_t>(kLevelAxisZ + Item(item).opt34), 0, slow, untilS, now, true);
-  w->Show(SW_SHOW);
-  w->Hidden = 0;
-  w->BringWindowToTop();
-  if (now) {
-    w->DrawLevels();
-  } else {
-    w->InvalidateLayers(kItemLayer);
-    w->Invalidate(false);
-  }
+  ShowLevelWindow(*w, now);
   return true;
 }
 

@@ -37,23 +37,8 @@ bool TPlotRWin::OpenLevelWindow(int16_t item, int16_t axis, long double level, b
                                 bool currentOnly) {
   auto* w = dynamic_cast<TLevelWin*>(LevelWindow);
   if (!w) {
-    const std::string name = StringResource(kLevelWindowName) + ".kv3";
-    w = new (std::nothrow) TLevelWin(*this, name.c_str());
-    if (!w) {
-      ErrorBox(kLowMemory);
-      return false;
-    }
-    // Beside a 3D window of the default size.
-    w->WinPlacement.left += DefaultSide;
-    w->ReadDefaultsFlag = ReadDefaultsFlag;
-    w->UseDefault = UseDefault;
-    if (!w->Create()) {
-      delete w;
-      ErrorBox(kLowMemory);
-      return false;
-    }
-    w->FormatVersion = FormatVersion;
-    w->UpdateMetafileDescription();
+    w = MakeLevelWindow(kLevelWindowName, false);
+    if (!w) return false;
     w->ColourIndexTable[0] = LevelBackground;
     w->ColourIndexTable[1] = LevelSecondColour;
     w->ColorChanged(0);
@@ -61,16 +46,43 @@ bool TPlotRWin::OpenLevelWindow(int16_t item, int16_t axis, long double level, b
   }
   w->SetupFromParent(item, axis, level, slow, untilS, now, currentOnly);
   w->Monochrome = Monochrome;
-  w->Show(SW_SHOW);
-  w->Hidden = 0;
-  w->BringWindowToTop();
-  if (now) {
-    w->DrawLevels();
-  } else {
-    w->InvalidateLayers(kItemLayer);
-    w->Invalidate(false);
-  }
+  ShowLevelWindow(*w, now);
   return true;
+}
+
+TLevelWin* TPlotRWin::MakeLevelWindow(int nameId, bool intersections) {
+  const std::string name = StringResource(nameId) + ".kv3";
+  auto* w = new (std::nothrow) TLevelWin(*this, name.c_str());
+  if (!w) {
+    ErrorBox(kLowMemory);
+    return nullptr;
+  }
+  if (intersections)
+    w->ShowingIntersections = 1;
+  else
+    w->WinPlacement.left += DefaultSide;
+  w->ReadDefaultsFlag = ReadDefaultsFlag;
+  w->UseDefault = UseDefault;
+  if (!w->Create()) {
+    delete w;
+    ErrorBox(kLowMemory);
+    return nullptr;
+  }
+  w->FormatVersion = FormatVersion;
+  w->UpdateMetafileDescription();
+  return w;
+}
+
+void TPlotRWin::ShowLevelWindow(TLevelWin& w, bool now) {
+  w.Show(SW_SHOW);
+  w.Hidden = 0;
+  w.BringWindowToTop();
+  if (now) {
+    w.DrawLevels();
+  } else {
+    w.InvalidateLayers(kItemLayer);
+    w.Invalidate(false);
+  }
 }
 
 void TPlotRWin::CloseLevelWindow() {

@@ -17,6 +17,7 @@
 #include "win3d/plot_q_win.h"
 
 class TDlg;
+class TLevelWin;
 struct SurfaceFacet;
 
 class TPlotRWin : public TPlotQWin {
@@ -39,6 +40,13 @@ class TPlotRWin : public TPlotQWin {
   // After a clearing: the level dialog (its saved list dropped), the level
   // window and the angle dialog hidden, the inventory dialog free.
   void DropLevelTools();
+  // A level window named by string `nameId` with this window's defaults,
+  // drawing every stored branch for the intersections, else placed beside
+  // a 3D window of the default size; nullptr, with error 3 shown, when it
+  // cannot be made.
+  TLevelWin* MakeLevelWindow(int nameId, bool intersections);
+  // Shown and raised, its curves searched now or drawn at the next paint.
+  static void ShowLevelWindow(TLevelWin& w, bool now);
   // A parametric surface (x, y, z) over t min, t max, u min, u max with
   // the grid counts nu, nv, appended as a family, compiled, labelled and
   // drawn; false when it has no room (reevaluation.cpp).
