@@ -37,10 +37,12 @@ endfunction()
 #     build-fuzz/platform/bmp_fuzzer -max_total_time=600 -timeout=1 corpus-bmp/
 # (the suppressions name the system libraries' leaks at exit, as in the tests).
 function(kv_add_fuzzer name)
+  cmake_parse_arguments(F "" "SOURCE" "LIBS" ${ARGN})
+  # Known to the layering check even when not built.
+  set_property(GLOBAL APPEND PROPERTY KV_FUZZERS "${name}|${F_SOURCE}|${F_LIBS}")
   if(NOT KURVATA_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(F "" "SOURCE" "LIBS" ${ARGN})
   add_executable(${name} ${F_SOURCE})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)

@@ -12,13 +12,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "items/plot1_win.h"
 #include "platform/controls.h"
 #include "shell/generic_dialogs.h"
 
 class TPlotWin;
 class TSlideDlg;
 
+// One parameter dialog for each letter, and one (24) for all of them.
+inline constexpr int kParameterDialogCount = 25;
 inline constexpr int kAllLettersDialog = 24;
 inline constexpr int kSlideDlgErrorUnreadable = 1;
 

@@ -1,14 +1,14 @@
 // The 2D window's rebuild of derived items: a walk in index order that
 // rebuilds every derived item whose sources changed, each by the builder
 // of its derived-op code.
-#include "items/derived_items.h"
-#include "items/derived_pass.h"
+#include "items/inventory/derived_items.h"
+#include "items/inventory/derived_pass.h"
 #include "items/item_compiler.h"
 #include "items/plot_item.h"
 #include "items/usage_table.h"
-#include "services/combined_items.h"
-#include "services/point_lists.h"
-#include "services/traced_items.h"
+#include "services/tools/combined_items.h"
+#include "services/tools/point_lists.h"
+#include "services/tools/traced_items.h"
 #include "win2d/derived_curves.h"
 #include "win2d/plot_c_win.h"
 #include "win2d/transformed_items.h"

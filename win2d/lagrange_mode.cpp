@@ -6,7 +6,7 @@
 
 #include "interp/simplify.h"
 #include "items/item_compiler.h"
-#include "items/item_editor_dlg.h"
+#include "items/inventory/item_editor_dlg.h"
 #include "items/item_routines.h"
 #include "items/item_text.h"
 #include "items/plot_item.h"

@@ -8,7 +8,7 @@
 #include "items/plot_item.h"
 #include "items/sketch.h"
 #include "platform/resources.h"
-#include "traject/ivp_kind_dialogs.h"
+#include "traject/windows/ivp_kind_dialogs.h"
 #include "traject/live_drawing.h"
 #include "win2d/plot_c_win.h"
 #include "win2d/point_dialogs.h"

@@ -8,7 +8,7 @@
 #include "shell/doc_header.h"
 #include "shell/helpers.h"
 #include "shell/plot_frame.h"
-#include "traject/body_dlg.h"
+#include "traject/windows/body_dlg.h"
 #include "traject/orbit_system.h"
 #include "traject/orbit_system_run.h"
 

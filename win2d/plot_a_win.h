@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "services/plot111_win.h"
+#include "services/tools/plot111_win.h"
 #include "win2d/revolution_measures.h"
 #include "win2d/section_solids.h"
 

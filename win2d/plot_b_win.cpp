@@ -1,6 +1,6 @@
 #include "win2d/plot_b_win.h"
 
-#include "traject/ivp_dialogs.h"
+#include "traject/windows/ivp_dialogs.h"
 
 TPlotBWin::TPlotBWin(TWindow* parent, const char* title) : TPlotAWin(parent, title) { TraceDialog = nullptr; }
 

@@ -1,7 +1,7 @@
 #include "items/item_compiler.h"
 #include "items/item_routines.h"
 #include "items/plot_item.h"
-#include "services/new_item_editor.h"
+#include "services/tools/new_item_editor.h"
 #include "services/plot0_win.h"
 #include "shell/constants.h"
 #include "win2d/plot_c_win.h"

@@ -1,9 +1,9 @@
 // What the 2D window does when a parameter or one of its fonts changed.
 #include <initializer_list>
 
-#include "items/fn_list_dlg.h"
+#include "items/inventory/fn_list_dlg.h"
 #include "services/centroid_dlg.h"
-#include "services/interval_dlgs.h"
+#include "services/tools/interval_dlgs.h"
 #include "win2d/plot_c_win.h"
 
 void TPlotCWin::ParameterChanged(int parameterIndex) {

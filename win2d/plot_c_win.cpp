@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "interp/user_functions.h"
-#include "items/fn_list_dlg.h"
+#include "items/inventory/fn_list_dlg.h"
 #include "items/item_pickers.h"
 #include "items/plot_item.h"
-#include "services/trace_dlg.h"
-#include "services/trace_traj_dlg.h"
-#include "traject/ivp_dialogs.h"
+#include "services/tools/trace_dlg.h"
+#include "services/tools/trace_traj_dlg.h"
+#include "traject/windows/ivp_dialogs.h"
 #include "win2d/intersections_dlg.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "services/interval_dlgs.h"
+#include "services/tools/interval_dlgs.h"
 #include "win2d/revolution_measures.h"
 
 class TPlotAWin;

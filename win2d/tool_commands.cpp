@@ -2,7 +2,7 @@
 // items of given kinds (or room, or a mode), read by one enabler.
 #include "items/item_pickers.h"
 #include "items/plot_item.h"
-#include "traject/ivp_dialogs.h"
+#include "traject/windows/ivp_dialogs.h"
 #include "win2d/plot_c_win.h"
 
 namespace {

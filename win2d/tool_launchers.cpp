@@ -2,11 +2,11 @@
 // first use and kept; a repeated command steps it to its next result or
 // lets it re-read the window, then shows and raises it.
 #include "services/centroid_dlg.h"
-#include "services/line_flux_dlgs.h"
-#include "services/point_list_dlgs.h"
-#include "services/trace_dlg.h"
+#include "services/tools/line_flux_dlgs.h"
+#include "services/tools/point_list_dlgs.h"
+#include "services/tools/trace_dlg.h"
 #include "shell/pre_win.h"
-#include "traject/ivp_kind_dialogs.h"
+#include "traject/windows/ivp_kind_dialogs.h"
 #include "win2d/extremes_dlg.h"
 #include "win2d/intersections_dlg.h"
 #include "win2d/plot_c_win.h"

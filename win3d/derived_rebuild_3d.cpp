@@ -1,13 +1,13 @@
 // The 3D window's rebuild of derived items: the shared forward pass, each
 // item rebuilt by the builder of its derived-op code and meshed again when
 // the rebuilt item is a surface.
-#include "items/derived_items.h"
-#include "items/derived_pass.h"
+#include "items/inventory/derived_items.h"
+#include "items/inventory/derived_pass.h"
 #include "items/intersection_pairs.h"
 #include "items/plot_item.h"
-#include "services/combined_items.h"
-#include "services/point_lists.h"
-#include "services/traced_items.h"
+#include "services/tools/combined_items.h"
+#include "services/tools/point_lists.h"
+#include "services/tools/traced_items.h"
 #include "win3d/plot_r_win.h"
 #include "win3d/surface_intersection.h"
 

@@ -1,7 +1,7 @@
 // The line integral along a space curve and the flux through a parametric
 // surface, both of a 3D vector field ("&Dois" menu, template "RIEM4").
 #include "items/plot_item.h"
-#include "services/line_flux_dlgs.h"
+#include "services/tools/line_flux_dlgs.h"
 #include "win3d/plot_r_win.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "items/marked_points.h"
 #include "items/plot_item.h"
 #include "platform/controls.h"
-#include "services/traced_items.h"
+#include "services/tools/traced_items.h"
 #include "win3d/plot_r_win.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <initializer_list>
 
 #include "interp/user_functions.h"
-#include "items/fn_list_dlg.h"
+#include "items/inventory/fn_list_dlg.h"
 #include "items/item_pickers.h"
 #include "items/plot_item.h"
 #include "platform/dc.h"
-#include "services/point_list_dlgs.h"
-#include "services/trace_dlg.h"
+#include "services/tools/point_list_dlgs.h"
+#include "services/tools/trace_dlg.h"
 #include "win3d/plot_r_win.h"
 #include "win3d/stereogram_win.h"
 

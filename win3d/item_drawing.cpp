@@ -6,7 +6,7 @@
 #include "items/plot_item.h"
 #include "services/implicit_curves.h"
 #include "services/point_items.h"
-#include "services/traced_items.h"
+#include "services/tools/traced_items.h"
 #include "shell/vectors.h"
 #include "traject/intrinsic_curves.h"
 #include "traject/item_trajectories.h"

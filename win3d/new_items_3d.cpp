@@ -9,12 +9,12 @@
 #include "items/item_routines.h"
 #include "items/plot_item.h"
 #include "items/usage_table.h"
-#include "services/new_item_editor.h"
+#include "services/tools/new_item_editor.h"
 #include "services/plot0_win.h"
 #include "shell/constants.h"
 #include "shell/generic_dialogs.h"
 #include "shell/helpers.h"
-#include "traject/ivp_kind_dialogs.h"
+#include "traject/windows/ivp_kind_dialogs.h"
 #include "win3d/plot_r_win.h"
 
 namespace {

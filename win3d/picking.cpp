@@ -5,7 +5,7 @@
 
 #include "interp/root_search.h"
 #include "items/plot_item.h"
-#include "traject/ivp_kind_dialogs.h"
+#include "traject/windows/ivp_kind_dialogs.h"
 #include "traject/live_drawing.h"
 #include "traject/orbit_records.h"
 #include "win3d/plot_r_win.h"

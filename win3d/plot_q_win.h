@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "services/plot111_win.h"
+#include "services/tools/plot111_win.h"
 
 inline constexpr int kPlot3DocumentKind = 961;
 inline constexpr int kProgramFormatVersion3D = 55;

@@ -7,7 +7,7 @@
 #include "platform/controls.h"
 #include "platform/resources.h"
 #include "services/integration.h"
-#include "services/line_flux_dlgs.h"
+#include "services/tools/line_flux_dlgs.h"
 #include "shell/helpers.h"
 #include "win3d/plot_r_win.h"
 

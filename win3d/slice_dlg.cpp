@@ -8,7 +8,7 @@
 #include "items/plot_item.h"
 #include "platform/dc.h"
 #include "platform/resources.h"
-#include "services/traced_items.h"
+#include "services/tools/traced_items.h"
 #include "shell/helpers.h"
 #include "win3d/plot_r_win.h"
 #include "win3d/surface_slices.h"

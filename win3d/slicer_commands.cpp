@@ -2,7 +2,7 @@
 // again after, and the top layer they draw on: the slicer's sections, then
 // the labels and pictures.
 #include "platform/dc.h"
-#include "services/trace_dlg.h"
+#include "services/tools/trace_dlg.h"
 #include "win3d/plot_r_win.h"
 #include "win3d/slice_dlg.h"
 #include "win3d/tool_overlays.h"

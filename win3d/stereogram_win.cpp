@@ -15,7 +15,7 @@
 #include "platform/dc.h"
 #include "platform/resources.h"
 #include "services/integration.h"
-#include "services/plot11_win.h"
+#include "services/tools/plot11_win.h"
 #include "shell/helpers.h"
 #include "win3d/plot_r_win.h"
 #include "win3d/segments_3d.h"

@@ -12,7 +12,7 @@
 #include "interp/expr_node.h"
 #include "interp/tree_builders.h"
 #include "items/derived_expressions.h"
-#include "items/derived_pass.h"
+#include "items/inventory/derived_pass.h"
 #include "items/intersection_pairs.h"
 #include "items/item_compiler.h"
 #include "items/plot_item.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "items/orbit_list_codec.h"
+#include "traject/orbit_list_codec.h"
 #include "items/plot_item_codec.h"
 #include "items/plot_win.h"
 #include "platform/fuzz/headless.h"

@@ -19,9 +19,9 @@
 #include "platform/draw_test_hooks.h"
 #include "platform/test_hooks.h"
 #include "services/integration.h"
-#include "services/interval_dlgs.h"
-#include "services/line_flux_dlgs.h"
-#include "services/plot11_win.h"
+#include "services/tools/interval_dlgs.h"
+#include "services/tools/line_flux_dlgs.h"
+#include "services/tools/plot11_win.h"
 #include "items/tests/window_fixture.h"
 
 // The 2D window's area tools in small: the integral of an explicit graph

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/bmp_file.h"
-#include "services/point_lists.h"
+#include "services/tools/point_lists.h"
 #include "services/tests/curve_test_win.h"
 #include "services/tests/plot0_test_win.h"
 #include "shell/helpers.h"

@@ -2,7 +2,7 @@
 // views, what they draw of the parent's items, the steps they get while the
 // parent traces, their menu and close box, their defaults files, and the
 // companions a 2D window cannot have.
-#include "traject/companion_windows.h"
+#include "traject/windows/companion_windows.h"
 
 #include <cmath>
 #include <fstream>
@@ -16,7 +16,7 @@
 #include "platform/keys.h"
 #include "graph/view_dialog.h"
 #include "shell/doc_header.h"
-#include "traject/ivp_kind_dialogs.h"
+#include "traject/windows/ivp_kind_dialogs.h"
 #include "traject/orbit_records.h"
 #include "win2d/tests/plot2_test_fixture.h"
 

@@ -6,7 +6,7 @@
 
 #include "interp/evaluate_entry.h"
 #include "interp/expr_node.h"
-#include "items/fn_list_dlg.h"
+#include "items/inventory/fn_list_dlg.h"
 #include "items/item_text.h"
 #include "services/slide_dlg.h"
 #include "win2d/derived_curves.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "interp/evaluate_entry.h"
-#include "items/derived_items.h"
-#include "services/combined_items.h"
+#include "items/inventory/derived_items.h"
+#include "services/tools/combined_items.h"
 #include "win2d/derived_curves.h"
 #include "win2d/tests/plot2_test_fixture.h"
 

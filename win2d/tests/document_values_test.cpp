@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-#include "services/plot_document.h"
+#include "services/tools/plot_document.h"
 #include "shell/doc_header.h"
 #include "win2d/log_win.h"
 #include "win2d/tests/plot2_test_fixture.h"

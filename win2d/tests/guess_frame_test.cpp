@@ -14,7 +14,7 @@
 #include "platform/system.h"
 #include "platform/test_hooks.h"
 #include "shell/helpers.h"
-#include "shell/tests/frame_fixture.h"
+#include "app/tests/frame_fixture.h"
 #include "win2d/guess_win.h"
 
 namespace {

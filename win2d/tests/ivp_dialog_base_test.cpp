@@ -4,7 +4,7 @@
 // the table's steps, start points in and out of the view and on log
 // axes, start formulas that follow a parameter, and the n-th order
 // values.
-#include "traject/ivp_dialogs.h"
+#include "traject/windows/ivp_dialogs.h"
 
 #include <cmath>
 #include <cstdlib>

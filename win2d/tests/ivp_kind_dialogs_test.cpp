@@ -3,7 +3,7 @@
 // end point; sequences and their terms; equations of order n and their
 // values in derivative order; slope equations with parameters; the
 // controls each template hides and closing every one of them.
-#include "traject/ivp_kind_dialogs.h"
+#include "traject/windows/ivp_kind_dialogs.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "interp/expr_node.h"
-#include "items/fn_list_dlg.h"
+#include "items/inventory/fn_list_dlg.h"
 #include "items/item_compiler.h"
 #include "platform/keys.h"
 #include "platform/printer.h"

@@ -19,7 +19,7 @@
 #include "platform/file_dialog.h"
 #include "platform/keys.h"
 #include "platform/test_hooks.h"
-#include "shell/tests/frame_fixture.h"
+#include "app/tests/frame_fixture.h"
 #include "graph/view_dialog.h"
 #include "win2d/log_win.h"
 #include "shell/text_win.h"

@@ -14,7 +14,7 @@
 #include "platform/input_queue.h"
 #include "platform/input_test_hooks.h"
 #include "platform/keys.h"
-#include "traject/ivp_kind_dialogs.h"
+#include "traject/windows/ivp_kind_dialogs.h"
 #include "win2d/tests/plot2_test_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-#include "items/plot1_win.h"
+#include "items/inventory/plot1_win.h"
 #include "win2d/tests/plot2_test_fixture.h"
 
 namespace {

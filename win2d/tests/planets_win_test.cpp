@@ -16,7 +16,7 @@
 #include "platform/keys.h"
 #include "platform/menu.h"
 #include "shell/doc_header.h"
-#include "shell/tests/frame_fixture.h"
+#include "app/tests/frame_fixture.h"
 #include "traject/orbit_system.h"
 #include "win2d/planets_win.h"
 #include "win2d/plot2_win.h"

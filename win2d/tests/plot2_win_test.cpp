@@ -13,10 +13,10 @@
 #include "items/item_pickers.h"
 #include "platform/keys.h"
 #include "platform/test_hooks.h"
-#include "services/plot111_win.h"
+#include "services/tools/plot111_win.h"
 #include "shell/helpers.h"
 #include "shell/text_win.h"
-#include "traject/ivp_dialogs.h"
+#include "traject/windows/ivp_dialogs.h"
 #include "win2d/tests/plot2_test_fixture.h"
 #include "win3d/plot_s_win.h"
 

@@ -10,7 +10,7 @@
 
 #include "interp/expr_node.h"
 #include "interp/plot_records.h"
-#include "items/fn_list_dlg.h"
+#include "items/inventory/fn_list_dlg.h"
 #include "platform/clipboard.h"
 #include "platform/enh_metafile.h"
 #include "platform/resources.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "items/fn_list_dlg.h"
+#include "items/inventory/fn_list_dlg.h"
 #include "win2d/tests/plot2_test_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/dialog_test_hooks.h"
 #include "platform/keys.h"
 #include "services/data_win.h"
-#include "traject/ivp_dialogs.h"
+#include "traject/windows/ivp_dialogs.h"
 #include "items/item_pickers.h"
 #include "win2d/revolution_dlgs.h"
 #include "win2d/riemann_dlg.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "items/orbit_record.h"
-#include "services/point_lists.h"
-#include "services/traced_items.h"
+#include "services/tools/point_lists.h"
+#include "services/tools/traced_items.h"
 #include "services/settings_dialog.h"
 #include "traject/orbit_records.h"
 #include "win2d/tests/plot2_test_fixture.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "services/combined_items.h"
-#include "services/traced_items.h"
+#include "services/tools/combined_items.h"
+#include "services/tools/traced_items.h"
 #include "win3d/tests/plot3_test_fixture.h"
 
 namespace {

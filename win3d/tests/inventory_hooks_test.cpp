@@ -4,8 +4,8 @@
 
 #include "interp/plot_records.h"
 #include "items/sketch.h"
-#include "services/combine_dlg.h"
-#include "services/point_list_dlgs.h"
+#include "services/tools/combine_dlg.h"
+#include "services/tools/point_list_dlgs.h"
 #include "shell/generic_dialogs.h"
 #include "win3d/tests/plot3_test_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <map>
 
-#include "items/fn_list_dlg.h"
+#include "items/inventory/fn_list_dlg.h"
 #include "platform/keys.h"
 #include "shell/constants.h"
 #include "shell/helpers.h"

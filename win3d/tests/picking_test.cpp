@@ -10,7 +10,7 @@
 #include "platform/input_test_hooks.h"
 #include "platform/keys.h"
 #include "platform/message.h"
-#include "traject/ivp_kind_dialogs.h"
+#include "traject/windows/ivp_kind_dialogs.h"
 #include "win3d/tests/surface_test_fixture.h"
 
 namespace {

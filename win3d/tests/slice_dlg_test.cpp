@@ -10,7 +10,7 @@
 #include "platform/input_test_hooks.h"
 #include "platform/keys.h"
 #include "services/point_items.h"
-#include "services/traced_items.h"
+#include "services/tools/traced_items.h"
 #include "win3d/slice_dlg.h"
 #include "win3d/tests/surface_test_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "items/inventory.h"
-#include "services/trace_dlg.h"
+#include "services/tools/trace_dlg.h"
 #include "win3d/tests/plot3_test_fixture.h"
 
 namespace {

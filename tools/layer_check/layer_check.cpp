@@ -1,0 +1,180 @@
+// layer_check <manifest> <source root> <build folder>
+//
+// Reads the project's targets (their sources and direct link dependencies,
+// written by cmake/KvLayers.cmake) and the include lines of every source,
+// and fails when
+//  - the targets' link dependencies form a cycle ("layering: cycle"), or
+//  - a file includes a header of a target that its own target does not
+//    stand on, directly or through others ("layering: upward_include"), or
+//  - a library includes a test or fuzzing helper, or a project file that
+//    no target owns ("layering: unowned").
+// Helpers under tests/, testing/ and fuzz/ folders may be included by any
+// test or fuzzer.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Target {
+  std::string type;
+  std::vector<fs::path> sources;
+  std::vector<std::string> links;
+};
+
+bool IsLibrary(const Target& t) { return t.type.find("LIBRARY") != std::string::npos; }
+
+bool InHelperFolder(const fs::path& relative) {
+  for (const auto& part : relative.parent_path())
+    if (part == "tests" || part == "testing" || part == "fuzz") return true;
+  return false;
+}
+
+std::vector<std::string> QuotedIncludes(const fs::path& file) {
+  static const std::regex line(R"re(^\s*#\s*include\s*"([^"]+)")re");
+  std::vector<std::string> out;
+  std::ifstream in(file);
+  std::string text;
+  std::smatch m;
+  while (std::getline(in, text))
+    if (std::regex_search(text, m, line)) out.push_back(m[1]);
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: layer_check <manifest> <source root> <build folder>\n");
+    return 2;
+  }
+  const fs::path root = fs::weakly_canonical(argv[2]);
+  const fs::path build = fs::weakly_canonical(argv[3]);
+  // Generated sources, and anything else outside the source tree, are not
+  // checked.
+  auto outside = [&](const fs::path& p) {
+    return p.lexically_relative(root).string().starts_with("..") || !p.lexically_relative(build).string().starts_with("..");
+  };
+  std::ifstream manifest(argv[1]);
+  if (!manifest) {
+    std::fprintf(stderr, "layer_check: cannot read %s\n", argv[1]);
+    return 2;
+  }
+  std::map<std::string, Target> targets;
+  std::string line;
+  while (std::getline(manifest, line)) {
+    std::istringstream words(line);
+    std::string kind, name, value;
+    words >> kind >> name;
+    std::getline(words >> std::ws, value);
+    if (kind == "target") {
+      targets[name].type = value;
+    } else if (kind == "source") {
+      fs::path p(value);
+      targets[name].sources.push_back(fs::weakly_canonical(p.is_absolute() ? p : root / p));
+    } else if (kind == "link") {
+      targets[name].links.push_back(value);
+    }
+  }
+
+  int faults = 0;
+  auto fault = [&faults](const std::string& kind, const std::string& what) {
+    std::printf("layering: %s: %s\n", kind.c_str(), what.c_str());
+    ++faults;
+  };
+
+  // Only links to the project's own targets count (not system libraries).
+  std::map<std::string, std::vector<std::string>> deps;
+  for (const auto& [name, t] : targets)
+    for (const auto& l : t.links)
+      if (targets.count(l) && std::find(deps[name].begin(), deps[name].end(), l) == deps[name].end())
+        deps[name].push_back(l);
+
+  // Cycles: a depth-first walk; a target met again while still on the
+  // path closes one.
+  std::map<std::string, int> state;  // 1 on the path, 2 done
+  std::vector<std::string> path;
+  std::function<void(const std::string&)> walk = [&](const std::string& n) {
+    state[n] = 1;
+    path.push_back(n);
+    for (const auto& d : deps[n]) {
+      if (state[d] == 1) {
+        std::string cycle;
+        for (auto it = std::find(path.begin(), path.end(), d); it != path.end(); ++it) cycle += *it + " -> ";
+        fault("cycle", cycle + d);
+      } else if (state[d] == 0) {
+        walk(d);
+      }
+    }
+    path.pop_back();
+    state[n] = 2;
+  };
+  for (const auto& [name, t] : targets)
+    if (state[name] == 0) walk(name);
+  if (faults) return 1;
+
+  std::map<std::string, std::set<std::string>> below;
+  std::function<const std::set<std::string>&(const std::string&)> closure =
+      [&](const std::string& n) -> const std::set<std::string>& {
+    auto found = below.find(n);
+    if (found != below.end()) return found->second;
+    std::set<std::string> all;
+    for (const auto& d : deps[n]) {
+      all.insert(d);
+      const auto& more = closure(d);
+      all.insert(more.begin(), more.end());
+    }
+    return below[n] = std::move(all);
+  };
+
+  std::map<fs::path, std::string> owner;
+  for (const auto& [name, t] : targets)
+    for (const auto& s : t.sources) {
+      if (outside(s)) continue;
+      auto [it, fresh] = owner.emplace(s, name);
+      if (!fresh && it->second != name) fault("unowned", s.lexically_relative(root).string() + " is in " + it->second + " and " + name);
+    }
+
+  size_t files = 0, includes = 0;
+  for (const auto& [file, name] : owner) {
+    const Target& t = targets[name];
+    const auto& allowed = closure(name);
+    const fs::path relative = file.lexically_relative(root);
+    ++files;
+    for (const auto& inc : QuotedIncludes(file)) {
+      fs::path target = root / inc;
+      if (!fs::exists(target)) target = file.parent_path() / inc;
+      if (!fs::exists(target)) continue;  // generated or a system header
+      target = fs::weakly_canonical(target);
+      if (outside(target)) continue;
+      const fs::path incRelative = target.lexically_relative(root);
+      ++includes;
+      if (InHelperFolder(incRelative)) {
+        if (IsLibrary(t) && !InHelperFolder(relative))
+          fault("unowned", relative.string() + " (" + name + ") includes the test helper " + incRelative.string());
+        continue;
+      }
+      auto o = owner.find(target);
+      if (o == owner.end()) {
+        fault("unowned", relative.string() + " includes " + incRelative.string() + ", which no target owns");
+        continue;
+      }
+      if (o->second != name && !allowed.count(o->second))
+        fault("upward_include", relative.string() + " (" + name + ") includes " + incRelative.string() + " (" +
+                                    o->second + "), which " + name + " does not stand on");
+    }
+  }
+  std::printf("layer_check: %zu targets, %zu files, %zu project includes, %d faults\n", targets.size(), files,
+              includes, faults);
+  return faults ? 1 : 0;
+}
