@@ -56,10 +56,11 @@ file(WRITE ${PROJECT_BINARY_DIR}/layers_manifest.txt "${kv_manifest}")
 
 add_executable(layer_check ${PROJECT_SOURCE_DIR}/tools/layer_check/layer_check.cpp)
 add_test(NAME library_layers COMMAND layer_check ${PROJECT_BINARY_DIR}/layers_manifest.txt ${PROJECT_SOURCE_DIR}
-                                ${PROJECT_BINARY_DIR})
+                                ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR}/ARCHITECTURE.md)
 # The check must see a cycle and an include from below, or it proves nothing.
-foreach(fault cycle upward_include)
+foreach(fault cycle upward_include map)
   set(fixture ${PROJECT_SOURCE_DIR}/tools/layer_check/tests/${fault})
-  add_test(NAME library_layers_catch_${fault} COMMAND layer_check ${fixture}/manifest.txt ${fixture} ${fixture}/build)
+  add_test(NAME library_layers_catch_${fault} COMMAND layer_check ${fixture}/manifest.txt ${fixture} ${fixture}/build
+                                                 ${fixture}/MAP.md)
   set_tests_properties(library_layers_catch_${fault} PROPERTIES PASS_REGULAR_EXPRESSION "layering: ${fault}")
 endforeach()

@@ -1,4 +1,4 @@
-// layer_check <manifest> <source root> <build folder>
+// layer_check <manifest> <source root> <build folder> [<map>]
 //
 // Reads the project's targets (their sources and direct link dependencies,
 // written by cmake/KvLayers.cmake) and the include lines of every source,
@@ -9,14 +9,16 @@
 //  - a library includes a test or fuzzing helper, or a project file that
 //    no target owns ("layering: unowned").
 // Helpers under tests/, testing/ and fuzz/ folders may be included by any
-// test or fuzzer.
+// test or fuzzer. With a map (ARCHITECTURE.md), every path it names in
+// backquotes must exist, and a table row that names a class before a
+// header must find the class declared there ("layering: map").
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -41,21 +43,83 @@ bool InHelperFolder(const fs::path& relative) {
 }
 
 std::vector<std::string> QuotedIncludes(const fs::path& file) {
-  static const std::regex line(R"re(^\s*#\s*include\s*"([^"]+)")re");
   std::vector<std::string> out;
   std::ifstream in(file);
   std::string text;
-  std::smatch m;
-  while (std::getline(in, text))
-    if (std::regex_search(text, m, line)) out.push_back(m[1]);
+  while (std::getline(in, text)) {
+    size_t i = text.find_first_not_of(" \t");
+    if (i == std::string::npos || text[i] != '#') continue;
+    i = text.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || text.compare(i, 7, "include") != 0) continue;
+    i = text.find_first_not_of(" \t", i + 7);
+    if (i == std::string::npos || text[i] != '"') continue;
+    const size_t end = text.find('"', i + 1);
+    if (end != std::string::npos) out.push_back(text.substr(i + 1, end - i - 1));
+  }
   return out;
+}
+
+bool IsIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// A path as the map writes one: letters, digits, "_", "." and at least one "/".
+bool LooksLikePath(const std::string& token) {
+  return token.find('/') != std::string::npos && std::all_of(token.begin(), token.end(), [](char c) {
+           return IsIdentifierChar(c) || c == '/' || c == '.';
+         });
+}
+
+bool LooksLikeLayer(const std::string& token) {
+  return token.size() > 1 && token[0] == 'T' && std::all_of(token.begin(), token.end(), IsIdentifierChar);
+}
+
+bool DeclaresClass(const fs::path& header, const std::string& name) {
+  const std::string start = "class " + name;
+  std::ifstream in(header);
+  std::string text;
+  while (std::getline(in, text))
+    if (text.starts_with(start) && (text.size() == start.size() || !IsIdentifierChar(text[start.size()])) &&
+        text.find(';') == std::string::npos)
+      return true;
+  return false;
+}
+
+void CheckMap(const fs::path& map, const fs::path& root, const std::function<void(const std::string&, const std::string&)>& fault) {
+  std::ifstream in(map);
+  if (!in) {
+    fault("map", "cannot read " + map.string());
+    return;
+  }
+  std::string text;
+  while (std::getline(in, text)) {
+    std::vector<std::string> classes;
+    bool headerSeen = false;
+    for (size_t open = text.find('`'); open != std::string::npos; open = text.find('`', open)) {
+      const size_t close = text.find('`', open + 1);
+      if (close == std::string::npos) break;
+      const std::string token = text.substr(open + 1, close - open - 1);
+      open = close + 1;
+      if (LooksLikePath(token)) {
+        if (!fs::exists(root / token)) {
+          fault("map", map.filename().string() + " names " + token + ", which does not exist");
+        } else if (token.ends_with(".h") && !headerSeen) {
+          headerSeen = true;
+          for (const auto& c : classes)
+            if (!DeclaresClass(root / token, c)) {
+              fault("map", map.filename().string() + " puts " + c + " in " + token + ", which does not declare it");
+            }
+        }
+      } else if (!headerSeen && LooksLikeLayer(token)) {
+        classes.push_back(token);
+      }
+    }
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: layer_check <manifest> <source root> <build folder>\n");
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr, "usage: layer_check <manifest> <source root> <build folder> [<map>]\n");
     return 2;
   }
   const fs::path root = fs::weakly_canonical(argv[2]);
@@ -174,6 +238,7 @@ int main(int argc, char** argv) {
                                     o->second + "), which " + name + " does not stand on");
     }
   }
+  if (argc == 5) CheckMap(argv[4], root, fault);
   std::printf("layer_check: %zu targets, %zu files, %zu project includes, %d faults\n", targets.size(), files,
               includes, faults);
   return faults ? 1 : 0;
