@@ -8,8 +8,8 @@
 //    stand on, directly or through others ("layering: upward_include"), or
 //  - a library includes a test or fuzzing helper, or a project file that
 //    no target owns ("layering: unowned").
-// Helpers under tests/, testing/ and fuzz/ folders may be included by any
-// test or fuzzer. With a map (ARCHITECTURE.md), every path it names in
+// Helpers under tests/, testing/, fuzz/ and bench/ folders may be included by any
+// test, fuzzer or benchmark. With a map (ARCHITECTURE.md), every path it names in
 // backquotes must exist, and a table row that names a class before a
 // header must find the class declared there ("layering: map").
 #include <algorithm>
@@ -38,7 +38,7 @@ bool IsLibrary(const Target& t) { return t.type.find("LIBRARY") != std::string::
 
 bool InHelperFolder(const fs::path& relative) {
   for (const auto& part : relative.parent_path())
-    if (part == "tests" || part == "testing" || part == "fuzz") return true;
+    if (part == "tests" || part == "testing" || part == "fuzz" || part == "bench") return true;
   return false;
 }
 
