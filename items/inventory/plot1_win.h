@@ -8,9 +8,11 @@
 //
 // Files: plot1_win.cpp (construction, the virtuals' base behaviour, the
 // busy refusal), plot1_commands.cpp (the settings dialog, the parameter
-// dialogs' life, the window's own commands), inventory_exchange.cpp (SwapItems), inventory_delete.cpp
-// (DeleteItems), inventory_ops.cpp (AddItem, the duplicates, EditItem),
-// family_web_dlg.* (the two dialogs and their launchers).
+// dialogs' life, the window's own commands), inventory_reindex.cpp
+// (SwapItems, DeleteItems), inventory_ops.cpp (AddItem, the duplicates,
+// EditItem), derived_items.cpp (items derived from one), family_web_dlg.*
+// (the two dialogs and their launchers). The function-list dialog and the
+// item editor, which the layer opens, live beside it.
 #pragma once
 
 #include <cstdint>
