@@ -8,7 +8,9 @@ function(kv_add_test name)
   endif()
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} kv_test_main GTest::gtest GTest::gmock)
+  # The shared main first: what it needs of the platform layer comes with
+  # the libraries after it, so none is named twice.
+  target_link_libraries(${name} PRIVATE kv_test_main ${T_LIBS} GTest::gtest GTest::gmock)
   # The print plugin loads the printing system's library at run time, which
   # puts its thread-local data in dynamic storage that this toolchain's leak
   # checker misreads at exit (it crashes). Loaded from the start, the data is
