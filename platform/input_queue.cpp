@@ -345,4 +345,12 @@ namespace kvinputqueue {
 // For the test hooks: the next poll fetches desktop events whatever the
 // interval.
 void PumpAtNextPoll() { State().lastPumpMs = -1000000; }
+// For the test hooks: what the queue holds is delivered now rather than at
+// its next scheduled pass, once no handler is in progress; a pass put off
+// by a handler retries after 10 ms, which one pass of the loop may not
+// reach.
+void DeliverHeldNow() {
+  const QueueState& s = State();
+  if (!s.items.empty() && !s.pumping && !s.draining && s.dispatchDepth == 0) Drain();
+}
 }  // namespace kvinputqueue

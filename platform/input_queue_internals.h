@@ -2,6 +2,8 @@
 // message door works with the input queue (platform/input_queue.h).
 #pragma once
 
+#include <functional>
+
 #include "platform/message.h"
 
 // Asked by DeliverMessage before anything else: true when the message was
@@ -20,3 +22,13 @@ class TDispatchScope {
   TDispatchScope(const TDispatchScope&) = delete;
   TDispatchScope& operator=(const TDispatchScope&) = delete;
 };
+
+// For the test hooks.
+namespace kvinputqueue {
+// Runs before every poll.
+std::function<void()>& PollHook();
+// The next poll fetches desktop events whatever the interval.
+void PumpAtNextPoll();
+// What the queue holds is delivered now, once no handler is in progress.
+void DeliverHeldNow();
+}  // namespace kvinputqueue

@@ -7,13 +7,9 @@
 #include <QTimerEvent>
 #include <QWidget>
 
+#include "platform/input_queue_internals.h"
 #include "platform/window.h"
 #include "platform/window_internals.h"
-
-namespace kvinputqueue {
-void PumpAtNextPoll();
-std::function<void()>& PollHook();
-}
 
 namespace testhooks {
 

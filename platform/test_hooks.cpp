@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/input_queue_internals.h"
 #include "platform/window.h"
 #include "platform/window_internals.h"
 
@@ -150,6 +151,7 @@ void ProcessMessages(int ms) {
   t.start();
   do {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    kvinputqueue::DeliverHeldNow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     FlushClosedWindows();
   } while (t.elapsed() < ms);

@@ -94,7 +94,7 @@ class TFileMsgWin : public TFrameWindow {
   // ---- messages and prompts -------------------------------------------------
   // Where the window's dialogs open, in screen pixels: right of a new
   // window, below the title and menu bars.
-  TPoint DialogPlacementPoint() const { return TPoint(DefaultSide, CaptionHeight); }
+  TPoint DialogPlacementPoint() const { return TPoint{DefaultSide, CaptionHeight}; }
   // The text of error `code` (string 400 + code) in a task-modal message
   // box with the caption, or the program's caption (string 62) without one.
   void ErrorBox(int16_t code, const char* caption = nullptr);

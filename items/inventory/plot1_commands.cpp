@@ -74,12 +74,12 @@ void TPlot1Win::NumberFormatChanged() {
 
 TPoint TPlot1Win::PlaceSettingsDialog() {
   const TRect w = GetWindowRect();
-  const TRect s = SettingsDialog ? SettingsDialog->GetWindowRect() : TRect(0, 0, 0, 0);
-  TRect v(0, 0, 0, 0);
+  const TRect s = SettingsDialog ? SettingsDialog->GetWindowRect() : TRect{};
+  TRect v{};
   InventoryDialogRect(v);
   const int screenWidth = ScreenDeviceCaps(HORZRES);
   const int screenHeight = ScreenDeviceCaps(VERTRES);
-  TPoint p(w.right + kDialogGap, w.top + v.Height() + kDialogGap);
+  TPoint p{w.right + kDialogGap, w.top + v.Height() + kDialogGap};
   if (p.x + s.Width() > screenWidth) {
     p.x = w.left - s.Width() - kDialogGap;
     if (p.x < 1) p.x = kFallbackPosition;

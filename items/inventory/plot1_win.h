@@ -87,7 +87,7 @@ class TPlot1Win : public TPlot01Win {
   // indices they keep.
   virtual void ItemsRenumbered(const int16_t* newIndex, int count) {}
   // The inventory dialog's screen rectangle while it is shown; else empty.
-  virtual void InventoryDialogRect(TRect& out) { out = TRect(0, 0, 0, 0); }
+  virtual void InventoryDialogRect(TRect& out) { out = TRect{}; }
   // Command 896: placed on its first show, then shown and refilled.
   virtual void ShowSettingsDialog();
   // The 3D window fits its box and view to the items.

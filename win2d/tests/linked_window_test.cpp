@@ -322,11 +322,6 @@ TEST_F(LinkedTest, FecharAsksThenEmptiesAndHidesAndTheCommandShowsItAgainEmpty) 
   } rows[] = {{"&Fechar", false}, {"close request", true}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-#if !defined(__SANITIZE_ADDRESS__)
-    // Without the sanitizers the offscreen close request often never
-    // reaches the frame; an open fault, kept out until it is understood.
-    if (r.closeBox) GTEST_SKIP() << "close request not delivered offscreen in this build";
-#endif
     LinkedLine(d);
     // Closed as the row says, the save prompt answered with button.
     const auto close = [&](int button) {
