@@ -47,6 +47,7 @@ class FlatProgram {
     int32_t ia = -1, ib = -1;  // the operand steps while building
     int16_t letterA = -1, letterB = -1;  // a leaf operand's variable, or -1 for a constant
     long double cA = 0.0L, cB = 0.0L;     // a leaf operand's constant
+    double dA = 0.0, dB = 0.0;            // the same as a double, where that is exact
     // Where an operand's imaginary part is once it is evaluated, if it may
     // be other than +0: a walked subtree's or a constant's node, or a sum
     // of those, which stores its own there as the walk does.
@@ -84,7 +85,8 @@ class FlatProgram {
   int Add(StepFunction run, ExprNode* node, const Operand& a, const Operand& b, int32_t k = 0);
 
   std::vector<Step> steps_;  // operands before their node; the root last
-  std::vector<int> letters_;  // the variables its leaves read
+  std::vector<const long double*> letters_;  // the imaginary parts of the variables its leaves read
+  const Step* root_ = nullptr;                 // null: Run walks the whole tree
   const long double* rootIm_ = nullptr;
   const Interpreter* owner_ = nullptr;
   ExprNode* tree_ = nullptr;
