@@ -44,18 +44,26 @@ inline long double Failed(FlatContext& c, long double left) {
   return left;
 }
 
-inline long double Product(FlatContext& c, long double a, long double b) {
-  const long double p = a * b;
-  if (IsPlainProductValue(p)) return p;
+// The guarded ways out of line: a step whose plain way holds needs no
+// saved registers for them.
+[[gnu::noinline, gnu::cold]] long double GuardedProduct(FlatContext& c, long double a, long double b) {
   long double t = 0.0L;
   return RealMultiply(*c.in, a, b, &t) ? t : Failed(c, t);
 }
 
-inline long double IntegerPower(FlatContext& c, int32_t k, long double x) {
-  long double p;
-  if (PlainIntegerPower(k, x, &p)) return p;
+[[gnu::noinline, gnu::cold]] long double GuardedIntegerPower(FlatContext& c, int32_t k, long double x) {
   long double t = 0.0L;
   return RealIntegerPower(*c.in, k, x, &t) ? t : Failed(c, t);
+}
+
+inline long double Product(FlatContext& c, long double a, long double b) {
+  const long double p = a * b;
+  return IsPlainProductValue(p) ? p : GuardedProduct(c, a, b);
+}
+
+inline long double IntegerPower(FlatContext& c, int32_t k, long double x) {
+  long double p;
+  return PlainIntegerPower(k, x, &p) ? p : GuardedIntegerPower(c, k, x);
 }
 
 inline long double ByLogs(FlatContext& c, long double x, long double y) {
@@ -198,10 +206,11 @@ struct ByLogsRule {
 // call fewer for a*x+b and c*x^k+...). A node whose operand failed fails
 // with 0 and runs no rule; both operands are evaluated all the same, first
 // then second, and a leaf is read after the inner operand, as the path does.
-enum Form { kInPlace, kDouble, kInner, kProductDL, kProductLL, kProductDI, kSquareL, kSumLD, kDifferenceLD };
+enum Form { kInPlace, kDouble, kInner, kProductDL, kProductLL, kProductDI, kSumLD, kDifferenceLD };
 
-// The parents that take inner steps inline, and which: sums take products
-// and squares, products and quotients take x+c, x-c and squares.
+// The parents that take inner steps inline, and which: sums take products,
+// products and quotients take x+c and x-c. (Powers inline cost more than
+// their call.)
 enum FusedSet { kNone, kSumParent, kQuotientParent };
 
 constexpr bool IsInner(int f) { return f >= kInner; }
@@ -216,9 +225,6 @@ inline long double Leaf(const long double* p, const double& d) {
 
 template <class R, int FA, int FB>
 long double RunPair(const Step* s, FlatContext& c);
-template <class R>
-long double RunL(const Step* s, FlatContext& c);
-struct SquareRule;
 
 // An inner operand's value: its step called, or a product step's own
 // function inlined.
@@ -230,8 +236,6 @@ inline long double Inner(const Step* inner, FlatContext& c) {
     return RunPair<MulRule, kInPlace, kInPlace>(inner, c);
   else if constexpr (F == kProductDI)
     return RunPair<MulRule, kDouble, kInner>(inner, c);
-  else if constexpr (F == kSquareL)
-    return RunL<SquareRule>(inner, c);
   else if constexpr (F == kSumLD)
     return RunPair<AddRule, kInPlace, kDouble>(inner, c);
   else if constexpr (F == kDifferenceLD)
@@ -282,8 +286,6 @@ FlatProgram::StepFunction WithSecond(int formB) {
     if (formB == kSumLD) return RunPair<R, FA, kSumLD>;
     if (formB == kDifferenceLD) return RunPair<R, FA, kDifferenceLD>;
   }
-  if constexpr (kSet != kNone)
-    if (formB == kSquareL) return RunPair<R, FA, kSquareL>;
   return formB == kInPlace ? RunPair<R, FA, kInPlace> : formB == kDouble ? RunPair<R, FA, kDouble> : RunPair<R, FA, kInner>;
 }
 
@@ -299,8 +301,6 @@ FlatProgram::StepFunction PairFunction(int formA, int formB) {
     if (formA == kSumLD) return WithSecond<R, kSumLD, kSet>(formB);
     if (formA == kDifferenceLD) return WithSecond<R, kDifferenceLD, kSet>(formB);
   }
-  if constexpr (kSet != kNone)
-    if (formA == kSquareL) return WithSecond<R, kSquareL, kSet>(formB);
   return formA == kInPlace  ? WithSecond<R, kInPlace, kSet>(formB)
          : formA == kDouble ? WithSecond<R, kDouble, kSet>(formB)
                             : WithSecond<R, kInner, kSet>(formB);
@@ -332,7 +332,6 @@ int FusedForm(int set, int form, const FlatProgram::StepFunction run) {
     if (run == RunPair<AddRule, kInPlace, kDouble>) return kSumLD;
     if (run == RunPair<SubRule, kInPlace, kDouble>) return kDifferenceLD;
   }
-  if (set != kNone && run == RunL<SquareRule>) return kSquareL;
   return kInner;
 }
 
