@@ -489,25 +489,31 @@ int FlatProgram::WalkedSubtrees() const {
   return static_cast<int>(std::count_if(steps_.begin(), steps_.end(), [](const Step& s) { return s.run == RunWalk; }));
 }
 
-bool FlatProgram::Run(Interpreter& in, long double* re) {
+long double FlatProgram::Value(Interpreter& in, bool* ok) {
   const Step* root = root_;
-  if (!root || IsComplexMode(in)) return EvaluateTreeReal(in, tree_, re);
+  long double walked;
+  if (!root || IsComplexMode(in)) {
+    *ok = EvaluateTreeReal(in, tree_, &walked);
+    return walked;
+  }
   for (const long double* im : letters_)
-    if (!IsPositiveZero(*im)) return EvaluateTreeReal(in, tree_, re);
+    if (!IsPositiveZero(*im)) {
+      *ok = EvaluateTreeReal(in, tree_, &walked);
+      return walked;
+    }
   FlatContext c{&in, 0};
   ++running_;
   const long double v = root->run(root, c);
   --running_;
   // What the walk leaves in the root: the value, and the imaginary part a
   // sum carried (+0 on failure, where the path clears the node).
-  const bool ok = c.failures == 0;
+  *ok = c.failures == 0;
   tree_->value.re = v;
-  if (!ok || !rootIm_)
+  if (c.failures != 0 || !rootIm_)
     std::memset(static_cast<void*>(&tree_->value.im), 0, sizeof tree_->value.im);  // no x87 store for +0
   else if (rootIm_ != &tree_->value.im)
     tree_->value.im = *rootIm_;
-  *re = v;
-  return ok;
+  return v;
 }
 
 FlatProgram* FlatProgramCache::For(Interpreter& in, ExprNode* tree) {

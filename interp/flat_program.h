@@ -63,7 +63,14 @@ class FlatProgram {
     return IsMadeFrom(in, tree) && madeAt_ == TreeChangeCount();
   }
   // EvaluateTreeReal(in, tree, re) for the tree it was made from.
-  bool Run(Interpreter& in, long double* re);
+  bool Run(Interpreter& in, long double* re) {
+    bool ok;
+    *re = Value(in, &ok);
+    return ok;
+  }
+  // The same with the value handed back in the register: a caller that
+  // keeps it there stores it nowhere.
+  long double Value(Interpreter& in, bool* ok);
   // False: Run walks the whole tree.
   bool Covers() const { return !steps_.empty(); }
   // The nodes walked for the program (0 when it covers the whole tree).
