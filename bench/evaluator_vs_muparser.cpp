@@ -13,8 +13,13 @@
 // store). The ratio shows what that leaves.
 //
 // The same formulas through their flat programs (EvaluateValueAt, the
-// callers that read only the root's value) are the "program" column, and
-// after the formula table a second one times whole sampling loops (an
+// callers that read only the root's value) are the "program" column. A
+// program still makes four extended memory accesses per evaluation (the
+// sampled value into the variable table and out again, the root's value,
+// the caller's result); each is microcoded, and on the reference machine
+// the four alone take about 6 ns, more than muparser's whole "linear". That
+// is where "linear" stays above twice muparser; the longer formulas hide it.
+// After the formula table a second one times whole sampling loops (an
 // explicit curve at density 10, a 36 x 36 surface mesh, an implicit curve's
 // grid, 10,000 Runge-Kutta steps) with the walk and with the programs.
 //

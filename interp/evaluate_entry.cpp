@@ -55,11 +55,6 @@ bool EvaluateTreeAt(Interpreter& in, ExprNode* tree, int i, long double v, long 
   return EvaluateTreeReal(in, tree, result);  // a null tree fails with 0
 }
 
-bool EvaluateValueAt(Interpreter& in, ExprNode* tree, int i, long double v, long double* result) {
-  StoreVariable(in, i, v);
-  return EvaluateValue(in, tree, result);
-}
-
 bool EvaluateTreeAtComplex(Interpreter& in, ExprNode* tree, int i, Complex v, Complex* result) {
   if (i >= 0 && i < kVariableCount)
     in.VariableTable[i] = v;

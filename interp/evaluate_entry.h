@@ -9,18 +9,30 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "interp/complex.h"
-
-class Interpreter;
-struct ExprNode;
+#include "interp/flat_program.h"
+#include "interp/interpreter.h"
 
 // VariableTable entry i := v + 0i (kept afterwards), evaluate, *result := the
 // root's real part (written also on failure, then meaningless).
 bool EvaluateTreeAt(Interpreter& in, ExprNode* tree, int i, long double v, long double* result);
 // The same through the tree's flat program (EvaluateValue): for loops that
-// read only the root's value; the inner nodes keep their old values.
-bool EvaluateValueAt(Interpreter& in, ExprNode* tree, int i, long double v, long double* result);
+// read only the root's value; the inner nodes keep their old values. Inline,
+// so that v goes from the caller's register into the table with one store:
+// handed over by value it would be stored, copied and loaded again, all on
+// the way to the program's first operation.
+inline bool EvaluateValueAt(Interpreter& in, ExprNode* tree, int i, long double v, long double* result) {
+  Complex* slot = i >= 0 && i < kVariableCount                       ? &in.VariableTable[i]
+                  : i >= kVariableCount && i < kVariableCount + kExtensionCount ? &in.ExtensionVariables[i - kVariableCount]
+                                                                     : nullptr;
+  if (slot) {
+    slot->re = v;
+    std::memset(static_cast<void*>(&slot->im), 0, sizeof slot->im);  // +0 without the x87 unit
+  }
+  return EvaluateValue(in, tree, result);
+}
 bool EvaluateTreeAtComplex(Interpreter& in, ExprNode* tree, int i, Complex v, Complex* result);
 
 // A triple node (three coordinate formulas as first, second and third

@@ -1,6 +1,7 @@
 #include "interp/flat_program.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -43,18 +44,26 @@ inline long double Failed(FlatContext& c, long double left) {
   return left;
 }
 
-inline long double Product(FlatContext& c, long double a, long double b) {
-  const long double p = a * b;
-  if (IsPlainProductValue(p)) return p;
+// The guarded ways out of line: a step whose plain way holds needs no
+// saved registers for them.
+[[gnu::noinline, gnu::cold]] long double GuardedProduct(FlatContext& c, long double a, long double b) {
   long double t = 0.0L;
   return RealMultiply(*c.in, a, b, &t) ? t : Failed(c, t);
 }
 
-inline long double IntegerPower(FlatContext& c, int32_t k, long double x) {
-  long double p;
-  if (PlainIntegerPower(k, x, &p)) return p;
+[[gnu::noinline, gnu::cold]] long double GuardedIntegerPower(FlatContext& c, int32_t k, long double x) {
   long double t = 0.0L;
   return RealIntegerPower(*c.in, k, x, &t) ? t : Failed(c, t);
+}
+
+inline long double Product(FlatContext& c, long double a, long double b) {
+  const long double p = a * b;
+  return IsPlainProductValue(p) ? p : GuardedProduct(c, a, b);
+}
+
+inline long double IntegerPower(FlatContext& c, int32_t k, long double x) {
+  long double p;
+  return PlainIntegerPower(k, x, &p) ? p : GuardedIntegerPower(c, k, x);
 }
 
 inline long double ByLogs(FlatContext& c, long double x, long double y) {
@@ -191,36 +200,64 @@ struct ByLogsRule {
   static long double Apply(FlatContext& c, const Step* s, const long double& x) { return ByLogs(c, x, *s->srcA); }
 };
 
-// The operands' forms: L a leaf read in place, I an inner step. A node
-// whose operand failed fails with 0 and runs no rule; both operands are
-// evaluated all the same, first then second, and a leaf is read after the
-// inner operand, as the path does.
-template <class R>
-long double RunLL(const Step* s, FlatContext& c) {
-  return R::Apply(c, s, *s->srcA, *s->srcB);
+// The operands' forms: a leaf read in place, a constant that is a double
+// (a double load costs far less than an extended one, and gives the same
+// bits), an inner step, or a product step evaluated inline by a sum (one
+// call fewer for a*x+b and c*x^k+...). A node whose operand failed fails
+// with 0 and runs no rule; both operands are evaluated all the same, first
+// then second, and a leaf is read after the inner operand, as the path does.
+enum Form { kInPlace, kDouble, kInner, kProductDL, kProductLL, kProductDI, kSumLD, kDifferenceLD };
+
+// The parents that take inner steps inline, and which: sums take products,
+// products and quotients take x+c and x-c. (Powers inline cost more than
+// their call.)
+enum FusedSet { kNone, kSumParent, kQuotientParent };
+
+constexpr bool IsInner(int f) { return f >= kInner; }
+
+template <int F>
+inline long double Leaf(const long double* p, const double& d) {
+  if constexpr (F == kDouble)
+    return d;
+  else
+    return *p;
 }
-template <class R>
-long double RunIL(const Step* s, FlatContext& c) {
-  const uint32_t f = c.failures;
-  const long double a = s->a->run(s->a, c);
-  if (c.failures != f) return 0.0L;
-  return R::Apply(c, s, a, *s->srcB);
+
+template <class R, int FA, int FB>
+long double RunPair(const Step* s, FlatContext& c);
+
+// An inner operand's value: its step called, or a product step's own
+// function inlined.
+template <int F>
+inline long double Inner(const Step* inner, FlatContext& c) {
+  if constexpr (F == kProductDL)
+    return RunPair<MulRule, kDouble, kInPlace>(inner, c);
+  else if constexpr (F == kProductLL)
+    return RunPair<MulRule, kInPlace, kInPlace>(inner, c);
+  else if constexpr (F == kProductDI)
+    return RunPair<MulRule, kDouble, kInner>(inner, c);
+  else if constexpr (F == kSumLD)
+    return RunPair<AddRule, kInPlace, kDouble>(inner, c);
+  else if constexpr (F == kDifferenceLD)
+    return RunPair<SubRule, kInPlace, kDouble>(inner, c);
+  else
+    return inner->run(inner, c);
 }
-template <class R>
-long double RunLI(const Step* s, FlatContext& c) {
-  const uint32_t f = c.failures;
-  const long double b = s->b->run(s->b, c);
-  if (c.failures != f) return 0.0L;
-  return R::Apply(c, s, *s->srcA, b);
-}
-template <class R>
-long double RunII(const Step* s, FlatContext& c) {
-  const uint32_t f = c.failures;
-  const long double a = s->a->run(s->a, c);
-  const long double b = s->b->run(s->b, c);
-  if (c.failures != f) return 0.0L;
+
+template <class R, int FA, int FB>
+long double RunPair(const Step* s, FlatContext& c) {
+  long double a = 0.0L, b = 0.0L;
+  if constexpr (IsInner(FA) || IsInner(FB)) {
+    const uint32_t f = c.failures;
+    if constexpr (IsInner(FA)) a = Inner<FA>(s->a, c);
+    if constexpr (IsInner(FB)) b = Inner<FB>(s->b, c);
+    if (c.failures != f) return 0.0L;
+  }
+  if constexpr (!IsInner(FA)) a = Leaf<FA>(s->srcA, s->dA);
+  if constexpr (!IsInner(FB)) b = Leaf<FB>(s->srcB, s->dB);
   return R::Apply(c, s, a, b);
 }
+
 template <class R>
 long double RunL(const Step* s, FlatContext& c) {
   return R::Apply(c, s, *s->srcB);
@@ -238,9 +275,64 @@ long double RunWalk(const Step* s, FlatContext& c) {
   return s->node->value.re;
 }
 
-template <class R>
-FlatProgram::StepFunction PairFunction(bool leafA, bool leafB) {
-  return leafA ? (leafB ? RunLL<R> : RunLI<R>) : (leafB ? RunIL<R> : RunII<R>);
+template <class R, int FA, int kSet>
+FlatProgram::StepFunction WithSecond(int formB) {
+  if constexpr (kSet == kSumParent) {
+    if (formB == kProductDL) return RunPair<R, FA, kProductDL>;
+    if (formB == kProductLL) return RunPair<R, FA, kProductLL>;
+    if (formB == kProductDI) return RunPair<R, FA, kProductDI>;
+  }
+  if constexpr (kSet == kQuotientParent) {
+    if (formB == kSumLD) return RunPair<R, FA, kSumLD>;
+    if (formB == kDifferenceLD) return RunPair<R, FA, kDifferenceLD>;
+  }
+  return formB == kInPlace ? RunPair<R, FA, kInPlace> : formB == kDouble ? RunPair<R, FA, kDouble> : RunPair<R, FA, kInner>;
+}
+
+// The step function for the operands' forms (see FusedSet).
+template <class R, int kSet = kNone>
+FlatProgram::StepFunction PairFunction(int formA, int formB) {
+  if constexpr (kSet == kSumParent) {
+    if (formA == kProductDL) return WithSecond<R, kProductDL, kSet>(formB);
+    if (formA == kProductLL) return WithSecond<R, kProductLL, kSet>(formB);
+    if (formA == kProductDI) return WithSecond<R, kProductDI, kSet>(formB);
+  }
+  if constexpr (kSet == kQuotientParent) {
+    if (formA == kSumLD) return WithSecond<R, kSumLD, kSet>(formB);
+    if (formA == kDifferenceLD) return WithSecond<R, kDifferenceLD, kSet>(formB);
+  }
+  return formA == kInPlace  ? WithSecond<R, kInPlace, kSet>(formB)
+         : formA == kDouble ? WithSecond<R, kDouble, kSet>(formB)
+                            : WithSecond<R, kInner, kSet>(formB);
+}
+
+// A constant read as a double when that gives its bits.
+inline bool IsDouble(long double v, double* d) {
+  if (!(std::fabs(v) <= static_cast<long double>(DBL_MAX))) return false;  // NaN too
+  *d = static_cast<double>(v);
+  const long double back = *d;
+  return std::memcmp(&back, &v, 10) == 0;
+}
+
+int FormOf(const ExprNode* leaf) {
+  double d;
+  if (!leaf) return kInner;
+  return KindOf(leaf) == OperandKind::Constant && IsDouble(leaf->value.re, &d) ? kDouble : kInPlace;
+}
+
+// An inner operand whose step the parent runs inline (see FusedSet).
+int FusedForm(int set, int form, const FlatProgram::StepFunction run) {
+  if (form != kInner) return form;
+  if (set == kSumParent) {
+    if (run == RunPair<MulRule, kDouble, kInPlace>) return kProductDL;
+    if (run == RunPair<MulRule, kInPlace, kInPlace>) return kProductLL;
+    if (run == RunPair<MulRule, kDouble, kInner>) return kProductDI;
+  }
+  if (set == kQuotientParent) {
+    if (run == RunPair<AddRule, kInPlace, kDouble>) return kSumLD;
+    if (run == RunPair<SubRule, kInPlace, kDouble>) return kDifferenceLD;
+  }
+  return kInner;
 }
 
 template <class R>
@@ -265,13 +357,13 @@ int FlatProgram::Add(StepFunction run, ExprNode* node, const Operand& a, const O
     if (KindOf(a.leaf) == OperandKind::Letter)
       s.letterA = static_cast<int16_t>(a.leaf->code - LetterAt);
     else
-      s.cA = a.leaf->value.re;
+      IsDouble(s.cA = a.leaf->value.re, &s.dA);
   }
   if (b.leaf) {
     if (KindOf(b.leaf) == OperandKind::Letter)
       s.letterB = static_cast<int16_t>(b.leaf->code - LetterAt);
     else
-      s.cB = b.leaf->value.re;
+      IsDouble(s.cB = b.leaf->value.re, &s.dB);
   }
   steps_.push_back(s);
   return static_cast<int>(steps_.size()) - 1;
@@ -343,17 +435,20 @@ int FlatProgram::EmitPair(ExprNode* n, const long double** im) {
   }
   const Operand a = EmitOperand(first);
   const Operand b = EmitOperand(second);
-  const bool la = a.leaf != nullptr, lb = b.leaf != nullptr;
+  const int la = FormOf(a.leaf), lb = FormOf(b.leaf);
   // The imaginary parts the rules read: both of a sum's, the exponent's.
   const bool carrying = a.im || b.im;
   if (carrying && (n->code == Plus || n->code == Minus)) *im = &n->value.im;
+  auto fused = [&](int set, int form, const Operand& o) { return o.leaf ? form : FusedForm(set, form, steps_[o.step].run); };
+  const int sa = fused(kSumParent, la, a), sb = fused(kSumParent, lb, b);
+  const int qa = fused(kQuotientParent, la, a), qb = fused(kQuotientParent, lb, b);
   switch (n->code) {
     case Plus:
-      return Add(carrying ? PairFunction<CarryingSumRule<true>>(la, lb) : PairFunction<AddRule>(la, lb), n, a, b);
+      return Add(carrying ? PairFunction<CarryingSumRule<true>>(la, lb) : PairFunction<AddRule, kSumParent>(sa, sb), n, a, b);
     case Minus:
-      return Add(carrying ? PairFunction<CarryingSumRule<false>>(la, lb) : PairFunction<SubRule>(la, lb), n, a, b);
-    case Times: return Add(PairFunction<MulRule>(la, lb), n, a, b);
-    case Divide: return Add(PairFunction<DivRule>(la, lb), n, a, b);
+      return Add(carrying ? PairFunction<CarryingSumRule<false>>(la, lb) : PairFunction<SubRule, kSumParent>(sa, sb), n, a, b);
+    case Times: return Add(PairFunction<MulRule, kQuotientParent>(qa, qb), n, a, b);
+    case Divide: return Add(PairFunction<DivRule, kQuotientParent>(qa, qb), n, a, b);
     case Pow: return Add(a.im ? PairFunction<CarryingPowRule>(la, lb) : PairFunction<PowRule>(la, lb), n, a, b);
     default:  // Power
       return Add(b.im ? PairFunction<CarryingPowerRule>(la, lb) : PairFunction<PowerRule>(la, lb), n, a, b);
@@ -363,6 +458,7 @@ int FlatProgram::EmitPair(ExprNode* n, const long double** im) {
 void FlatProgram::Build(Interpreter& in, ExprNode* tree) {
   steps_.clear();
   letters_.clear();
+  root_ = nullptr;
   rootIm_ = nullptr;
   owner_ = &in;
   tree_ = tree;
@@ -371,7 +467,8 @@ void FlatProgram::Build(Interpreter& in, ExprNode* tree) {
   EmitNode(tree, &rootIm_);
   auto letter = [&](int16_t i, const long double** src) {
     *src = &in.VariableTable[i].re;
-    if (std::find(letters_.begin(), letters_.end(), i) == letters_.end()) letters_.push_back(i);
+    const long double* im = &in.VariableTable[i].im;
+    if (std::find(letters_.begin(), letters_.end(), im) == letters_.end()) letters_.push_back(im);
   };
   for (Step& s : steps_) {
     s.a = s.ia >= 0 ? &steps_[s.ia] : nullptr;
@@ -385,31 +482,38 @@ void FlatProgram::Build(Interpreter& in, ExprNode* tree) {
     else
       s.srcB = &s.cB;
   }
+  root_ = steps_.empty() ? nullptr : &steps_.back();
 }
 
 int FlatProgram::WalkedSubtrees() const {
   return static_cast<int>(std::count_if(steps_.begin(), steps_.end(), [](const Step& s) { return s.run == RunWalk; }));
 }
 
-bool FlatProgram::Run(Interpreter& in, long double* re) {
-  if (steps_.empty() || IsComplexMode(in)) return EvaluateTreeReal(in, tree_, re);
-  for (const int l : letters_)
-    if (!IsPositiveZero(in.VariableTable[l].im)) return EvaluateTreeReal(in, tree_, re);
+long double FlatProgram::Value(Interpreter& in, bool* ok) {
+  const Step* root = root_;
+  long double walked;
+  if (!root || IsComplexMode(in)) {
+    *ok = EvaluateTreeReal(in, tree_, &walked);
+    return walked;
+  }
+  for (const long double* im : letters_)
+    if (!IsPositiveZero(*im)) {
+      *ok = EvaluateTreeReal(in, tree_, &walked);
+      return walked;
+    }
   FlatContext c{&in, 0};
-  const Step* root = &steps_.back();
   ++running_;
   const long double v = root->run(root, c);
   --running_;
   // What the walk leaves in the root: the value, and the imaginary part a
   // sum carried (+0 on failure, where the path clears the node).
-  const bool ok = c.failures == 0;
+  *ok = c.failures == 0;
   tree_->value.re = v;
-  if (!ok || !rootIm_)
+  if (c.failures != 0 || !rootIm_)
     std::memset(static_cast<void*>(&tree_->value.im), 0, sizeof tree_->value.im);  // no x87 store for +0
   else if (rootIm_ != &tree_->value.im)
     tree_->value.im = *rootIm_;
-  *re = v;
-  return ok;
+  return v;
 }
 
 FlatProgram* FlatProgramCache::For(Interpreter& in, ExprNode* tree) {

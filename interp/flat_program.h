@@ -47,6 +47,7 @@ class FlatProgram {
     int32_t ia = -1, ib = -1;  // the operand steps while building
     int16_t letterA = -1, letterB = -1;  // a leaf operand's variable, or -1 for a constant
     long double cA = 0.0L, cB = 0.0L;     // a leaf operand's constant
+    double dA = 0.0, dB = 0.0;            // the same as a double, where that is exact
     // Where an operand's imaginary part is once it is evaluated, if it may
     // be other than +0: a walked subtree's or a constant's node, or a sum
     // of those, which stores its own there as the walk does.
@@ -62,7 +63,14 @@ class FlatProgram {
     return IsMadeFrom(in, tree) && madeAt_ == TreeChangeCount();
   }
   // EvaluateTreeReal(in, tree, re) for the tree it was made from.
-  bool Run(Interpreter& in, long double* re);
+  bool Run(Interpreter& in, long double* re) {
+    bool ok;
+    *re = Value(in, &ok);
+    return ok;
+  }
+  // The same with the value handed back in the register: a caller that
+  // keeps it there stores it nowhere.
+  long double Value(Interpreter& in, bool* ok);
   // False: Run walks the whole tree.
   bool Covers() const { return !steps_.empty(); }
   // The nodes walked for the program (0 when it covers the whole tree).
@@ -84,7 +92,8 @@ class FlatProgram {
   int Add(StepFunction run, ExprNode* node, const Operand& a, const Operand& b, int32_t k = 0);
 
   std::vector<Step> steps_;  // operands before their node; the root last
-  std::vector<int> letters_;  // the variables its leaves read
+  std::vector<const long double*> letters_;  // the imaginary parts of the variables its leaves read
+  const Step* root_ = nullptr;                 // null: Run walks the whole tree
   const long double* rootIm_ = nullptr;
   const Interpreter* owner_ = nullptr;
   ExprNode* tree_ = nullptr;

@@ -386,6 +386,42 @@ TEST_F(FlatProgramTest, ChangingATreeInPlaceRemakesItsProgram) {
   }
 }
 
+// A walked subtree evaluates another tree through the cache while its own
+// program runs: an integral, whose integrand gets a program of its own. The
+// formula's program is made where the upper limit fails (no integrand is
+// evaluated); seven other trees then take the other entries, so that when
+// the integrand needs one, the running program is the one next in turn. The
+// integrand must take another, and the running program finish with the
+// walk's bits.
+TEST_F(FlatProgramTest, ARunningProgramNextInTurnForEvictionFinishesWithTheWalksBits) {
+  // Compiling changes trees, which makes every program stale: all first.
+  std::vector<TreePtr> others;
+  for (int k = 0; k < 14; ++k) {
+    ASSERT_EQ(programIn.CompileExpression(("x*" + std::to_string(k + 2) + "+1").c_str()), 0);
+    others.emplace_back(programIn.TakeCompiledTree());
+  }
+  ASSERT_TRUE(CompileBoth("x+intt(t^2+x,0,sqrt(x))"));
+  size_t evaluated = 0;
+  auto evaluateOthers = [&](int count) {
+    for (int k = 0; k < count; ++k) {
+      long double v = 0.0L;
+      ASSERT_TRUE(EvaluateValueAt(programIn, others[evaluated++].get(), kX, 0.25L, &v));
+    }
+  };
+  evaluateOthers(7);
+  SetBoth(kX, Complex(-1.0L));
+  ASSERT_EQ(Compare(), "") << "the limit fails: no integrand evaluated";
+  evaluateOthers(7);
+  for (const long double x : {0.5L, 1.25L, -0.75L, 2.0L}) {
+    SetBoth(kX, Complex(x));
+    EXPECT_EQ(Compare(), "") << "x = " << static_cast<double>(x);
+  }
+  long double v = 0.0L, w = 0.0L;
+  ASSERT_TRUE(EvaluateValueAt(programIn, others.front().get(), kX, 3.0L, &v));
+  EXPECT_TRUE(EvaluateTreeAt(walkIn, others.front().get(), kX, 3.0L, &w));
+  EXPECT_TRUE(SameBits(v, w)) << "the other programs are sound too";
+}
+
 // A freed tree's address may come back for the next one: its program is
 // remade all the same.
 TEST_F(FlatProgramTest, ATreeAtAFreedTreesAddressGetsItsOwnProgram) {
