@@ -1,6 +1,5 @@
 #include "interp/evaluate_entry.h"
 
-#include <cstddef>
 #include <cstring>
 
 #include "interp/compiler.h"
@@ -14,7 +13,6 @@
 namespace {
 
 constexpr int kLastParameter = 'W' - '@';
-constexpr std::size_t kExtendedBytes = 10;  // the significant bytes of a long double
 
 // Through the window's virtual operation: a derived window may override it.
 int WindowEvaluateText(Interpreter& in, char* text, long double* value) {
@@ -30,24 +28,6 @@ int EvaluateInRange(Interpreter& in, char* text, Int min, Int max, Int* value) {
   return 0;
 }
 
-// VariableTable entry i := v + 0i, as SetVariable. Handing v on by value
-// costs more than the store itself. v is copied as its 10 bytes, not through
-// the x87 unit: an extended load waits far longer for an extended store just
-// before (the caller's of v, then this one's, then the letters' reading it)
-// than for integer stores of the same bytes. The zero imaginary part is
-// stored as bytes too.
-void StoreVariable(Interpreter& in, int i, const long double& v) {
-  Complex* slot = nullptr;
-  if (i >= 0 && i < kVariableCount)
-    slot = &in.VariableTable[i];
-  else if (i >= kVariableCount && i < kVariableCount + kExtensionCount)
-    slot = &in.ExtensionVariables[i - kVariableCount];
-  if (slot) {
-    std::memcpy(static_cast<void*>(&slot->re), &v, kExtendedBytes);
-    std::memset(static_cast<void*>(&slot->im), 0, sizeof slot->im);
-  }
-}
-
 }  // namespace
 
 bool EvaluateTreeAt(Interpreter& in, ExprNode* tree, int i, long double v, long double* result) {
@@ -56,10 +36,7 @@ bool EvaluateTreeAt(Interpreter& in, ExprNode* tree, int i, long double v, long 
 }
 
 bool EvaluateTreeAtComplex(Interpreter& in, ExprNode* tree, int i, Complex v, Complex* result) {
-  if (i >= 0 && i < kVariableCount)
-    in.VariableTable[i] = v;
-  else if (i >= kVariableCount && i < kVariableCount + kExtensionCount)
-    in.ExtensionVariables[i - kVariableCount] = v;  // as SetVariable
+  if (Complex* slot = in.VariableSlot(i)) *slot = v;  // as SetVariable
   if (!tree) {
     *result = Complex();
     return false;

@@ -23,14 +23,16 @@ bool EvaluateTreeAt(Interpreter& in, ExprNode* tree, int i, long double v, long 
 // so that v goes from the caller's register into the table with one store:
 // handed over by value it would be stored, copied and loaded again, all on
 // the way to the program's first operation.
-inline bool EvaluateValueAt(Interpreter& in, ExprNode* tree, int i, long double v, long double* result) {
-  Complex* slot = i >= 0 && i < kVariableCount                       ? &in.VariableTable[i]
-                  : i >= kVariableCount && i < kVariableCount + kExtensionCount ? &in.ExtensionVariables[i - kVariableCount]
-                                                                     : nullptr;
-  if (slot) {
+// VariableTable entry i := v + 0i, as SetVariable, with the zero stored as
+// bytes rather than through the x87 unit.
+inline void StoreVariable(Interpreter& in, int i, long double v) {
+  if (Complex* slot = in.VariableSlot(i)) {
     slot->re = v;
-    std::memset(static_cast<void*>(&slot->im), 0, sizeof slot->im);  // +0 without the x87 unit
+    std::memset(static_cast<void*>(&slot->im), 0, sizeof slot->im);
   }
+}
+inline bool EvaluateValueAt(Interpreter& in, ExprNode* tree, int i, long double v, long double* result) {
+  StoreVariable(in, i, v);
   return EvaluateValue(in, tree, result);
 }
 bool EvaluateTreeAtComplex(Interpreter& in, ExprNode* tree, int i, Complex v, Complex* result);

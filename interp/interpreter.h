@@ -49,6 +49,13 @@ class Interpreter {
   ExprNode* TakeCompiledTree();
 
   // Variable table.
+  // Entry i: a letter (0 .. kVariableCount - 1) or an extension variable
+  // after them; null for any other i.
+  Complex* VariableSlot(int i) {
+    if (i >= 0 && i < kVariableCount) return &VariableTable[i];
+    if (i >= kVariableCount && i < kVariableCount + kExtensionCount) return &ExtensionVariables[i - kVariableCount];
+    return nullptr;
+  }
   void SetVariable(int i, long double v);
   void AddToVariable(int i, long double d);
   long double GetVariable(int i) const;

@@ -8,17 +8,11 @@ constexpr size_t kMaxPendingSaves = 256;
 }
 
 void Interpreter::SetVariable(int i, long double v) {
-  if (i >= 0 && i < kVariableCount)
-    VariableTable[i] = Complex(v);
-  else if (i >= kVariableCount && i < kVariableCount + kExtensionCount)
-    ExtensionVariables[i - kVariableCount] = Complex(v);
+  if (Complex* slot = VariableSlot(i)) *slot = Complex(v);
 }
 
 void Interpreter::AddToVariable(int i, long double d) {
-  if (i >= 0 && i < kVariableCount)
-    VariableTable[i].re += d;
-  else if (i >= kVariableCount && i < kVariableCount + kExtensionCount)
-    ExtensionVariables[i - kVariableCount].re += d;
+  if (Complex* slot = VariableSlot(i)) slot->re += d;
 }
 
 long double Interpreter::GetVariable(int i) const {
